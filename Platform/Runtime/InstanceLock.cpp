@@ -1,5 +1,7 @@
 #include "Platform/Runtime/InstanceLock.hpp"
 
+#include "Platform/Runtime/PrivateFolder.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +12,7 @@
 namespace platform::runtime {
 
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder) {
+    checkPrivateFolder(folder);
     const auto file = folder / "instance.lock";
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {

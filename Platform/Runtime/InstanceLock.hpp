@@ -10,9 +10,9 @@ namespace platform::runtime {
 // when the process dies, so a crash never leaves a stale lock).
 class InstanceLock {
 public:
-    // Locks `folder`/instance.lock (the folder must already be private, see preparePrivateFolder).
-    // Absent when another process holds it; throws std::system_error when the file cannot be
-    // opened.
+    // Locks `folder`/instance.lock; the folder comes from preparePrivateFolder. Absent when another
+    // process holds it; throws PrivateFolderError when the folder is not private and
+    // std::system_error when the file cannot be opened.
     static std::optional<InstanceLock> acquire(const std::filesystem::path& folder);
 
     InstanceLock(InstanceLock&& other) noexcept;

@@ -2,13 +2,12 @@
 
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
+#include "Platform/Runtime/UnixAddress.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform::runtime {
@@ -28,13 +27,10 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
         return IpcDelivery::failed;
     }
 
-    const std::string path = IpcServer::socketPath(folder).string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
+    const auto address = unixAddress(IpcServer::socketPath(folder));
+    if (!address) {
         return IpcDelivery::failed;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -43,7 +39,7 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
     // A hung instance must not hang the caller.
     const timeval limit{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
         close(fd);
         return error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed;

@@ -1,9 +1,10 @@
 #include "Platform/Runtime/IpcServer.hpp"
 
+#include "Platform/Runtime/UnixAddress.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,17 +14,6 @@
 namespace platform::runtime {
 
 namespace {
-
-sockaddr_un addressFor(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.size() >= sizeof address.sun_path) {
-        throw std::system_error(ENAMETOOLONG, std::generic_category(), text);
-    }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return address;
-}
 
 bool isSameUser(int fd) {
     ucred credentials{};
@@ -40,13 +30,16 @@ std::filesystem::path IpcServer::socketPath(const std::filesystem::path& folder)
 
 IpcServer::IpcServer(RunLoop& loop, const InstanceLock& lock, Handler handler)
     : loop_(loop), handler_(std::move(handler)), path_(socketPath(lock.folder())) {
-    const sockaddr_un address = addressFor(path_);
+    const auto address = unixAddress(path_);
+    if (!address) {
+        throw std::system_error(ENAMETOOLONG, std::generic_category(), path_.string());
+    }
     listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener_ < 0) {
         throw std::system_error(errno, std::generic_category(), "socket");
     }
     unlink(path_.c_str());
-    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         chmod(path_.c_str(), 0600) != 0 || listen(listener_, 8) != 0) {
         const int error = errno;
         close(listener_);

@@ -4,26 +4,13 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
+#include "Support/TempDir.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 using platform::runtime::IpcMessage;
-
-namespace {
-
-class RuntimeBase {
-public:
-    RuntimeBase() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvelane-app-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~RuntimeBase() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
-} // namespace
 
 TEST(CueClient, RecognisesLinkAndCueArguments) {
     struct Case {
@@ -48,9 +35,9 @@ TEST(CueClient, RecognisesLinkAndCueArguments) {
 }
 
 TEST(CueClient, ExecutableSendsToTheLiveInstance) {
-    RuntimeBase base;
+    corvelane::testkit::TempDir base;
     const auto folder =
-        platform::runtime::preparePrivateFolder(base.path, corvelane::CueClient::bundleIdentifier);
+        platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
     auto lock = platform::runtime::InstanceLock::acquire(folder);
     ASSERT_TRUE(lock);
     platform::runtime::RunLoop loop;
@@ -63,7 +50,7 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
     // The child inherits this process's environment: point it at the temporary runtime folder.
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous ? previous : "";
-    setenv("XDG_RUNTIME_DIR", base.path.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", base.path().c_str(), 1);
     const auto cue = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--cue", "start"});
     const auto link = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"corvelane://toggle"});
     const auto plain = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {});
@@ -81,8 +68,8 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
 }
 
 TEST(CueClient, ExitStatusSaysWhetherTheMessageWasDelivered) {
-    RuntimeBase base;
+    corvelane::testkit::TempDir base;
     EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), std::nullopt), 1);
-    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), base.path), 1); // nobody listens
-    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url("corvelane://a\nb"), base.path), 2);
+    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), base.path()), 1); // nobody listens
+    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url("corvelane://a\nb"), base.path()), 2);
 }

@@ -4,7 +4,7 @@
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
-#include "TempFolder.hpp"
+#include "Support/TempDir.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
 }
 
 TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
-    TempFolder base;
+    corvelane::testkit::TempDir base;
     const auto folder = preparePrivateFolder(base.path(), bundleId);
     EXPECT_EQ(folder, base.path() / bundleId);
     struct stat status {};
@@ -115,17 +115,19 @@ TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
 }
 
 TEST(InstanceLock, OnlyOneHolderAtATime) {
-    TempFolder base;
+    corvelane::testkit::TempDir base;
     const auto folder = preparePrivateFolder(base.path(), bundleId);
     auto first = InstanceLock::acquire(folder);
     ASSERT_TRUE(first.has_value());
     EXPECT_FALSE(InstanceLock::acquire(folder).has_value()); // another instance is running
     first.reset();
     EXPECT_TRUE(InstanceLock::acquire(folder).has_value());
+    chmod(folder.c_str(), 0755);
+    EXPECT_THROW(InstanceLock::acquire(folder), PrivateFolderError);
 }
 
 TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
-    TempFolder base;
+    corvelane::testkit::TempDir base;
     const auto folder = preparePrivateFolder(base.path(), bundleId);
     auto lock = InstanceLock::acquire(folder);
     ASSERT_TRUE(lock);
@@ -155,7 +157,7 @@ TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
 }
 
 TEST(IpcClient, ReportsWhyAMessageWasNotSent) {
-    TempFolder base;
+    corvelane::testkit::TempDir base;
     EXPECT_EQ(sendIpcMessage(base.path() / bundleId, IpcMessage::cue("start")), IpcDelivery::notRunning);
     const auto folder = preparePrivateFolder(base.path(), bundleId);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
-
-#include <vector>
-
 // The theatre header's measures as plain functions, so the drawing and its tests share one source.
 namespace corvelane::curtain {
 
@@ -31,31 +27,5 @@ inline constexpr double floorHeight = 18;
 int foldCount(double panelWidth);
 // One swag per 46 pt of pelmet, at least four.
 int swagCount(double valanceWidth);
-
-enum class VelvetShade { deep, mid, hi };
-
-struct FoldStop {
-    VelvetShade shade;
-    double location;
-    friend bool operator==(const FoldStop&, const FoldStop&) = default;
-};
-
-// The stops of one panel's horizontal gradient: four per fold and a closing deep stop.
-std::vector<FoldStop> foldStops(int folds);
-
-// A closed outline made of straight and quadratic segments.
-struct OutlineSegment {
-    enum class Kind { move, line, quad, close };
-    Kind kind;
-    Point to;
-    Point control; // quad only
-    friend bool operator==(const OutlineSegment&, const OutlineSegment&) = default;
-};
-using Outline = std::vector<OutlineSegment>;
-
-// A curtain panel's outline, its free edge drawn in to a waist at 62 % of the height.
-Outline tieBackOutline(const Rect& rect, double gather, bool trailingEdge);
-// The pelmet: `count` swags, each dipping to 0.95 of the bottom at its middle.
-Outline swagsOutline(const Rect& rect, int count);
 
 } // namespace corvelane::curtain

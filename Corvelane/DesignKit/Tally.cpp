@@ -18,6 +18,7 @@ View Tally(double size) {
             .frame(size, size)
             .shadow(Theme::onAir.opacity(0.7), 4 - 3 * dimness)
             .opacity(1 - 0.45 * dimness)
+            .accessibilityElement()
             .accessibilityLabel("On air")
             .onAppear([dim, still] {
                 if (!still) {

@@ -7,6 +7,7 @@
 #include "Corvelane/DesignKit/IconButton.hpp"
 #include "Corvelane/DesignKit/Kicker.hpp"
 #include "Corvelane/DesignKit/LampToggle.hpp"
+#include "Corvelane/DesignKit/Motion.hpp"
 #include "Corvelane/DesignKit/PrimaryButtonStyle.hpp"
 #include "Corvelane/DesignKit/Proscenium.hpp"
 #include "Corvelane/DesignKit/QuietButtonStyle.hpp"
@@ -240,6 +241,33 @@ TEST(Gallery, ProsceniumAtEveryOpeningAndLight) {
                 Theme::popoverWidth);
         }
     }
+}
+
+// The curtain rising: 0.3 s into Motion.curtain from closed and dark to open and lit, so panels,
+// tie-backs, light and both contents are caught between their end values.
+TEST(Gallery, ProsceniumMidwayThroughTheCurtainAnimation) {
+    double open = 0, lit = 0;
+    auto root = [&] {
+        return MotionAnimation(Proscenium(open, lit, 148, stageSample(1), curtainSample()), Motion::curtain,
+                               open);
+    };
+    OffscreenHost host(
+        root,
+        {.width = Theme::popoverWidth, .size = std::nullopt, .scale = 2, .colorScheme = ColorScheme::light});
+    host.update();
+    open = 1;
+    lit = 1;
+    host.invalidate();
+    host.update();
+    host.advance(0.3);
+    fs::create_directories(galleryDir);
+    EXPECT_TRUE(host.writePNG((galleryDir / "proscenium-rising.png").string()));
+}
+
+// A header far narrower than the dropdown keeps its floors: 26 pt panels, three folds, four swags.
+TEST(Gallery, ProsceniumNarrow) {
+    writeBoth(
+        "proscenium-narrow-open1-lit1", [] { return Proscenium(1, 1, 148, EmptyView(), EmptyView()); }, 90);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ private:
 class OffscreenHost : public ViewHost {
 public:
     struct Options {
-        std::optional<double> width;
-        std::optional<Size> size; // wins over width
+        std::optional<double> width = std::nullopt;
+        std::optional<Size> size = std::nullopt; // wins over width
         double scale = 2;
         ColorScheme colorScheme = ColorScheme::light;
     };

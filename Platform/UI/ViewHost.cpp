@@ -293,6 +293,7 @@ double ViewHost::now() const {
 }
 
 void ViewHost::advance(double seconds) {
+    impl_->update(); // changes made before the step start at the current time
     impl_->table.now += std::max(seconds, 0.0);
     impl_->update();
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/UI/Animation.hpp"
+#include "Platform/UI/Color.hpp"
+#include "Platform/UI/Font.hpp"
+#include "Platform/UI/Gradient.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace platform::ui {
+
+class ButtonStyle;
+
+enum class TextCase { uppercase, lowercase };
+enum class TruncationMode { head, middle, tail };
+enum class TextAlignment { leading, center, trailing };
+
+// What a view inherits from its ancestors. Modifiers such as font, foregroundStyle, disabled
+// or environment(colorScheme) change it for a subtree.
+struct Environment {
+    ColorScheme colorScheme = ColorScheme::light;
+    // The view environment's reduce-motion flag; a host seeds it from displayShouldReduceMotion().
+    bool reduceMotion = false;
+    bool isEnabled = true;
+    // Set while the process is a test run: repeat-forever animations stay still.
+    bool isTestRun = false;
+
+    Font font;
+    ShapeStyle foreground = Color::primary;
+    double tracking = 0;
+    bool monospacedDigit = false;
+    std::optional<TextCase> textCase;
+    std::optional<int> lineLimit;
+    TruncationMode truncationMode = TruncationMode::tail;
+    double minimumScaleFactor = 1;
+    TextAlignment multilineTextAlignment = TextAlignment::leading;
+    std::shared_ptr<const ButtonStyle> buttonStyle; // none: the automatic (bordered) look
+    // The animation that changes seen in this frame ride on (from .animation(_:value:) or withAnimation).
+    std::optional<Animation> animation;
+};
+
+// The workspace's accessibility setting that the display should reduce motion (process-wide;
+// a host or a test sets it).
+bool displayShouldReduceMotion();
+void setDisplayShouldReduceMotion(bool reduce);
+
+// Whether this process runs as a test (the test-run marker is in its environment).
+bool isTestRunProcess();
+
+} // namespace platform::ui

@@ -1,0 +1,155 @@
+#pragma once
+
+// The immutable nodes behind View handles; only the kit's own files read them.
+
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/State.hpp"
+#include "Platform/UI/View.hpp"
+
+#include <variant>
+
+namespace platform::ui {
+
+struct EmptyNode {};
+struct TextNode {
+    std::string text;
+};
+struct SymbolNode {
+    std::string name;
+};
+struct ShapeNode {
+    enum class Mode { fill, stroke, strokeBorder } mode = Mode::fill;
+    Shape shape;
+    std::optional<ShapeStyle> style; // none: the foreground style
+    double lineWidth = 1;
+};
+struct SpacerNode {
+    std::optional<double> minLength;
+};
+struct StackNode {
+    Axis axis = Axis::vertical;
+    HorizontalAlignment horizontal = HorizontalAlignment::center; // a VStack's alignment
+    VerticalAlignment vertical = VerticalAlignment::center;       // an HStack's alignment
+    std::optional<double> spacing;
+    std::vector<View> children;
+};
+struct ZStackNode {
+    Alignment alignment;
+    std::vector<View> children;
+};
+struct GroupNode {
+    std::vector<View> children;
+};
+struct GridNode {
+    std::vector<GridItem> columns;
+    GridOptions options;
+    std::vector<View> children;
+};
+struct GeometryNode {
+    std::function<View(Size)> content;
+};
+struct StatefulNode {
+    std::function<View(Scope&)> body;
+};
+struct ButtonNode {
+    View label;
+    std::function<void()> action;
+};
+
+// Modifiers: each wraps one child.
+struct PaddingNode {
+    EdgeInsets insets;
+};
+struct FixedFrameNode {
+    std::optional<double> width, height;
+    Alignment alignment;
+};
+struct FlexFrameNode {
+    FrameLimits limits;
+};
+struct FixedSizeNode {
+    bool horizontal = true, vertical = true;
+};
+struct LayerNode {
+    View layer;
+    Alignment alignment;
+    bool overlay = false;
+};
+struct OffsetNode {
+    double x = 0, y = 0;
+};
+struct PriorityNode {
+    double priority = 0;
+};
+struct EnvironmentNode {
+    std::function<void(Environment&)> change;
+};
+struct AnimationNode {
+    std::optional<Animation> animation;
+    double value = 0;
+};
+struct OpacityNode {
+    double alpha = 1;
+};
+struct ShadowNode {
+    Color color;
+    double radius = 0, x = 0, y = 0;
+};
+struct BlurNode {
+    double radius = 0;
+};
+struct ClipNode {
+    Shape shape;
+};
+struct MaskNode {
+    View mask;
+};
+struct ScaleNode {
+    double scale = 1;
+    UnitPoint anchor;
+};
+struct RotationNode {
+    Angle angle;
+    UnitPoint anchor;
+};
+struct IdNode {
+    std::string key;
+};
+struct HelpNode {
+    std::string text;
+};
+struct ShortcutNode {
+    KeyboardShortcut shortcut;
+};
+struct HoverNode {
+    std::function<void(bool)> action;
+};
+struct ContentShapeNode {
+    Shape shape;
+};
+struct HitTestingNode {
+    bool enabled = true;
+};
+struct LifecycleNode {
+    std::function<void()> appear, disappear;
+};
+struct AccessibilityNode {
+    std::optional<std::string> label, value;
+    std::optional<bool> hidden;
+    unsigned traits = 0;
+    std::optional<AccessibilityChildBehavior> element;
+};
+
+using NodeKind = std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, SpacerNode, StackNode, ZStackNode,
+                              GroupNode, GridNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode,
+                              FixedFrameNode, FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode,
+                              PriorityNode, EnvironmentNode, AnimationNode, OpacityNode, ShadowNode, BlurNode,
+                              ClipNode, MaskNode, ScaleNode, RotationNode, IdNode, HelpNode, ShortcutNode,
+                              HoverNode, ContentShapeNode, HitTestingNode, LifecycleNode, AccessibilityNode>;
+
+struct Node {
+    NodeKind kind;
+    View child; // the wrapped view for modifiers; empty for leaves and containers
+};
+
+} // namespace platform::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Platform/UI/Environment.hpp"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+// One cell of the side table that keeps per-view state across rebuilds.
+struct StateSlot {
+    std::any value;
+    std::function<void()> changed; // tells the host to rebuild
+};
+
+// A handle on one per-view state value. Copies share the cell; a set asks for a rebuild.
+template <class T>
+class State {
+public:
+    explicit State(std::shared_ptr<StateSlot> slot) : slot_(std::move(slot)) {}
+    const T& get() const { return *std::any_cast<T>(&slot_->value); }
+    operator const T&() const { return get(); }
+    void set(T value) const {
+        if constexpr (requires(const T& a, const T& b) { a == b; }) {
+            if (get() == value) {
+                return;
+            }
+        }
+        slot_->value = std::move(value);
+        if (slot_->changed) {
+            slot_->changed();
+        }
+    }
+
+private:
+    std::shared_ptr<StateSlot> slot_;
+};
+
+// A two-way connection to a value owned elsewhere: one set is one write.
+template <class T>
+struct Binding {
+    std::function<T()> get;
+    std::function<void(T)> set;
+    static Binding constant(T value) {
+        return {[value] { return value; }, [](T) {}};
+    }
+};
+
+// What a StatefulView's body sees: its identity's state, the environment and animated values.
+class Scope {
+public:
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        virtual std::shared_ptr<StateSlot> slot(const std::string& key,
+                                                const std::function<std::any()>& make) = 0;
+        virtual std::vector<double> animate(const std::string& key, const std::vector<double>& target,
+                                            std::optional<Animation> animation, bool explicitAnimation) = 0;
+    };
+
+    Scope(Backend& backend, const Environment& env) : backend_(backend), env_(env) {}
+
+    template <class T>
+    State<T> state(const std::string& key, T initial) {
+        return State<T>(backend_.slot(key, [&] { return std::any(initial); }));
+    }
+
+    const Environment& environment() const { return env_; }
+
+    // The value shown now for `target`. When the target changes, the value moves to it along the
+    // animation in force (the given one, else the one the environment carries); without one it jumps.
+    // A retarget starts from the value shown at that moment.
+    double animate(const std::string& key, double target);
+    double animate(const std::string& key, double target, std::optional<Animation> animation);
+    Color animate(const std::string& key, const Color& target);
+    Color animate(const std::string& key, const Color& target, std::optional<Animation> animation);
+
+private:
+    Backend& backend_;
+    const Environment& env_;
+};
+
+// Runs `body` (an action's state changes) so that the changes it causes animate along `animation`.
+// Under reduce motion callers pass the fade themselves, as the views decide that.
+void withAnimation(std::optional<Animation> animation, const std::function<void()>& body);
+// The animation of the innermost withAnimation running now, if any.
+std::optional<Animation> currentTransactionAnimation();
+
+} // namespace platform::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+// The resolved tree one frame lays out, draws and hit-tests; built from the views by the Resolver.
+
+#include "Platform/UI/Node.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+
+class TextLayout;
+
+// A size offered to a view: per axis none ("your ideal size"), 0 (minimum) or infinity (maximum).
+struct Proposal {
+    std::optional<double> width;
+    std::optional<double> height;
+    friend bool operator==(const Proposal&, const Proposal&) = default;
+};
+
+struct RenderNode {
+    std::shared_ptr<const Node> node;
+    std::shared_ptr<const Environment> env;
+    std::string path; // identity: child positions from the root, explicit ids in place of positions
+    // Containers: their children. Modifiers: [0] the content, [1] the layer or mask where there is one.
+    std::vector<std::unique_ptr<RenderNode>> children;
+    Rect frame; // placed, in root coordinates
+
+    // Per-pass layout memo.
+    std::vector<std::pair<Proposal, Size>> sizes;
+    std::vector<std::pair<std::optional<double>, std::shared_ptr<TextLayout>>> texts;
+    std::shared_ptr<TextLayout> placedText;
+
+    template <class T>
+    const T* as() const {
+        return std::get_if<T>(&node->kind);
+    }
+    RenderNode& content() { return *children[0]; }
+    const RenderNode& content() const { return *children[0]; }
+};
+
+} // namespace platform::ui

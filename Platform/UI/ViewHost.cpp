@@ -1,0 +1,380 @@
+#include "Platform/UI/ViewHost.hpp"
+
+#include "Platform/UI/Layout.hpp"
+#include "Platform/UI/Renderer.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double tooltipDelay = 0.7;
+constexpr int maxRebuildsPerUpdate = 8;
+
+bool isClearFill(const RenderNode& n) {
+    auto s = n.as<ShapeNode>();
+    if (!s || s->mode != ShapeNode::Mode::fill) {
+        return false;
+    }
+    const ShapeStyle& style = s->style ? *s->style : n.env->foreground;
+    return style.color() && style.color()->isClear();
+}
+
+// The nodes under `p`, root first, down to the topmost leaf that takes the point.
+bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chain) {
+    if (auto h = n.as<HitTestingNode>(); h && !h->enabled) {
+        return false;
+    }
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return false;
+    }
+    if (n.as<ClipNode>() && !n.frame.contains(p)) {
+        return false;
+    }
+    if (n.as<TextNode>() || n.as<SymbolNode>() || n.as<ShapeNode>()) {
+        if (n.frame.contains(p) && !isClearFill(n)) {
+            chain.push_back(&n);
+            return true;
+        }
+        return false;
+    }
+    const std::size_t mark = chain.size();
+    auto tryChild = [&](const RenderNode& c) {
+        if (hitChain(c, p, chain)) {
+            chain.insert(chain.begin() + static_cast<long>(mark), &n);
+            return true;
+        }
+        return false;
+    };
+    if (auto layer = n.as<LayerNode>()) {
+        if (layer->overlay) {
+            return tryChild(*n.children[1]) || tryChild(n.content());
+        }
+        return tryChild(n.content()) || tryChild(*n.children[1]);
+    }
+    if (n.as<MaskNode>()) {
+        return tryChild(n.content());
+    }
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
+        if (tryChild(**it)) {
+            return true;
+        }
+    }
+    if (n.as<ContentShapeNode>() && n.frame.contains(p)) {
+        chain.push_back(&n);
+        return true;
+    }
+    return false;
+}
+
+const RenderNode* findButton(const RenderNode& n) {
+    if (n.as<ButtonNode>()) {
+        return &n;
+    }
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return nullptr;
+    }
+    for (const auto& c : n.children) {
+        if (auto b = findButton(*c)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+const RenderNode* findShortcut(const RenderNode& n, KeyboardShortcut shortcut) {
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return nullptr;
+    }
+    if (auto s = n.as<ShortcutNode>(); s && s->shortcut == shortcut) {
+        if (auto b = findButton(n.content()); b && b->env->isEnabled) {
+            return b;
+        }
+    }
+    for (const auto& c : n.children) {
+        if (auto b = findShortcut(*c, shortcut)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void collectHover(const RenderNode& n, std::map<std::string, const RenderNode*>& out) {
+    if (n.as<HoverNode>()) {
+        std::string key = n.path;
+        while (out.count(key)) {
+            key += "'";
+        }
+        out[key] = &n;
+    }
+    for (const auto& c : n.children) {
+        collectHover(*c, out);
+    }
+}
+
+} // namespace
+
+struct ViewHost::Impl {
+    std::function<View()> root;
+    IdentityTable table;
+    std::unique_ptr<RenderNode> tree;
+    Proposal proposal;
+    ColorScheme scheme = ColorScheme::light;
+    bool dirty = true;
+    double builtAt = -1;
+    std::optional<Animation> pending;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    std::optional<Point> pointer;
+    std::string armedPath; // the button pressed, while the press lasts
+    std::vector<std::string> hovered;
+    std::optional<std::string> tipText;
+    double tipSince = 0;
+
+    void markDirty() {
+        dirty = true;
+        if (auto a = currentTransactionAnimation()) {
+            pending = a;
+        }
+    }
+
+    std::vector<const RenderNode*> chainAt(Point p) const {
+        std::vector<const RenderNode*> chain;
+        if (tree) {
+            hitChain(*tree, p, chain);
+        }
+        return chain;
+    }
+
+    const RenderNode* buttonAt(Point p) const {
+        const auto chain = chainAt(p);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if ((*it)->as<ButtonNode>()) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+
+    void rebuild() {
+        dirty = false;
+        table.beginFrame();
+        table.transaction = pending;
+        pending.reset();
+        // A press shows only while the pointer stays on the button.
+        table.pressedPath.clear();
+        if (!armedPath.empty() && pointer && tree) {
+            if (auto b = buttonAt(*pointer); b && b->path == armedPath) {
+                table.pressedPath = armedPath;
+            }
+        }
+        Environment env;
+        env.colorScheme = scheme;
+        env.reduceMotion = displayShouldReduceMotion();
+        env.isTestRun = isTestRunProcess();
+        env.animation = table.transaction;
+        Resolver resolver(table);
+        tree = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
+        LayoutEngine layout(resolver);
+        layout.place(*tree, {0, 0}, proposal);
+        auto gone = table.endFrame();
+        auto appeared = resolver.takeAppeared();
+        builtAt = table.now;
+        for (auto& f : appeared) {
+            f();
+        }
+        for (auto& f : gone) {
+            f();
+        }
+        syncHover();
+    }
+
+    void syncHover() {
+        std::vector<std::string> now;
+        std::optional<std::string> help;
+        std::map<std::string, const RenderNode*> byKey;
+        collectHover(*tree, byKey);
+        if (pointer) {
+            std::map<std::string, int> seen;
+            for (const RenderNode* n : chainAt(*pointer)) {
+                if (n->as<HoverNode>()) {
+                    std::string key = n->path;
+                    for (int i = seen[n->path]++; i > 0; --i) {
+                        key += "'";
+                    }
+                    now.push_back(key);
+                }
+                if (auto h = n->as<HelpNode>()) {
+                    help = h->text; // the innermost wins
+                }
+            }
+        }
+        if (help != tipText) {
+            tipText = help;
+            tipSince = table.now;
+        }
+        const auto before = hovered;
+        hovered = now;
+        for (const auto& key : before) {
+            if (std::find(now.begin(), now.end(), key) == now.end()) {
+                if (auto it = byKey.find(key); it != byKey.end()) {
+                    it->second->as<HoverNode>()->action(false);
+                }
+            }
+        }
+        for (const auto& key : now) {
+            if (std::find(before.begin(), before.end(), key) == before.end()) {
+                byKey.at(key)->as<HoverNode>()->action(true);
+            }
+        }
+    }
+
+    Size update() {
+        for (int i = 0; i < maxRebuildsPerUpdate; ++i) {
+            const bool needed = dirty || !tree || (table.animating && builtAt != table.now);
+            if (!needed) {
+                break;
+            }
+            rebuild();
+        }
+        return tree->frame.size;
+    }
+};
+
+ViewHost::ViewHost(std::function<View()> root) : impl_(std::make_unique<Impl>()) {
+    impl_->root = std::move(root);
+    std::weak_ptr<bool> alive = impl_->alive;
+    Impl* impl = impl_.get();
+    impl_->table.invalidate = [alive, impl] {
+        if (alive.lock()) {
+            impl->markDirty();
+        }
+    };
+}
+
+ViewHost::~ViewHost() = default;
+
+void ViewHost::setProposal(std::optional<double> width, std::optional<double> height) {
+    impl_->proposal = {width, height};
+    impl_->dirty = true;
+}
+
+void ViewHost::setColorScheme(ColorScheme scheme) {
+    // Only the root environment changes: dynamic colours pick their other value when drawn.
+    impl_->scheme = scheme;
+    impl_->dirty = true;
+}
+
+ColorScheme ViewHost::colorScheme() const {
+    return impl_->scheme;
+}
+
+void ViewHost::invalidate() {
+    impl_->markDirty();
+}
+
+Size ViewHost::update() {
+    return impl_->update();
+}
+
+const RenderNode& ViewHost::tree() {
+    impl_->update();
+    return *impl_->tree;
+}
+
+void ViewHost::draw(cairo_t* cr) {
+    renderTree(cr, tree());
+}
+
+double ViewHost::now() const {
+    return impl_->table.now;
+}
+
+void ViewHost::advance(double seconds) {
+    impl_->update(); // changes made before the step start at the current time
+    impl_->table.now += std::max(seconds, 0.0);
+    impl_->update();
+}
+
+bool ViewHost::isAnimating() {
+    impl_->update();
+    return impl_->table.animating;
+}
+
+void ViewHost::pointerMoved(Point p) {
+    impl_->update();
+    impl_->pointer = p;
+    impl_->syncHover();
+    if (!impl_->armedPath.empty()) {
+        impl_->dirty = true; // pressed look follows whether the pointer is still on the button
+    }
+    impl_->update();
+}
+
+void ViewHost::pointerDown(Point p) {
+    pointerMoved(p);
+    const RenderNode* b = impl_->buttonAt(p);
+    if (b && b->env->isEnabled) {
+        impl_->armedPath = b->path;
+        impl_->dirty = true;
+    }
+    impl_->update();
+}
+
+void ViewHost::pointerUp(Point p) {
+    pointerMoved(p);
+    const std::string armed = std::exchange(impl_->armedPath, std::string());
+    if (armed.empty()) {
+        return;
+    }
+    impl_->dirty = true;
+    std::function<void()> action;
+    if (const RenderNode* b = impl_->buttonAt(p); b && b->path == armed && b->env->isEnabled) {
+        action = b->as<ButtonNode>()->action;
+    }
+    if (action) {
+        action();
+    }
+    impl_->update();
+}
+
+void ViewHost::pointerExited() {
+    impl_->update();
+    impl_->pointer.reset();
+    impl_->armedPath.clear();
+    impl_->dirty = true;
+    impl_->syncHover();
+    impl_->update();
+}
+
+bool ViewHost::keyDown(Key key) {
+    impl_->update();
+    const auto shortcut =
+        key == Key::returnKey ? KeyboardShortcut::defaultAction : KeyboardShortcut::cancelAction;
+    const RenderNode* b = findShortcut(*impl_->tree, shortcut);
+    if (!b) {
+        return false;
+    }
+    auto action = b->as<ButtonNode>()->action;
+    if (action) {
+        action();
+    }
+    impl_->update();
+    return true;
+}
+
+std::optional<std::string> ViewHost::tooltip() {
+    impl_->update();
+    if (impl_->tipText && impl_->table.now - impl_->tipSince >= tooltipDelay - 1e-9) {
+        return impl_->tipText;
+    }
+    return std::nullopt;
+}
+
+std::vector<SemanticElement> ViewHost::semantics() {
+    return semanticDump(tree());
+}
+
+} // namespace platform::ui

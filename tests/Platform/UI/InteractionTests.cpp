@@ -1,0 +1,236 @@
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/TestDriver.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+// A style that reports what it was given, so tests can see pressed, hover and enabled.
+struct Seen {
+    int presses = 0;
+    bool pressed = false;
+    bool hovered = false;
+    bool enabled = true;
+};
+
+class RecordingStyle : public ButtonStyle {
+public:
+    explicit RecordingStyle(Seen* seen) : seen_(seen) {}
+    View makeBody(const ButtonStyleConfiguration& configuration) const override {
+        Seen* seen = seen_;
+        const bool pressed = configuration.isPressed;
+        return StatefulView([seen, pressed, label = configuration.label](Scope& scope) {
+            auto hover = scope.state("hover", false);
+            seen->pressed = pressed;
+            seen->hovered = hover.get();
+            seen->enabled = scope.environment().isEnabled;
+            return label.padding(4).onHover([hover](bool h) { hover.set(h); });
+        });
+    }
+
+private:
+    Seen* seen_;
+};
+
+TEST(InteractionTest, ClickRunsTheActionOnceAndPressShowsWhileHeld) {
+    Seen seen;
+    int runs = 0;
+    ViewHost host([&] {
+        return VStack({Text("Title"), Button("Go", [&] { ++runs; }).buttonStyle(RecordingStyle(&seen))})
+            .padding(10);
+    });
+    TestDriver driver(host);
+    ASSERT_TRUE(driver.press("Go"));
+    EXPECT_TRUE(seen.pressed);
+    EXPECT_EQ(runs, 0);
+    driver.release();
+    EXPECT_FALSE(seen.pressed);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(seen.hovered); // the pointer is still over it
+    EXPECT_FALSE(driver.click("Nothing by that name"));
+}
+
+TEST(InteractionTest, ReleaseOutsideCancelsAndDisabledButtonsNeverPress) {
+    Seen seen;
+    int runs = 0;
+    bool disabled = false;
+    ViewHost host([&] {
+        return HStack({Button("Go", [&] { ++runs; }).buttonStyle(RecordingStyle(&seen)).disabled(disabled),
+                       Rectangle().frame(50, 20)});
+    });
+    TestDriver driver(host);
+    const Rect go = driver.find("Go")->frame;
+    host.pointerDown(go.center());
+    EXPECT_TRUE(seen.pressed);
+    host.pointerMoved({go.maxX() + 20, go.midY()});
+    EXPECT_FALSE(seen.pressed); // dragged off: no longer shown pressed
+    host.pointerUp({go.maxX() + 20, go.midY()});
+    EXPECT_EQ(runs, 0);
+
+    disabled = true;
+    host.invalidate();
+    driver.press("Go");
+    EXPECT_FALSE(seen.pressed);
+    EXPECT_FALSE(seen.enabled);
+    driver.release();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(driver.find("Go")->enabled);
+}
+
+TEST(InteractionTest, HoverAndPressSurviveRebuildsAndFollowIdentity) {
+    Seen first, second;
+    std::vector<std::string> order = {"a", "b"};
+    int rebuilds = 0;
+    ViewHost host([&] {
+        ++rebuilds;
+        std::vector<View> rows;
+        for (const auto& id : order) {
+            rows.push_back(
+                Button(id, [] {}).buttonStyle(RecordingStyle(id == "a" ? &first : &second)).id(id));
+        }
+        return VStack({.spacing = 4}, std::move(rows));
+    });
+    TestDriver driver(host);
+    driver.hover("b");
+    EXPECT_TRUE(second.hovered);
+    EXPECT_FALSE(first.hovered);
+    // Many rebuilds (store changes, ticks) keep the hover state.
+    for (int i = 0; i < 3; ++i) {
+        host.invalidate();
+        host.update();
+    }
+    EXPECT_GT(rebuilds, 3);
+    EXPECT_TRUE(second.hovered);
+    // Reordered rows keep their own state by id; the hover follows the pointer to what is under it now.
+    order = {"b", "a"};
+    host.invalidate();
+    host.update();
+    EXPECT_FALSE(second.hovered);
+    EXPECT_TRUE(first.hovered);
+    host.pointerExited();
+    EXPECT_FALSE(first.hovered);
+}
+
+TEST(InteractionTest, HitTestingFindsTheTopmostAndSkipsWhatCannotBeHit) {
+    std::vector<std::string> clicks;
+    auto record = [&](std::string name) { return [&clicks, name] { clicks.push_back(name); }; };
+    ViewHost host([&] {
+        return ZStack({
+            Button(record("under"), Rectangle().frame(100, 100)).buttonStyle(PlainButtonStyle()),
+            Button(record("over"), Rectangle().frame(40, 40)).buttonStyle(PlainButtonStyle()),
+            Rectangle().frame(100, 100).opacity(0),              // invisible: lets clicks through
+            View(Color::clear).frame(100, 100),                  // clear: lets clicks through
+            Rectangle().frame(100, 100).allowsHitTesting(false), // told not to take hits
+        });
+    });
+    host.pointerDown({50, 50});
+    host.pointerUp({50, 50});
+    host.pointerDown({5, 5});
+    host.pointerUp({5, 5});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under"}));
+
+    // An empty stretch of a stack takes no click unless a content shape says so.
+    clicks.clear();
+    ViewHost row([&] {
+        return HStack({Button(record("bare"), HStack({Text("x"), Spacer()}).frame(100, 20))
+                           .buttonStyle(PlainButtonStyle()),
+                       Button(record("shaped"),
+                              HStack({Text("x"), Spacer()}).frame(100, 20).contentShape(RectangleShape()))
+                           .buttonStyle(PlainButtonStyle())});
+    });
+    for (Point p : {Point{90, 10}, Point{198, 10}}) {
+        row.pointerDown(p);
+        row.pointerUp(p);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"shaped"}));
+}
+
+TEST(InteractionTest, KeyboardShortcutsFireTheVisibleEnabledButton) {
+    std::vector<std::string> fired;
+    bool cancelEnabled = true;
+    ViewHost host([&] {
+        return VStack({Button("Raise", [&] { fired.push_back("raise"); })
+                           .keyboardShortcut(KeyboardShortcut::defaultAction),
+                       Button("Cancel", [&] { fired.push_back("cancel"); })
+                           .keyboardShortcut(KeyboardShortcut::cancelAction)
+                           .disabled(!cancelEnabled),
+                       Button("Hidden", [&] { fired.push_back("hidden"); })
+                           .keyboardShortcut(KeyboardShortcut::cancelAction)
+                           .opacity(0)});
+    });
+    EXPECT_TRUE(host.keyDown(Key::returnKey));
+    EXPECT_TRUE(host.keyDown(Key::escape));
+    cancelEnabled = false;
+    host.invalidate();
+    EXPECT_FALSE(host.keyDown(Key::escape));
+    EXPECT_EQ(fired, (std::vector<std::string>{"raise", "cancel"}));
+}
+
+TEST(InteractionTest, TooltipShowsAfterResting) {
+    ViewHost host([] {
+        return HStack({Symbol("gearshape").help("Settings"),
+                       Symbol("power").help("Quit Corvelane (puts everything back)")});
+    });
+    TestDriver driver(host);
+    driver.hover("gearshape");
+    EXPECT_FALSE(host.tooltip());
+    host.advance(0.5);
+    EXPECT_FALSE(host.tooltip());
+    host.advance(0.2);
+    EXPECT_EQ(host.tooltip(), "Settings");
+    driver.hover("power");
+    EXPECT_FALSE(host.tooltip()); // a new region starts its own wait
+    host.advance(0.7);
+    EXPECT_EQ(host.tooltip(), "Quit Corvelane (puts everything back)");
+    EXPECT_EQ(driver.find("power")->help, "Quit Corvelane (puts everything back)");
+}
+
+TEST(InteractionTest, AppearAndDisappearFireOnFirstAndLastSight) {
+    std::vector<std::string> events;
+    bool shown = true;
+    ViewHost host([&] {
+        return VStack({Text("always"),
+                       shown ? Text("banner").onAppear([&] { events.push_back("appear"); }).onDisappear([&] {
+                           events.push_back("disappear");
+                       })
+                             : EmptyView()});
+    });
+    host.update();
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(events, (std::vector<std::string>{"appear"}));
+    shown = false;
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(events, (std::vector<std::string>{"appear", "disappear"}));
+}
+
+TEST(InteractionTest, StateIsDroppedWhenItsViewIsGone) {
+    bool shown = true;
+    int lastCount = -1;
+    ViewHost host([&] {
+        if (!shown) {
+            return EmptyView();
+        }
+        return StatefulView([&](Scope& scope) {
+            auto count = scope.state("count", 0);
+            lastCount = count.get();
+            return Button("More", [count] { count.set(count.get() + 1); });
+        });
+    });
+    TestDriver driver(host);
+    driver.click("More");
+    driver.click("More");
+    EXPECT_EQ(lastCount, 2);
+    shown = false;
+    host.invalidate();
+    host.update();
+    shown = true;
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(lastCount, 0);
+}
+
+} // namespace

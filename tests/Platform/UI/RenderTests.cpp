@@ -1,0 +1,173 @@
+#include "Platform/UI/OffscreenHost.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+Image render(View view, Size size, ColorScheme scheme = ColorScheme::light, double scale = 2) {
+    OffscreenHost host([view] { return view; }, {.size = size, .scale = scale, .colorScheme = scheme});
+    return host.render();
+}
+
+TEST(RenderTest, FadeToClearKeepsTheColourWithoutAGreyFringe) {
+    const Color glow = Color::hex(0xFFE2A8);
+    const Image image = render(
+        View(LinearGradient{Gradient::colors({glow, Color::clear}), UnitPoint::leading, UnitPoint::trailing}),
+        {100, 10});
+    const RGBA mid = image.colorAt({50, 5});
+    EXPECT_NEAR(mid.alpha, 0.5, 0.05);
+    EXPECT_GT(mid.red, 0.95);
+    EXPECT_NEAR(mid.green, 0xE2 / 255.0, 0.04);
+    EXPECT_NEAR(mid.blue, 0xA8 / 255.0, 0.04);
+}
+
+TEST(RenderTest, ShadowFallsOutsideTheShapeAtItsOffset) {
+    const Image image =
+        render(Circle().fill(Color::white).frame(20, 20).shadow(Color::black, 4, 0, 6).padding(15), {50, 50});
+    EXPECT_NEAR(image.colorAt({25, 25}).alpha, 1, 0.01);
+    EXPECT_EQ(image.colorAt({25, 25}).red, 1);
+    const RGBA below = image.colorAt({25, 38}); // under the circle, inside the offset shadow
+    EXPECT_GT(below.alpha, 0.3);
+    EXPECT_LT(below.red, 0.1);
+    EXPECT_LT(image.colorAt({25, 10}).alpha, 0.05); // above: the shadow went down
+    EXPECT_EQ(image.colorAt({2, 2}).alpha, 0);
+}
+
+TEST(RenderTest, BlurSpreadsPastTheEdge) {
+    const Image image = render(Rectangle().fill(Color::black).frame(10, 10).blur(6).padding(20), {50, 50});
+    EXPECT_GT(image.colorAt({18, 25}).alpha, 0.1);
+    EXPECT_LT(image.colorAt({25, 25}).alpha, 0.99);
+    EXPECT_EQ(image.colorAt({1, 1}).alpha, 0);
+}
+
+TEST(RenderTest, StrokeBorderStaysInsideAndCornersAreRounded) {
+    const Image image =
+        render(RoundedRectangle(12).strokeBorder(Color::black, 2).frame(40, 40).padding(5), {50, 50});
+    EXPECT_EQ(image.colorAt({4.6, 25}).alpha, 0);   // just outside the frame
+    EXPECT_GT(image.colorAt({5.5, 25}).alpha, 0.9); // the border's outer half-point
+    EXPECT_EQ(image.colorAt({7.5, 25}).alpha, 0);   // past the 2 pt border
+    EXPECT_EQ(image.colorAt({6, 6}).alpha, 0);      // the corner is cut away
+
+    // A continuous corner starts curving further from the corner than a circular arc.
+    const auto edgeAlpha = [](CornerStyle style) {
+        return render(RoundedRectangle(12, style).fill(Color::black), {40, 40}).colorAt({13, 0.25}).alpha;
+    };
+    EXPECT_GT(edgeAlpha(CornerStyle::circular), 0.9);
+    EXPECT_LT(edgeAlpha(CornerStyle::continuous), 0.9);
+}
+
+TEST(RenderTest, DynamicColoursFollowTheAppearanceInForce) {
+    const Color paper = Color::dynamic(Color::hex(0xFFFFFF), Color::hex(0x000000));
+    const View view = HStack({.spacing = 0}, {View(paper).frame(10, 10),
+                                              View(paper).frame(10, 10).environment(ColorScheme::dark)});
+    const Image light = render(view, {20, 10});
+    EXPECT_EQ(light.colorAt({5, 5}).red, 1);
+    EXPECT_EQ(light.colorAt({15, 5}).red, 0); // the forced-dark subtree
+    const Image dark = render(view, {20, 10}, ColorScheme::dark);
+    EXPECT_EQ(dark.colorAt({5, 5}).red, 0);
+    EXPECT_EQ(dark.colorAt({15, 5}).red, 0);
+}
+
+TEST(RenderTest, ClipMaskAndOpacityComposite) {
+    const Image clipped = render(Rectangle().fill(Color::hex(0xFF0000)).clipShape(CircleShape()), {20, 20});
+    EXPECT_EQ(clipped.colorAt({10, 10}).red, 1);
+    EXPECT_EQ(clipped.colorAt({1, 1}).alpha, 0);
+
+    const Image masked = render(Rectangle()
+                                    .fill(Color::hex(0x00FF00))
+                                    .mask(View(LinearGradient{Gradient::colors({Color::black, Color::clear}),
+                                                              UnitPoint::leading, UnitPoint::trailing})),
+                                {100, 10});
+    EXPECT_GT(masked.colorAt({2, 5}).alpha, 0.95);
+    EXPECT_LT(masked.colorAt({98, 5}).alpha, 0.05);
+    EXPECT_EQ(masked.colorAt({50, 5}).green, 1);
+
+    const Image faded = render(Rectangle().fill(Color::black).opacity(0.4), {10, 10});
+    EXPECT_NEAR(faded.colorAt({5, 5}).alpha, 0.4, 0.01);
+}
+
+TEST(RenderTest, ScaleSetsThePixelSize) {
+    const Image image = render(Rectangle(), {36, 20}, ColorScheme::light, 3);
+    EXPECT_EQ(image.pixelWidth(), 108);
+    EXPECT_EQ(image.pixelHeight(), 60);
+}
+
+// Samples for a person to look at: text, shadows, gradients, corners, in both appearances.
+View sampler() {
+    const Color ink = Color::dynamic(0x231A14, 0xF3E8D8);
+    const Color panel = Color::dynamic(0xFFFBF4, 0x1F1814);
+    const Color amber = Color::hex(0xF5B451);
+    return VStack(
+               {.alignment = HorizontalAlignment::leading, .spacing = 12},
+               {
+                   Text("Cue list · set")
+                       .textCase(TextCase::uppercase)
+                       .font(Font{10, FontWeight::bold, FontWidth::condensed})
+                       .tracking(1.6)
+                       .foregroundStyle(ink.opacity(0.44)),
+                   HStack(
+                       {.spacing = 8},
+                       {Text("Q12")
+                            .font(Font{10, FontWeight::semibold, FontWidth::standard, FontDesign::monospaced})
+                            .frame(FrameLimits{.minWidth = 26})
+                            .padding(Edges::vertical, 2)
+                            .background(RoundedRectangle(2).fill(amber)),
+                        VStack({.alignment = HorizontalAlignment::leading, .spacing = 1},
+                               {Text("Hide desktop icons").foregroundStyle(ink),
+                                Text("Covers them with your wallpaper. Finder isn't touched.")
+                                    .font(Font::system(11.5))
+                                    .lineLimit(1)
+                                    .truncationMode(TruncationMode::middle)
+                                    .foregroundStyle(ink.opacity(0.44))}),
+                        Spacer(4), Symbol("checkmark").foregroundStyle(Color::hex(0x3E7350)),
+                        Symbol("no.such.symbol").foregroundStyle(ink)})
+                       .padding(Edges::horizontal, 10)
+                       .frame(FrameLimits{.minHeight = 40})
+                       .background(RoundedRectangle(12).fill(panel))
+                       .overlay(RoundedRectangle(12).strokeBorder(ink.opacity(0.1))),
+                   Text("Data stays text: <b>bold</b> & &amp; \xFF and a line long enough to wrap in the "
+                        "card.")
+                       .font(Font::system(11.5))
+                       .foregroundStyle(ink)
+                       .fixedSize(false, true),
+                   HStack(
+                       {Text("Raise the Curtain")
+                            .font(Font::system(13, FontWeight::semibold))
+                            .foregroundStyle(Color::hex(0x231A14))
+                            .padding(EdgeInsets{7, 14, 7, 14})
+                            .background(RoundedRectangle(6).fill(amber))
+                            .shadow(amber.opacity(0.8), 8),
+                        Circle().fill(Color::hex(0xE5484D)).frame(8, 8).shadow(Color::hex(0xE5484D, 0.7), 4),
+                        Text("1:04:09")
+                            .font(Font::system(30, FontWeight::semibold, FontDesign::monospaced))
+                            .monospacedDigit()
+                            .foregroundStyle(ink)}),
+                   ZStack({View(Color::hex(0x0E0A08)),
+                           View(RadialGradient{Gradient::colors({Color::hex(0xFFE2A8, 0.38), Color::clear}),
+                                               {0.5, 0.05},
+                                               0,
+                                               185}),
+                           Ellipse().fill(Color::hex(0xFFE2A8, 0.16)).frame(210, 26).blur(10)})
+                       .frame(std::nullopt, 70)
+                       .clipShape(RoundedRectangleShape(12)),
+               })
+        .padding(12)
+        .frame(FrameLimits{.maxWidth = infinity})
+        .background(Color::dynamic(0xF3ECE1, 0x15100D));
+}
+
+TEST(RenderTest, WritesSamplesForReview) {
+    std::filesystem::create_directories(UI_KIT_OUTPUT_DIR);
+    for (auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        OffscreenHost host(sampler, {.width = 360, .scale = 2, .colorScheme = scheme});
+        const std::string path = std::string(UI_KIT_OUTPUT_DIR) +
+                                 (scheme == ColorScheme::light ? "/sampler-light.png" : "/sampler-dark.png");
+        ASSERT_TRUE(host.writePNG(path));
+        EXPECT_EQ(host.render().pixelWidth(), 720);
+    }
+}
+
+} // namespace

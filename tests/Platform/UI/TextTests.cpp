@@ -1,0 +1,82 @@
+#include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/TextEngine.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+std::shared_ptr<TextLayout> layout(const std::string& text, Environment env = {}) {
+    return TextEngine::shared().layout(text, env, std::nullopt);
+}
+
+TEST(TextTest, DataIsNeverMarkup) {
+    for (const std::string text :
+         {"<b>bold</b> & <i>", "&amp; &lt; <span foreground=\"red\">x</span>", "a < b && c > d"}) {
+        EXPECT_EQ(layout(text)->shownText(), text);
+        // And it renders (no crash, some ink).
+        OffscreenHost host([text] { return Text(text); }, {.scale = 1});
+        EXPECT_GT(host.render().pixelWidth(), 10);
+    }
+}
+
+TEST(TextTest, InvalidUtf8RendersWithReplacementCharacters) {
+    const std::string broken = std::string("ok \xC3\x28 \xFF\xFE end") + std::string(1, '\0') + "tail";
+    const std::string shown = layout(broken)->shownText();
+    EXPECT_NE(shown.find("ok "), std::string::npos);
+    EXPECT_NE(shown.find("\xEF\xBF\xBD"), std::string::npos); // U+FFFD
+    EXPECT_NE(shown.find("end"), std::string::npos);
+    OffscreenHost host([broken] { return Text(broken).lineLimit(1).frame(80, 20); }, {.scale = 2});
+    EXPECT_EQ(host.render().pixelWidth(), 160);
+    EXPECT_EQ(sanitizedUtf8("plain ✓"), "plain ✓");
+}
+
+TEST(TextTest, FontSettingsChangeTheShapedText) {
+    Environment base;
+    base.font = Font::system(13);
+    const double plain = layout("Raise the Curtain", base)->size().width;
+
+    Environment tracked = base;
+    tracked.tracking = 2;
+    // Letter spacing between each pair of the 17 characters.
+    EXPECT_NEAR(layout("Raise the Curtain", tracked)->size().width, plain + 16 * 2, 0.5);
+
+    Environment heavy = base;
+    heavy.font.weight = FontWeight::heavy;
+    EXPECT_GT(layout("Raise the Curtain", heavy)->size().width, plain);
+
+    Environment condensed = base;
+    condensed.font.width = FontWidth::condensed;
+    EXPECT_EQ(fontFamily(condensed.font), "DejaVu Sans Condensed");
+    EXPECT_EQ(fontFamily(base.font), "Inter");
+    EXPECT_NE(layout("STANDBY", condensed)->size().width, layout("STANDBY", base)->size().width);
+
+    Environment mono = base;
+    mono.font.design = FontDesign::monospaced;
+    EXPECT_EQ(fontFamily(mono.font), "DejaVu Sans Mono");
+    EXPECT_NEAR(layout("iiii", mono)->size().width, layout("MMMM", mono)->size().width, 0.01);
+}
+
+TEST(TextTest, MonospacedDigitsLineUp) {
+    Environment env;
+    env.font = Font::system(30, FontWeight::semibold);
+    const double ones = layout("1:11", env)->size().width, eights = layout("8:88", env)->size().width;
+    EXPECT_GT(std::abs(ones - eights), 0.5); // proportional digits differ
+    env.monospacedDigit = true;
+    EXPECT_NEAR(layout("1:11", env)->size().width, layout("8:88", env)->size().width, 0.01);
+    env.monospacedDigit = false;
+    env.font = env.font.monospacedDigit();
+    EXPECT_NEAR(layout("1:11", env)->size().width, layout("8:88", env)->size().width, 0.01);
+}
+
+TEST(TextTest, UpperCaseShowsCapitals) {
+    Environment env;
+    env.textCase = TextCase::uppercase;
+    EXPECT_NEAR(layout("Cue list · set", env)->size().width, layout("CUE LIST · SET")->size().width, 0.01);
+    ViewHost host([] { return Text("Cue list").textCase(TextCase::uppercase); });
+    ASSERT_EQ(host.semantics().size(), 1u);
+    EXPECT_EQ(host.semantics()[0].text, "CUE LIST");
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "Platform/Runtime/ManualScheduler.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace platform::runtime {
+
+TimerId ManualScheduler::scheduleRepeating(double interval, double tolerance, Task task) {
+    return timers_.addRepeating(now_, interval, tolerance, std::move(task));
+}
+
+TimerId ManualScheduler::scheduleOnce(double delay, Task task) {
+    return timers_.addOnce(now_, delay, std::move(task));
+}
+
+void ManualScheduler::invalidate(TimerId id) {
+    timers_.invalidate(id);
+}
+
+bool ManualScheduler::isValid(TimerId id) const {
+    return timers_.isValid(id);
+}
+
+void ManualScheduler::post(Task task) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
+}
+
+std::deque<Task> ManualScheduler::takePosted() {
+    std::lock_guard lock(postedMutex_);
+    return std::exchange(posted_, {});
+}
+
+void ManualScheduler::runPending() {
+    for (auto batch = takePosted(); !batch.empty(); batch = takePosted()) {
+        for (auto& task : batch) {
+            task();
+        }
+    }
+}
+
+void ManualScheduler::advance(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) {
+        throw std::invalid_argument("advance needs a finite, non-negative number of seconds");
+    }
+    const auto target =
+        now_ + std::chrono::duration_cast<TimerQueue::Instant>(std::chrono::duration<double>(seconds));
+    runPending();
+    for (auto wake = timers_.nextWake(); wake && *wake <= target; wake = timers_.nextWake()) {
+        now_ = std::max(now_, *wake);
+        timers_.fireDue(now_);
+        runPending();
+    }
+    now_ = target;
+}
+
+double ManualScheduler::elapsed() const {
+    return std::chrono::duration<double>(now_).count();
+}
+
+} // namespace platform::runtime

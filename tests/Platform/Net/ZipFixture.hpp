@@ -65,3 +65,33 @@ inline platform::net::Bytes makeZip(const std::vector<ZipEntry>& entries) {
 }
 
 } // namespace testing_support
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+// Entries for every folder, file and link below `folder`, named `prefix` + relative path.
+inline std::vector<ZipEntry> entriesOf(const std::filesystem::path& folder, const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::vector<ZipEntry> entries{ZipEntry::folder(prefix + "/")};
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = prefix + "/" + it->path().lexically_relative(folder).generic_string();
+        const auto status = it->symlink_status();
+        if (fs::is_symlink(status)) {
+            entries.push_back(ZipEntry::link(name, fs::read_symlink(it->path()).string()));
+        } else if (fs::is_directory(status)) {
+            entries.push_back(ZipEntry::folder(name + "/"));
+        } else {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::ostringstream content;
+            content << in.rdbuf();
+            entries.push_back(
+                ZipEntry::file(name, content.str(), static_cast<int>(status.permissions()) & 0777));
+        }
+    }
+    return entries;
+}
+
+} // namespace testing_support

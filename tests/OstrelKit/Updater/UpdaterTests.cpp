@@ -195,13 +195,20 @@ TEST_F(UpdaterTest, OverlappingChecksStartOneDownloadAndLeaveItAlone) {
     first();
     h.scheduler.runPending();
     ASSERT_TRUE(updater->phase().is<Phase::Downloading>());
-    // A download asked for meanwhile, and the second feed, change nothing.
+    // A download asked for meanwhile, and the second check (now failing), change nothing.
     updater->download(updater->phase().as<Phase::Downloading>()->feed);
     updater->check(true);
     EXPECT_EQ(h.windowShown, 0);
+    h.http.replies[UpdaterHarness::feedURL].status = 500;
+    auto second = std::move(h.backgroundQueue.front());
+    h.backgroundQueue.pop_front();
+    second();
+    h.scheduler.runPending();
+    EXPECT_TRUE(updater->phase().is<Phase::Downloading>());
     h.drain();
     EXPECT_TRUE(updater->phase().is<Phase::Ready>());
     EXPECT_EQ(h.requestsFor(UpdaterHarness::archiveURL), 1u);
+    h.http.replies[UpdaterHarness::feedURL].status = 200;
 
     // Once ready, a user check only shows the window.
     const auto feedRequests = h.requestsFor(UpdaterHarness::feedURL);

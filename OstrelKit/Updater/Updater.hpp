@@ -98,12 +98,13 @@ public:
     static void validate(const std::filesystem::path& staged, const std::string& expectedVersion,
                          const std::optional<std::string>& identifier);
     static bool canInstallInPlace(const std::filesystem::path& bundle);
-    // The archive's bytes, at most `expected` + 1024 of them; throws UpdateError.
-    static platform::net::Bytes fetch(const UpdaterEnvironment& environment, const std::string& url,
-                                      std::int64_t expected, const std::function<void(double)>& progress);
 
 private:
     Updater(platform::runtime::Bundle bundle, UpdaterEnvironment environment);
+
+    // Off the main thread: the archive's bytes, at most `expected` + 1024 of them; throws UpdateError.
+    static platform::net::Bytes fetch(const UpdaterEnvironment& environment, const std::string& url,
+                                      std::int64_t expected, const std::function<void(double)>& progress);
 
     void setPhase(Phase phase);
     void willChange();

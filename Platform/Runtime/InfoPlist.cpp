@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace platform::runtime {
@@ -47,6 +48,8 @@ InfoPlist InfoPlist::parse(std::string_view xml) {
     if (xml.empty() || xml.size() > static_cast<std::size_t>(INT32_MAX)) {
         return plist;
     }
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
     // No network, no entity substitution, no external DTD: the file is data, nothing more.
     std::unique_ptr<xmlDoc, DocumentFree> doc(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "Info.plist", nullptr,

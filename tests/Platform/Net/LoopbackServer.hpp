@@ -4,6 +4,7 @@
 // on `released` so that stopping the server never waits for a timer.
 
 #include <condition_variable>
+#include <cstdlib>
 #include <httplib.h>
 #include <mutex>
 #include <stdexcept>
@@ -15,6 +16,11 @@ namespace testing_support {
 class LoopbackServer {
 public:
     LoopbackServer() {
+        // Loopback requests must never be handed to a proxy from the environment.
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+            ::unsetenv(name);
+        }
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) {

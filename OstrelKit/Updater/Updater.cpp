@@ -144,21 +144,17 @@ void Updater::check(bool userInitiated, Done done) {
                                        {{"User-Agent", appName_ + "/" + currentVersion_},
                                         {"Cache-Control", "no-cache"},
                                         {"Pragma", "no-cache"}},
-                                       environment_.limits.feed};
-    background([weak = weak_from_this(), http = environment_.http, cap = environment_.limits.maxFeedBytes,
-                request = std::move(request), userInitiated, done = std::move(done)]() mutable {
+                                       environment_.limits.feed,
+                                       environment_.limits.maxFeedBytes};
+    background([weak = weak_from_this(), http = environment_.http, request = std::move(request),
+                userInitiated, done = std::move(done)]() mutable {
         std::string body;
-        bool tooLong = false;
         const auto result = http(request, [&](const std::uint8_t* data, std::size_t size) {
-            if (body.size() + size > cap) {
-                tooLong = true;
-                return false;
-            }
             body.append(reinterpret_cast<const char*>(data), size);
             return true;
         });
         std::optional<UpdateFeed> feed;
-        if (!tooLong && result.kind == platform::net::HttpResult::Kind::response && result.status == 200) {
+        if (result.kind == platform::net::HttpResult::Kind::response && result.status == 200) {
             feed = UpdateFeed::decode(body);
         }
         if (auto self = weak.lock()) {
@@ -272,14 +268,9 @@ platform::net::Bytes Updater::fetch(const UpdaterEnvironment& environment, const
     platform::net::Bytes data;
     data.reserve(static_cast<std::size_t>(std::min(bounded, maxReservation)));
     std::size_t lastReported = 0;
-    bool tooLarge = false;
     const double whole = static_cast<double>(std::max<std::int64_t>(bounded, 1));
     const auto result = environment.http(
-        {url, {}, environment.limits.archive}, [&](const std::uint8_t* bytes, std::size_t size) {
-            if (data.size() + size > cap) {
-                tooLarge = true;
-                return false;
-            }
+        {url, {}, environment.limits.archive, cap}, [&](const std::uint8_t* bytes, std::size_t size) {
             data.insert(data.end(), bytes, bytes + size);
             if (data.size() - lastReported > progressStep) {
                 progress(std::min(1.0, static_cast<double>(data.size()) / whole));
@@ -287,10 +278,10 @@ platform::net::Bytes Updater::fetch(const UpdaterEnvironment& environment, const
             }
             return true;
         });
-    if (tooLarge) {
+    using Kind = platform::net::HttpResult::Kind;
+    if (result.kind == Kind::tooLarge) {
         throw UpdateError(UpdateMessages::tooLarge);
     }
-    using Kind = platform::net::HttpResult::Kind;
     if (result.kind == Kind::refusedScheme || (result.kind == Kind::response && result.status != 200)) {
         throw UpdateError(UpdateMessages::fileNotDownloaded);
     }

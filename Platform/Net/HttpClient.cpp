@@ -22,6 +22,9 @@ struct Transfer {
     bool checkedStatus = false;
     bool discard = false;
     bool stoppedBySink = false;
+    std::uint64_t maxBody = 0;
+    std::uint64_t received = 0;
+    bool tooLarge = false;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
@@ -37,6 +40,11 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
         // Nobody reads the body of another status; stop it instead of draining it.
         return 0;
     }
+    if (transfer.maxBody > 0 && bytes > transfer.maxBody - transfer.received) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.received += bytes;
     if (!(*transfer.sink)(reinterpret_cast<const std::uint8_t*>(data), bytes)) {
         transfer.stoppedBySink = true;
         return 0;
@@ -81,6 +89,7 @@ HttpResult httpGet(const HttpRequest& request, const BodySink& sink) {
         return {HttpResult::Kind::failed, 0, "The network client could not start."};
     }
     Transfer transfer{curl.get(), &sink};
+    transfer.maxBody = request.maxBodyBytes;
     std::unique_ptr<curl_slist, ListFree> headers;
     for (const auto& [name, value] : request.headers) {
         const std::string line = name + ": " + value;
@@ -105,17 +114,24 @@ HttpResult httpGet(const HttpRequest& request, const BodySink& sink) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, wholeSeconds(request.limits.stallTimeout));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, wholeSeconds(request.limits.totalTimeout));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    if (request.maxBodyBytes > 0 && request.maxBodyBytes <= static_cast<std::uint64_t>(INT64_MAX)) {
+        // An announced length over the cap is refused before any of the body is read.
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
     const CURLcode code = curl_easy_perform(c);
-    if (transfer.stoppedBySink) {
-        return {HttpResult::Kind::stopped, 200, {}};
-    }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (transfer.discard) {
+    if (transfer.discard || (code == CURLE_FILESIZE_EXCEEDED && status != 200)) {
         return {HttpResult::Kind::response, status, {}};
+    }
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return {HttpResult::Kind::tooLarge, status, {}};
+    }
+    if (transfer.stoppedBySink) {
+        return {HttpResult::Kind::stopped, status, {}};
     }
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         return {HttpResult::Kind::refusedScheme, 0, "The address is not a web address."};

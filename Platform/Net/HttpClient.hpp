@@ -18,12 +18,15 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     HttpLimits limits;
+    // The most body bytes accepted; a longer body is refused as soon as it shows (0: no cap).
+    std::uint64_t maxBodyBytes = 0;
 };
 
 struct HttpResult {
     enum class Kind {
         response,      // a complete HTTP response arrived (any status)
         stopped,       // the body sink asked to stop
+        tooLarge,      // the body was longer than `maxBodyBytes`
         refusedScheme, // the address or a redirect left http/https
         failed,        // transport error; `error` describes it
     };

@@ -77,6 +77,9 @@ struct FakeHttp {
         }
         const auto& [status, body] = found->second;
         if (status == 200) {
+            if (request.maxBodyBytes > 0 && body.size() > request.maxBodyBytes) {
+                return {platform::net::HttpResult::Kind::tooLarge, 200, {}};
+            }
             for (std::size_t at = 0; at < body.size(); at += 65536) {
                 const auto piece = std::min<std::size_t>(65536, body.size() - at);
                 if (!sink(reinterpret_cast<const std::uint8_t*>(body.data() + at), piece)) {

@@ -13,9 +13,10 @@ struct Collected {
     HttpResult result;
 };
 
-Collected get(const std::string& url, HttpLimits limits = {}, std::size_t stopAfter = SIZE_MAX) {
+Collected get(const std::string& url, HttpLimits limits = {}, std::size_t stopAfter = SIZE_MAX,
+              std::uint64_t maxBody = 0) {
     Collected out;
-    HttpRequest request{url, {{"User-Agent", "Tests/1.0"}}, limits};
+    HttpRequest request{url, {{"User-Agent", "Tests/1.0"}}, limits, maxBody};
     out.result = httpGet(request, [&](const std::uint8_t* data, std::size_t size) {
         out.body.append(reinterpret_cast<const char*>(data), size);
         return out.body.size() <= stopAfter;
@@ -31,6 +32,17 @@ protected:
         });
         server.routes().Get("/big", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(1 << 20, 'x'), "application/octet-stream");
+        });
+        server.routes().Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [](std::size_t offset, httplib::DataSink& sink) {
+                                                      if (offset >= (1 << 20)) {
+                                                          sink.done();
+                                                          return true;
+                                                      }
+                                                      const std::string piece(4096, 'x');
+                                                      return sink.write(piece.data(), piece.size());
+                                                  });
         });
         server.routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
@@ -95,4 +107,17 @@ TEST_F(HttpClientTest, AStalledServerTimesOut) {
     const auto got = get(server.url("/stall"), limits);
     EXPECT_EQ(got.result.kind, HttpResult::Kind::failed);
     EXPECT_EQ(got.result.error, "The request timed out.");
+}
+
+TEST_F(HttpClientTest, ABodyOverTheCapIsRefusedWhetherItsLengthIsAnnouncedOrNot) {
+    for (const char* path : {"/big", "/big-chunked"}) {
+        const auto over = get(server.url(path), {}, SIZE_MAX, (1 << 20) - 1);
+        EXPECT_EQ(over.result.kind, HttpResult::Kind::tooLarge) << path;
+        EXPECT_LT(over.body.size(), std::size_t{1} << 20) << path;
+        const auto exact = get(server.url(path), {}, SIZE_MAX, 1 << 20);
+        EXPECT_EQ(exact.result.kind, HttpResult::Kind::response) << path;
+        EXPECT_EQ(exact.body.size(), std::size_t{1} << 20) << path;
+    }
+    // The cap never turns another status into a size problem.
+    EXPECT_EQ(get(server.url("/missing"), {}, SIZE_MAX, 2).result.status, 404);
 }

@@ -42,8 +42,8 @@ void ManualScheduler::runPending() {
 }
 
 void ManualScheduler::advance(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) {
-        throw std::invalid_argument("advance needs a finite, non-negative number of seconds");
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1.0e9) {
+        throw std::invalid_argument("advance needs between 0 and 1e9 seconds");
     }
     const auto target =
         now_ + std::chrono::duration_cast<TimerQueue::Instant>(std::chrono::duration<double>(seconds));

@@ -20,8 +20,9 @@ Instant toInstant(double seconds, const char* what) {
     if (seconds <= 0) {
         return Instant{0};
     }
-    // Beyond ~292 years a nanosecond count overflows; such a timer never fires in practice.
-    constexpr double limit = 9.0e9;
+    // Capped at ~31 years so that sums of fire dates and tolerances never overflow; such a timer
+    // never fires in practice.
+    constexpr double limit = 1.0e9;
     return Instant{static_cast<Instant::rep>(std::llround(std::min(seconds, limit) * 1e9))};
 }
 

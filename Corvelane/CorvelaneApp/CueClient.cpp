@@ -1,0 +1,58 @@
+#include "Corvelane/CorvelaneApp/CueClient.hpp"
+
+#include "Platform/Runtime/IpcClient.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace corvelane::CueClient {
+
+using platform::runtime::IpcDelivery;
+using platform::runtime::IpcMessage;
+
+namespace {
+
+bool hasOurScheme(std::string_view argument) {
+    constexpr std::string_view scheme = "corvelane:";
+    return argument.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), argument.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && hasOurScheme(arguments[0])) {
+        return IpcMessage::url(arguments[0]);
+    }
+    if (!arguments.empty() && arguments[0] == "--cue" && arguments.size() <= 2) {
+        return IpcMessage::cue(arguments.size() == 2 ? std::optional<std::string>(arguments[1])
+                                                     : std::nullopt);
+    }
+    return std::nullopt;
+}
+
+int send(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
+    if (!runtimeBase) {
+        std::fputs("Corvelane: XDG_RUNTIME_DIR is not set, so the running app cannot be reached.\n", stderr);
+        return 1;
+    }
+    switch (platform::runtime::sendIpcMessage(*runtimeBase / std::string(bundleIdentifier), message)) {
+    case IpcDelivery::sent:
+        return 0;
+    case IpcDelivery::notRunning:
+        std::fputs("Corvelane is not running.\n", stderr);
+        return 1;
+    case IpcDelivery::refused:
+        std::fputs("Corvelane: that link or cue cannot be sent (too long, or holds control characters).\n",
+                   stderr);
+        return 2;
+    case IpcDelivery::failed:
+        break;
+    }
+    std::fputs("Corvelane: the running app could not be reached.\n", stderr);
+    return 1;
+}
+
+} // namespace corvelane::CueClient

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::runtime {
+
+// One request from another process to the live instance: a link to open (`url <url>`), or a cue
+// with an optional word (`cue [word]`).
+class IpcMessage {
+public:
+    struct Url {
+        std::string url;
+        friend bool operator==(const Url&, const Url&) = default;
+    };
+    struct Cue {
+        std::optional<std::string> word;
+        friend bool operator==(const Cue&, const Cue&) = default;
+    };
+    using Value = std::variant<Url, Cue>;
+
+    static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
+    static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
+
+    const Value& value() const { return value_; }
+    friend bool operator==(const IpcMessage&, const IpcMessage&) = default;
+
+private:
+    explicit IpcMessage(Value value) : value_(std::move(value)) {}
+    Value value_;
+};
+
+// Longest line accepted, in bytes, without its newline.
+inline constexpr std::size_t ipcLineLimit = 2048;
+
+// Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
+// malformed: an unknown verb, a missing or empty argument, a URL with spaces, control
+// characters, invalid UTF-8 or more than ipcLineLimit bytes.
+std::optional<IpcMessage> parseIpcLine(std::string_view line);
+
+// The line for a message, newline included; absent when it would not read back as the same
+// message (so a client never sends what the server drops).
+std::optional<std::string> formatIpcLine(const IpcMessage& message);
+
+// Splits a byte stream into lines, dropping every line longer than the limit whole (the rest
+// of it up to its newline included) without ever holding more than the limit.
+class IpcLineReader {
+public:
+    // Complete lines found in `bytes`, without their newlines.
+    std::vector<std::string> feed(std::string_view bytes);
+    // At end of stream: the unterminated last line, if any and not over the limit.
+    std::optional<std::string> finish();
+
+private:
+    std::string pending_;
+    bool discarding_ = false;
+};
+
+} // namespace platform::runtime

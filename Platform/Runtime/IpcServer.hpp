@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Runtime/InstanceLock.hpp"
+#include "Platform/Runtime/IpcMessage.hpp"
+#include "Platform/Runtime/RunLoop.hpp"
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace platform::runtime {
+
+// The live instance's end of the per-user socket: accepts connections from processes of the same
+// user and hands each well-formed line to the handler on the run loop; anything else is dropped.
+class IpcServer {
+public:
+    using Handler = std::function<void(const IpcMessage&)>;
+
+    // More open connections than this and the oldest is closed.
+    static constexpr std::size_t maxConnections = 16;
+    // A connection that sends more than this is closed.
+    static constexpr std::size_t maxBytesPerConnection = 16 * 1024;
+
+    // The socket's place in an instance's runtime folder.
+    static std::filesystem::path socketPath(const std::filesystem::path& folder);
+
+    // Listens in the locked folder; holding the lock proves any socket already there was left by
+    // an instance that has died, so it is replaced. Throws std::system_error on failure.
+    IpcServer(RunLoop& loop, const InstanceLock& lock, Handler handler);
+    ~IpcServer();
+    IpcServer(const IpcServer&) = delete;
+    IpcServer& operator=(const IpcServer&) = delete;
+
+private:
+    struct Connection {
+        RunLoop::SourceId source = 0;
+        IpcLineReader reader;
+        std::size_t received = 0;
+    };
+
+    void acceptAll();
+    void readFrom(int fd);
+    void deliver(const std::string& line);
+    void drop(int fd);
+
+    RunLoop& loop_;
+    Handler handler_;
+    std::filesystem::path path_;
+    int listener_ = -1;
+    RunLoop::SourceId listenSource_ = 0;
+    std::map<int, Connection> connections_;
+    std::deque<int> arrival_; // oldest first
+};
+
+} // namespace platform::runtime

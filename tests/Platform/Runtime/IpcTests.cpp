@@ -1,0 +1,167 @@
+#include "Platform/Runtime/InstanceLock.hpp"
+#include "Platform/Runtime/IpcClient.hpp"
+#include "Platform/Runtime/IpcMessage.hpp"
+#include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
+#include "Platform/Runtime/RunLoop.hpp"
+#include "Support/TempDir.hpp"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace platform::runtime;
+
+namespace {
+
+const char* bundleId = "app.ostrel.corvelane";
+
+void sendRaw(const std::filesystem::path& socket, const std::string& bytes) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket.c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+}
+
+} // namespace
+
+TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
+    struct Case {
+        std::string line;
+        std::optional<IpcMessage> expected;
+    };
+    const std::string longest = "url corvelane://" + std::string(ipcLineLimit - 16, 'a');
+    const std::vector<Case> cases = {
+        {"url corvelane://start", IpcMessage::url("corvelane://start")},
+        {"url corvelane://switch/dock/on\r", IpcMessage::url("corvelane://switch/dock/on")},
+        {"cue", IpcMessage::cue(std::nullopt)},
+        {"cue start", IpcMessage::cue("start")},
+        {"cue Überraschung", IpcMessage::cue("Überraschung")},
+        {longest, IpcMessage::url(longest.substr(4))},
+        // malformed
+        {longest + "a", std::nullopt},
+        {"", std::nullopt},
+        {"url", std::nullopt},
+        {"url ", std::nullopt},
+        {"url corvelane://a b", std::nullopt},
+        {"URL corvelane://start", std::nullopt},
+        {" cue", std::nullopt},
+        {"cue ", std::nullopt},
+        {"cue\tstart", std::nullopt},
+        {"cuestart", std::nullopt},
+        {"open /etc/passwd", std::nullopt},
+        {std::string("cue st\0art", 10), std::nullopt},
+        {"cue \x1b[31m", std::nullopt},
+        {"cue \xff\xfe", std::nullopt},
+        {"cue \xC0\xAF", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parseIpcLine(c.line), c.expected);
+    }
+}
+
+TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
+    EXPECT_EQ(formatIpcLine(IpcMessage::url("corvelane://stop")), "url corvelane://stop\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::cue(std::nullopt)), "cue\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::cue("extend")), "cue extend\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::url("corvelane://start\nurl evil")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::cue("")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::cue("stop\r")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::url(std::string(ipcLineLimit, 'x'))), std::nullopt);
+}
+
+TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
+    IpcLineReader reader;
+    EXPECT_EQ(reader.feed("cue st"), std::vector<std::string>{});
+    EXPECT_EQ(reader.feed("art\nurl x\n"), (std::vector<std::string>{"cue start", "url x"}));
+    // An oversized line arriving in pieces is dropped up to its newline; the next line survives.
+    const std::string piece(ipcLineLimit / 2, 'z');
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(reader.feed(piece), std::vector<std::string>{});
+    }
+    EXPECT_EQ(reader.feed("tail\ncue\n"), std::vector<std::string>{"cue"});
+    EXPECT_EQ(reader.feed("cue stop"), std::vector<std::string>{});
+    EXPECT_EQ(reader.finish(), "cue stop");
+    EXPECT_EQ(reader.finish(), std::nullopt);
+}
+
+TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    EXPECT_EQ(folder, base.path() / bundleId);
+    struct stat status {};
+    ASSERT_EQ(stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(preparePrivateFolder(base.path(), bundleId), folder); // again: fine
+
+    for (const char* name : {"", ".", "..", "a/b"}) {
+        EXPECT_THROW(preparePrivateFolder(base.path(), name), PrivateFolderError) << name;
+    }
+    chmod(folder.c_str(), 0755);
+    EXPECT_THROW(preparePrivateFolder(base.path(), bundleId), PrivateFolderError);
+    std::filesystem::create_directory_symlink(folder, base.path() / "linked");
+    chmod(folder.c_str(), 0700);
+    EXPECT_THROW(preparePrivateFolder(base.path(), "linked"), PrivateFolderError);
+    chmod(base.path().c_str(), 0711);
+    EXPECT_THROW(preparePrivateFolder(base.path(), bundleId), PrivateFolderError);
+    chmod(base.path().c_str(), 0700);
+}
+
+TEST(InstanceLock, OnlyOneHolderAtATime) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    auto first = InstanceLock::acquire(folder);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(InstanceLock::acquire(folder).has_value()); // another instance is running
+    first.reset();
+    EXPECT_TRUE(InstanceLock::acquire(folder).has_value());
+    chmod(folder.c_str(), 0755);
+    EXPECT_THROW(InstanceLock::acquire(folder), PrivateFolderError);
+}
+
+TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    auto lock = InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    RunLoop loop;
+    std::vector<IpcMessage> received;
+    auto server = std::make_unique<IpcServer>(loop, *lock, [&](const IpcMessage& message) {
+        received.push_back(message);
+        loop.stop();
+    });
+
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::url("corvelane://start")), IpcDelivery::sent);
+    loop.run();
+    EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::url("corvelane://start")});
+
+    // One stream: the bad lines come first, so once the last good one arrives all were seen.
+    received.clear();
+    sendRaw(IpcServer::socketPath(folder),
+            "bogus\nurl a b\ncue \xff\n" + std::string(3 * ipcLineLimit, 'u') + "\ncue\ncue stop");
+    while (received.size() < 2) {
+        loop.run();
+    }
+    EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue(std::nullopt), IpcMessage::cue("stop")}));
+
+    server.reset();
+    EXPECT_FALSE(std::filesystem::exists(IpcServer::socketPath(folder)));
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);
+}
+
+TEST(IpcClient, ReportsWhyAMessageWasNotSent) {
+    corvelane::testkit::TempDir base;
+    EXPECT_EQ(sendIpcMessage(base.path() / bundleId, IpcMessage::cue("start")), IpcDelivery::notRunning);
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("a\nb")), IpcDelivery::refused);
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
+}

@@ -34,6 +34,8 @@ struct UpdaterEnvironment {
     platform::runtime::Scheduler* scheduler = nullptr;
     std::shared_ptr<platform::runtime::UserDefaults> defaults;
     std::filesystem::path cacheHome;
+    // The system version that a feed's minimumSystemVersion is compared with; this build has no
+    // such system of its own and reports the oldest one the app supports.
     SystemVersion systemVersion{14, 0, 0};
     corvelane::Clock clock = [] { return std::chrono::system_clock::now(); };
     // Runs blocking work off the main loop (the network, unpacking).

@@ -1,0 +1,46 @@
+# Assembles the app bundle around the one executable and seals it:
+#   <bundle>/Contents/{MacOS/Corvelane, Info.plist, Resources/, CodeSeal}
+include_guard(GLOBAL)
+
+set(CORVELANE_UPDATE_PUBLIC_KEY "" CACHE STRING
+  "Base64 of the raw Ed25519 public key that verifies update archives; empty leaves it out of Info.plist")
+
+# corvelane_app_bundle(<exe target> [BUNDLE_DIR <dir>] [RESOURCES <file>...])
+# BUNDLE_DIR defaults to ${CMAKE_BINARY_DIR}/Corvelane.app. Info.plist never names an update
+# feed, so no build made here ever contacts one.
+function(corvelane_app_bundle target)
+  cmake_parse_arguments(ARG "" "BUNDLE_DIR" "RESOURCES" ${ARGN})
+  if(NOT ARG_BUNDLE_DIR)
+    set(ARG_BUNDLE_DIR ${CMAKE_BINARY_DIR}/Corvelane.app)
+  endif()
+  set(key "${CORVELANE_UPDATE_PUBLIC_KEY}")
+  if(key AND NOT key MATCHES "^[A-Za-z0-9+/]+=*$")
+    message(FATAL_ERROR "CORVELANE_UPDATE_PUBLIC_KEY is not Base64")
+  endif()
+  set(CORVELANE_BUNDLE_VERSION ${PROJECT_VERSION})
+  if(key)
+    set(CORVELANE_PUBLIC_KEY_ENTRY "\t<key>OstrelUpdatePublicKey</key>\n\t<string>${key}</string>\n")
+  else()
+    set(CORVELANE_PUBLIC_KEY_ENTRY "")
+  endif()
+  set(plist ${CMAKE_CURRENT_BINARY_DIR}/${target}-Info.plist)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Info.plist.in ${plist} @ONLY)
+
+  set(contents ${ARG_BUNDLE_DIR}/Contents)
+  set(copy_resources)
+  foreach(resource ${ARG_RESOURCES})
+    list(APPEND copy_resources COMMAND ${CMAKE_COMMAND} -E copy ${resource} ${contents}/Resources/)
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ARG_BUNDLE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/MacOS ${contents}/Resources
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${contents}/MacOS/Corvelane
+    COMMAND ${CMAKE_COMMAND} -E copy ${plist} ${contents}/Info.plist
+    ${copy_resources}
+    COMMAND $<TARGET_FILE:corvelane-seal> write ${ARG_BUNDLE_DIR}
+    COMMENT "Assembling and sealing ${ARG_BUNDLE_DIR}"
+    VERBATIM)
+  add_dependencies(${target} corvelane-seal)
+  set_property(GLOBAL APPEND PROPERTY CORVELANE_APP_BUNDLE_DIRS ${ARG_BUNDLE_DIR})
+  set_property(GLOBAL APPEND PROPERTY CORVELANE_APP_BUNDLE_TARGETS ${target})
+endfunction()

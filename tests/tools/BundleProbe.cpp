@@ -1,0 +1,4 @@
+// Stands in for the app's executable when the bundle step is tested.
+int main() {
+    return 0;
+}

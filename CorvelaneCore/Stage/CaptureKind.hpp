@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace corvelane {
+
+// What a capture source was recognised as.
+enum class CaptureKind { callShare, browserShare, systemRecording, recorder, appOpen, call, cue };
+
+inline constexpr std::array<CaptureKind, 7> allCaptureKinds{
+    CaptureKind::callShare, CaptureKind::browserShare, CaptureKind::systemRecording,
+    CaptureKind::recorder,  CaptureKind::appOpen,      CaptureKind::call,
+    CaptureKind::cue};
+
+std::string_view rawValue(CaptureKind kind);
+std::optional<CaptureKind> captureKindFromRaw(std::string_view text);
+// "is sharing your screen", "is recording", …
+std::string_view verb(CaptureKind kind);
+
+} // namespace corvelane

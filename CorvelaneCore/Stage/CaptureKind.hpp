@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvelaneCore/Support/JsonCodec.hpp"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -18,5 +20,19 @@ std::string_view rawValue(CaptureKind kind);
 std::optional<CaptureKind> captureKindFromRaw(std::string_view text);
 // "is sharing your screen", "is recording", …
 std::string_view verb(CaptureKind kind);
+
+template <class J>
+void to_json(J& j, CaptureKind kind) {
+    j = std::string(rawValue(kind));
+}
+
+template <class J>
+void from_json(const J& j, CaptureKind& kind) {
+    const auto found = captureKindFromRaw(jsoncodec::decode<std::string>(j));
+    if (!found) {
+        throw DecodeError("unknown capture kind");
+    }
+    kind = *found;
+}
 
 } // namespace corvelane

@@ -20,6 +20,21 @@ struct CaptureSource {
     friend bool operator==(const CaptureSource&, const CaptureSource&) = default;
 };
 
+template <class J>
+void to_json(J& j, const CaptureSource& source) {
+    j = J::object();
+    jsoncodec::put(j, "bundleID", source.bundleID);
+    jsoncodec::put(j, "name", source.name);
+    jsoncodec::put(j, "kind", source.kind);
+}
+
+template <class J>
+void from_json(const J& j, CaptureSource& source) {
+    source.bundleID = jsoncodec::required<std::string>(j, "bundleID");
+    source.name = jsoncodec::required<std::string>(j, "name");
+    source.kind = jsoncodec::required<CaptureKind>(j, "kind");
+}
+
 } // namespace corvelane
 
 template <>

@@ -4,17 +4,10 @@
 
 namespace corvelane {
 
-namespace {
-
-double secondsBetween(CaptureWatcher::Time from, CaptureWatcher::Time to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-} // namespace
-
 CaptureWatcher::CaptureWatcher(DetectionOptions options) : options(std::move(options)) {}
 
-std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnapshot& snapshot, Time now) {
+std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnapshot& snapshot,
+                                                              TimePoint now) {
     std::optional<CaptureSource> found = CaptureRules::evaluate(snapshot, options);
     if (!found) {
         candidate_.reset();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CorvelaneCore/Stage/CaptureRules.hpp"
+#include "CorvelaneCore/Support/Time.hpp"
 
-#include <chrono>
 #include <optional>
 #include <variant>
 
@@ -12,8 +12,6 @@ namespace corvelane {
 // before it is reported, and the active one must be missing for stopDelay before it ends.
 class CaptureWatcher {
 public:
-    using Time = std::chrono::system_clock::time_point;
-
     class Change {
     public:
         struct Started {
@@ -55,15 +53,15 @@ public:
     double stopDelay = 3.0;
 
     // The caller's times must not go backwards.
-    std::optional<Change> observe(const CaptureSnapshot& snapshot, Time now);
+    std::optional<Change> observe(const CaptureSnapshot& snapshot, TimePoint now);
     void reset();
     const std::optional<CaptureSource>& active() const { return active_; }
 
 private:
     std::optional<CaptureSource> active_;
     std::optional<CaptureSource> candidate_;
-    std::optional<Time> candidateSince_;
-    std::optional<Time> lastSeen_;
+    std::optional<TimePoint> candidateSince_;
+    std::optional<TimePoint> lastSeen_;
 };
 
 } // namespace corvelane

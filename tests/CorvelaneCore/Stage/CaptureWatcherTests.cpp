@@ -13,8 +13,8 @@ const CaptureSource zoomShare{"us.zoom.xos", "Zoom", CaptureKind::callShare};
 const CaptureSource zoomCall{"us.zoom.xos", "Zoom", CaptureKind::call};
 const CaptureSource chromeShare{"com.google.Chrome", "Chrome", CaptureKind::browserShare};
 
-CaptureWatcher::Time at(double seconds) {
-    return CaptureWatcher::Time{} + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+TimePoint at(double seconds) {
+    return addSeconds(TimePoint{}, seconds);
 }
 
 const CaptureSnapshot nothing = snapshot({});

@@ -144,7 +144,9 @@ T decode(const J& j) {
 // The JSON form of one value; the counterpart of decode().
 template <class J, class T>
 J encode(const T& value) {
-    if constexpr (std::is_same_v<T, TimePoint>) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return J(value);
+    } else if constexpr (std::is_same_v<T, TimePoint>) {
         return J(iso8601(value));
     } else if constexpr (std::is_same_v<T, Uuid>) {
         return J(value.text());
@@ -192,11 +194,7 @@ std::optional<T> optional(const J& object, std::string_view key) {
 
 template <class J, class T>
 void put(J& object, std::string_view key, const T& value) {
-    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        object[std::string(key)] = value;
-    } else {
-        object[std::string(key)] = encode<J>(value);
-    }
+    object[std::string(key)] = encode<J>(value);
 }
 
 // An absent optional is left out.

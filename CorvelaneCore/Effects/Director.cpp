@@ -1,0 +1,200 @@
+#include "CorvelaneCore/Effects/Director.hpp"
+
+#include <algorithm>
+
+namespace corvelane {
+
+Director::Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalStore> store, Clock clock)
+    : clock(std::move(clock)), system_(std::move(system)), store_(std::move(store)),
+      entries_(store_->load()) {}
+
+std::optional<std::size_t> Director::position(const EffectKey& key) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].key == key) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<JournalEntry> Director::entry(const EffectKey& key) const {
+    if (const auto at = position(key)) {
+        return entries_[*at];
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Director::owners(const EffectKey& key) const {
+    if (const auto at = position(key)) {
+        return entries_[*at].owners;
+    }
+    return {};
+}
+
+bool Director::isHeld(const EffectKey& key, const std::string& owner) const {
+    const auto list = owners(key);
+    return std::find(list.begin(), list.end(), owner) != list.end();
+}
+
+std::vector<EffectKey> Director::keys(const std::string& heldBy) const {
+    std::vector<EffectKey> out;
+    for (const auto& entry : entries_) {
+        if (std::find(entry.owners.begin(), entry.owners.end(), heldBy) != entry.owners.end()) {
+            out.push_back(entry.key);
+        }
+    }
+    return out;
+}
+
+void Director::record(const EffectKey& key, const CueOutcome& outcome) {
+    log_.emplace_back(key, outcome, clock());
+}
+
+std::vector<CueRecord> Director::recordsSince(std::size_t logLength) const {
+    return std::vector<CueRecord>(log_.begin() + static_cast<std::ptrdiff_t>(logLength), log_.end());
+}
+
+std::string Director::describe(const std::exception& error) {
+    if (const auto* stage = dynamic_cast<const StageError*>(&error)) {
+        return stage->description();
+    }
+    return error.what();
+}
+
+std::string Director::describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& known) {
+        return describe(known);
+    } catch (...) {
+        return "an unknown error occurred";
+    }
+}
+
+CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
+    // Availability is always asked first, whether or not the key is journalled.
+    const auto availability = system_->availability(key.kind);
+    if (const auto at = position(key)) {
+        return claimExisting(*at, value, owner, availability);
+    }
+    return claimNew(key, value, owner, availability);
+}
+
+CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, const std::string& owner,
+                              const Availability& availability) {
+    if (!availability.isReady()) {
+        const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
+        record(key, outcome);
+        return outcome;
+    }
+    const auto current = system_->read(key);
+    if (value.matches(current)) {
+        entries_.emplace_back(key, current, value, std::vector<std::string>{owner}, EntryState::applied,
+                              false, clock());
+        save();
+        record(key, CueOutcome::alreadySo());
+        return CueOutcome::alreadySo();
+    }
+    // Write-ahead: the entry is on disk as pending before the Mac is touched.
+    entries_.emplace_back(key, current, value, std::vector<std::string>{owner}, EntryState::pending, true,
+                          clock());
+    const auto at = entries_.size() - 1;
+    save();
+    std::optional<JournalValue> found;
+    try {
+        found = system_->write(key, value);
+    } catch (...) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        save();
+        const auto outcome = CueOutcome::failed(describe(std::current_exception()));
+        record(key, outcome);
+        return outcome;
+    }
+    auto& entry = entries_[at];
+    if (!entry.before && found) {
+        entry.before = found;
+        if (value.matches(found)) {
+            entry.changed = false;
+        }
+    }
+    entry.state = EntryState::applied;
+    save();
+    record(key, CueOutcome::applied());
+    return CueOutcome::applied();
+}
+
+CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
+                                   const Availability& availability) {
+    auto copy = entries_[at];
+    const bool alreadyListed = std::find(copy.owners.begin(), copy.owners.end(), owner) != copy.owners.end();
+    if (!alreadyListed) {
+        copy.owners.push_back(owner);
+    }
+    const auto current = system_->read(copy.key);
+    const bool reapply = copy.state == EntryState::userChanged || copy.state == EntryState::deferred ||
+                         !value.matches(copy.after) || (current && !value.matches(current));
+    if (!reapply) {
+        entries_[at] = copy;
+        save();
+        const auto outcome = alreadyListed ? CueOutcome::alreadySo() : CueOutcome::joined();
+        record(copy.key, outcome);
+        return outcome;
+    }
+    if (!availability.isReady()) {
+        entries_[at] = copy;
+        save();
+        const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
+        record(copy.key, outcome);
+        return outcome;
+    }
+    copy.after = value;
+    copy.state = EntryState::pending;
+    copy.at = clock();
+    if (!copy.before) {
+        copy.before = current;
+    }
+    copy.changed = copy.changed || !value.matches(current);
+    entries_[at] = copy;
+    save();
+    std::optional<CueOutcome> failure;
+    try {
+        system_->write(copy.key, value);
+    } catch (...) {
+        failure = CueOutcome::failed(describe(std::current_exception()));
+    }
+    // Applied either way: the entry keeps the new value it was re-journalled with.
+    entries_[at].state = EntryState::applied;
+    save();
+    const auto outcome = failure.value_or(CueOutcome::applied());
+    record(copy.key, outcome);
+    return outcome;
+}
+
+std::optional<CueOutcome> Director::release(const EffectKey& key, const std::string& owner) {
+    const auto at = position(key);
+    if (!at) {
+        return std::nullopt;
+    }
+    auto& owners = entries_[*at].owners;
+    if (std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+        return std::nullopt;
+    }
+    owners.erase(std::remove(owners.begin(), owners.end(), owner), owners.end());
+    if (!owners.empty()) {
+        save();
+        record(key, CueOutcome::stillHeld());
+        return CueOutcome::stillHeld();
+    }
+    return undo(*at);
+}
+
+std::vector<CueRecord> Director::releaseAll(const std::string& owner) {
+    const auto logLength = log_.size();
+    const auto held = keys(owner);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        release(*it, owner);
+    }
+    return recordsSince(logLength);
+}
+
+} // namespace corvelane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CorvelaneCore/Effects/CueRecord.hpp"
+#include "CorvelaneCore/Effects/JournalEntry.hpp"
+#include "CorvelaneCore/Effects/JournalStore.hpp"
+#include "CorvelaneCore/Effects/StageSystem.hpp"
+#include "CorvelaneCore/Support/Time.hpp"
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvelane {
+
+// The one place through which the core changes the Mac. Every change is journalled before it
+// is made, shared between owners, and put back when its last owner lets go, unless the user
+// has taken it over by hand. Nothing here throws; every step is logged as a CueRecord.
+//
+// Single-threaded: the StageSystem must not call back into the Director.
+class Director {
+public:
+    Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalStore> store, Clock clock);
+
+    StageSystem& system() const { return *system_; }
+    const std::shared_ptr<JournalStore>& store() const { return store_; }
+    const std::vector<JournalEntry>& entries() const { return entries_; }
+    const std::vector<CueRecord>& log() const { return log_; }
+
+    // Read whenever a time is needed.
+    Clock clock;
+    // How old an applied change must be before reconcile() reads it back.
+    double settleTime = 3.0;
+
+    std::optional<JournalEntry> entry(const EffectKey& key) const;
+    std::vector<std::string> owners(const EffectKey& key) const;
+    bool isHeld(const EffectKey& key, const std::string& owner) const;
+    std::vector<EffectKey> keys(const std::string& heldBy) const;
+    bool hasOutstanding() const { return !entries_.empty(); }
+    void clearLog() { log_.clear(); }
+
+    CueOutcome claim(const EffectKey& key, const JournalValue& value, const std::string& owner);
+    // Absent when the owner held nothing under that key.
+    std::optional<CueOutcome> release(const EffectKey& key, const std::string& owner);
+    // Releases everything the owner holds, newest first; returns the records of the call.
+    std::vector<CueRecord> releaseAll(const std::string& owner);
+
+    // Marks changes the user has made by hand since they settled; returns their keys.
+    std::vector<EffectKey> reconcile();
+    // Puts back what a previous process left in the journal.
+    std::vector<CueRecord> recoverAtLaunch();
+    // Retries the restores that were waiting for a display.
+    std::vector<CueRecord> retryDeferred();
+    // Owners whose every real change the user has taken over by hand, sorted.
+    std::vector<std::string> ownersFullyOverridden() const;
+
+    // The sentence shown for an error.
+    static std::string describe(const std::exception& error);
+    static std::string describe(const std::exception_ptr& error);
+
+private:
+    std::optional<std::size_t> position(const EffectKey& key) const;
+    void save() { store_->save(entries_); }
+    void record(const EffectKey& key, const CueOutcome& outcome);
+    std::vector<CueRecord> recordsSince(std::size_t logLength) const;
+
+    CueOutcome claimNew(const EffectKey& key, const JournalValue& value, const std::string& owner,
+                        const Availability& availability);
+    CueOutcome claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
+                             const Availability& availability);
+
+    CueOutcome undo(std::size_t at);
+    CueOutcome restore(const JournalEntry& entry);
+    CueOutcome write(const EffectKey& key, const JournalValue& value);
+
+    std::shared_ptr<StageSystem> system_;
+    std::shared_ptr<JournalStore> store_;
+    std::vector<JournalEntry> entries_;
+    std::vector<CueRecord> log_;
+};
+
+} // namespace corvelane

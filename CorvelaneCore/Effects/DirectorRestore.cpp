@@ -1,0 +1,179 @@
+// Putting changes back, noticing changes made by hand, and recovery after a crash.
+
+#include "CorvelaneCore/Effects/Director.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace corvelane {
+
+namespace {
+
+// How long a restore waiting for its display survives across launches.
+constexpr double deferredLifetime = 604800; // seven days
+
+} // namespace
+
+CueOutcome Director::restore(const JournalEntry& entry) {
+    if (!entry.changed) {
+        return CueOutcome::alreadyBack();
+    }
+    if (entry.state == EntryState::userChanged) {
+        return CueOutcome::leftAlone();
+    }
+    const auto current = system_->read(entry.key);
+    if (!current) {
+        switch (entry.key.kind) {
+        case EffectKind::doNotDisturb:
+            // Never readable: written back blind, unless nothing was changed.
+            if (entry.before && entry.before->matches(entry.after)) {
+                return CueOutcome::alreadyBack();
+            }
+            return write(entry.key, entry.before.value_or(JournalValue::boolean(false)));
+        case EffectKind::displayMode:
+            return CueOutcome::deferred();
+        default:
+            return CueOutcome::gone();
+        }
+    }
+    if (current->matches(entry.after)) {
+        if (!entry.before) {
+            return CueOutcome::alreadyBack();
+        }
+        return write(entry.key, *entry.before);
+    }
+    if (entry.before && current->matches(entry.before)) {
+        return CueOutcome::alreadyBack();
+    }
+    // A third value: the user chose it, so it stays.
+    return CueOutcome::leftAlone();
+}
+
+CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
+    try {
+        system_->write(key, value);
+        return CueOutcome::restored();
+    } catch (const StageError& error) {
+        if (error.isTargetGone()) {
+            return key.kind == EffectKind::displayMode ? CueOutcome::deferred() : CueOutcome::gone();
+        }
+        return CueOutcome::failed(describe(error));
+    } catch (...) {
+        return CueOutcome::failed(describe(std::current_exception()));
+    }
+}
+
+CueOutcome Director::undo(std::size_t at) {
+    const auto entry = entries_[at];
+    const auto outcome = restore(entry);
+    if (outcome == CueOutcome::deferred()) {
+        entries_[at].state = EntryState::deferred;
+        entries_[at].owners.clear();
+    } else {
+        // A failed restore is dropped too: it is not tried again.
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    save();
+    record(entry.key, outcome);
+    return outcome;
+}
+
+std::vector<EffectKey> Director::reconcile() {
+    const auto now = clock();
+    std::vector<EffectKey> marked;
+    std::vector<std::size_t> quit;
+    const auto count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& entry = entries_[i];
+        if (entry.state != EntryState::applied || !entry.changed ||
+            entry.key.kind == EffectKind::doNotDisturb || secondsBetween(entry.at, now) < settleTime) {
+            continue;
+        }
+        const auto current = system_->read(entry.key);
+        if (current && !entry.after.matches(current)) {
+            entry.state = EntryState::userChanged;
+            marked.push_back(entry.key);
+            record(entry.key, CueOutcome::leftAlone());
+        } else if (!current && entry.key.kind == EffectKind::appHidden) {
+            quit.push_back(i); // the hidden app has quit
+        }
+    }
+    for (auto it = quit.rbegin(); it != quit.rend(); ++it) {
+        record(entries_[*it].key, CueOutcome::gone());
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+    if (!marked.empty() || !quit.empty()) {
+        save();
+    }
+    return marked;
+}
+
+std::vector<CueRecord> Director::recoverAtLaunch() {
+    const auto logLength = log_.size();
+    if (entries_.empty()) {
+        return {};
+    }
+    // Newest first; walking backwards keeps the positions still to visit valid.
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        const auto entry = entries_[i];
+        if (!outlivesApp(entry.key.kind)) {
+            // Holds and overlays died with the process that made them.
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const auto outcome = restore(entry);
+        if (outcome == CueOutcome::deferred() && secondsBetween(entry.at, clock()) < deferredLifetime) {
+            entries_[i].state = EntryState::deferred;
+            entries_[i].owners.clear();
+        } else {
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        record(entry.key, outcome);
+    }
+    save();
+    return recordsSince(logLength);
+}
+
+std::vector<CueRecord> Director::retryDeferred() {
+    const auto logLength = log_.size();
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].state != EntryState::deferred) {
+            continue;
+        }
+        const auto entry = entries_[i];
+        const auto outcome = restore(entry);
+        if (outcome == CueOutcome::deferred()) {
+            continue;
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        record(entry.key, outcome);
+    }
+    save();
+    return recordsSince(logLength);
+}
+
+std::vector<std::string> Director::ownersFullyOverridden() const {
+    std::set<std::string> owners; // std::string ordering: plain character comparison
+    for (const auto& entry : entries_) {
+        owners.insert(entry.owners.begin(), entry.owners.end());
+    }
+    std::vector<std::string> result;
+    for (const auto& owner : owners) {
+        bool any = false;
+        bool all = true;
+        for (const auto& entry : entries_) {
+            if (!entry.changed ||
+                std::find(entry.owners.begin(), entry.owners.end(), owner) == entry.owners.end()) {
+                continue;
+            }
+            any = true;
+            all = all && entry.state == EntryState::userChanged;
+        }
+        if (any && all) {
+            result.push_back(owner);
+        }
+    }
+    return result;
+}
+
+} // namespace corvelane

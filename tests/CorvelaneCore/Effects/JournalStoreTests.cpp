@@ -1,0 +1,220 @@
+#include "CorvelaneCore/Effects/JournalStore.hpp"
+#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Support/TempDir.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace corvelane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const TimePoint at = fromUnixSeconds(1'700'000'000);
+
+// Made once: every new entry gets a new id.
+const JournalEntry& dockEntry() {
+    static const JournalEntry entry(EffectKey(EffectKind::dockAutohide), JournalValue::boolean(false),
+                                    JournalValue::boolean(true), {"stage"}, EntryState::applied, true, at);
+    return entry;
+}
+
+const JournalEntry& dndEntry() {
+    static const JournalEntry entry(EffectKey(EffectKind::doNotDisturb), std::nullopt,
+                                    JournalValue::boolean(true), {"stage", "switch.quiet"},
+                                    EntryState::pending, true, at);
+    return entry;
+}
+
+// A valid file with one entry, as text, for tests that spoil one part of it.
+const char* validFile = R"({
+  "entries": [{
+    "after": {"bool": {"_0": true}},
+    "at": "2023-11-14T22:13:20Z",
+    "before": {"bool": {"_0": false}},
+    "changed": true,
+    "id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+    "key": {"kind": "dockAutohide", "target": ""},
+    "owners": ["stage"],
+    "state": "applied"
+  }],
+  "version": 1
+})";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto found = text.find(from);
+    EXPECT_NE(found, std::string::npos) << from;
+    return found == std::string::npos ? text : text.replace(found, from.size(), to);
+}
+
+} // namespace
+
+TEST(JournalStore, FileComesAndGoesWithTheEntries) {
+    testkit::TempDir dir;
+    const auto file = dir / "deep" / "er" / "journal.json";
+    JournalStore store(file);
+    EXPECT_TRUE(store.load().empty());
+
+    store.save({});
+    EXPECT_EQ(store.saves(), 1);
+    EXPECT_FALSE(fs::exists(dir / "deep"));
+
+    const std::vector<JournalEntry> entries{dockEntry(), dndEntry()};
+    store.save(entries);
+    EXPECT_TRUE(store.existsOnDisk());
+    EXPECT_EQ(store.load(), entries);
+    EXPECT_EQ(JournalStore(file).load(), entries);
+
+    store.save({});
+    EXPECT_EQ(store.saves(), 3);
+    EXPECT_FALSE(store.existsOnDisk());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(store.memory().empty());
+}
+
+TEST(JournalStore, FrozenStoreIgnoresSaves) {
+    testkit::TempDir dir;
+    JournalStore store(dir / "journal.json");
+    store.save({dockEntry()});
+    store.freeze();
+    store.save({dndEntry()});
+    store.save({});
+    EXPECT_TRUE(store.frozen());
+    EXPECT_EQ(store.saves(), 1);
+    EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()});
+
+    JournalStore memory;
+    memory.freeze();
+    memory.save({dockEntry()});
+    EXPECT_TRUE(memory.memory().empty());
+    EXPECT_EQ(memory.saves(), 0);
+}
+
+TEST(JournalStore, MemoryStoreKeepsTheLastList) {
+    JournalStore store;
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_FALSE(store.existsOnDisk());
+    store.save({dockEntry(), dndEntry()});
+    EXPECT_EQ(store.load(), (std::vector<JournalEntry>{dockEntry(), dndEntry()}));
+    EXPECT_TRUE(store.existsOnDisk());
+    store.save({});
+    EXPECT_FALSE(store.existsOnDisk());
+    EXPECT_EQ(store.saves(), 2);
+}
+
+TEST(JournalStore, FileFormIsSortedPrettyAndDropsFractionsOfSeconds) {
+    auto entry = dndEntry();
+    entry.at = addSeconds(at, 0.75);
+    const auto text = JournalStore::encode({entry});
+    ASSERT_TRUE(text);
+    EXPECT_LT(text->find("\"entries\""), text->find("\"version\": 1"));
+    std::size_t last = 0;
+    for (const char* member :
+         {"\"after\"", "\"at\"", "\"changed\"", "\"id\"", "\"key\"", "\"owners\"", "\"state\""}) {
+        const auto found = text->find(member);
+        ASSERT_NE(found, std::string::npos) << member;
+        EXPECT_GT(found, last) << member;
+        last = found;
+    }
+    EXPECT_EQ(text->find("\"before\""), std::string::npos);
+    EXPECT_NE(text->find("\"at\": \"2023-11-14T22:13:20Z\""), std::string::npos);
+    EXPECT_NE(text->find("\n    "), std::string::npos);
+
+    const auto back = JournalStore::decode(*text);
+    ASSERT_TRUE(back && back->size() == 1);
+    EXPECT_EQ(back->front().at, at);
+    EXPECT_EQ(back->front().before, std::nullopt);
+    EXPECT_EQ(back->front().owners, entry.owners);
+}
+
+TEST(JournalStore, ValuesJsonCannotHoldAreNeverWritten) {
+    testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    JournalStore store(file);
+    store.save({dockEntry()});
+    auto nan = dockEntry();
+    nan.after = JournalValue::number(NAN);
+    auto badText = dockEntry();
+    badText.key = EffectKey(EffectKind::appHidden, "com.example#1#\xff");
+    for (const auto& bad : {nan, badText}) {
+        EXPECT_FALSE(JournalStore::encode({bad}));
+        store.save({bad});
+        EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()}); // the previous file stays
+    }
+}
+
+TEST(JournalStore, AcceptedVariations) {
+    EXPECT_EQ(JournalStore::decode(validFile)->size(), 1u);
+    for (const auto& text : {
+             replaced(validFile, R"("version": 1)", R"("version": 2)"),
+             replaced(validFile, R"("version": 1)", R"("version": -7, "extra": [1])"),
+             replaced(validFile, R"("before": {"bool": {"_0": false}},)", ""),
+             replaced(validFile, R"("before": {"bool": {"_0": false}},)", R"("before": null,)"),
+             replaced(validFile, "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+                      "e621e1f8-c36c-495a-93fc-0c247a3e6e5f"),
+             std::string(R"({"version": 1, "entries": []})"),
+         }) {
+        EXPECT_TRUE(JournalStore::decode(text)) << text;
+    }
+    const auto noBefore = JournalStore::decode(replaced(validFile, R"({"bool": {"_0": false}})", "null"));
+    ASSERT_TRUE(noBefore);
+    EXPECT_EQ(noBefore->front().before, std::nullopt);
+}
+
+TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
+    const std::string good = validFile;
+    std::vector<std::string> bad{
+        "",
+        "null",
+        "[]",
+        "{}",
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 1),
+        replaced(good, R"("version": 1)", R"("version": "1")"),
+        replaced(good, R"("version": 1)", R"("version": 1.5)"),
+        replaced(good, R"(,
+  "version": 1)",
+                 ""),
+        replaced(good, R"("entries": [)", R"("entries": {"a": )"),
+        replaced(good, "]", "]]"),
+        replaced(good, "\"applied\"", "\"done\""),
+        replaced(good, "\"dockAutohide\"", "\"teleport\""),
+        replaced(good, "2023-11-14T22:13:20Z", "2023-11-14T22:13:20.5Z"),
+        replaced(good, "2023-11-14T22:13:20Z", "2023-11-14 22:13:20"),
+        replaced(good, "2023-11-14T22:13:20Z", "99999-11-14T22:13:20Z"),
+        replaced(good, "\"2023-11-14T22:13:20Z\"", "1700000000"),
+        replaced(good, "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "not-a-uuid"),
+        replaced(good, "\"changed\": true", "\"changed\": 1"),
+        replaced(good, "\"changed\": true,", ""),
+        replaced(good, R"("target": "")", R"("target": 7)"),
+        replaced(good, R"(["stage"])", R"(["stage", 1])"),
+        replaced(good, R"(["stage"])", R"("stage")"),
+        replaced(good, R"({"bool": {"_0": true}})", R"({"number": {"_0": 1e999}})"),
+        replaced(good, R"({"bool": {"_0": true}})", R"({"number": {"_0": NaN}})"),
+        replaced(good, R"({"bool": {"_0": true}})", R"({"bool": {"_0": true}, "text": {"_0": "x"}})"),
+        replaced(good, R"({"bool": {"_0": true}})", "null"),
+        replaced(good, R"("target": "")", "\"target\": \"\xff\xfe\""),
+        replaced(good, R"("target": "")", "\"target\": \"\xed\xa0\x80\""), // a UTF-16 surrogate in UTF-8
+        replaced(good, "\"stage\"", "\"st\\ud800age\""),                   // a lone surrogate escape
+        good + "garbage",
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    // One bad entry spoils the good one before it.
+    bad.push_back(replaced(*JournalStore::encode({dockEntry(), dndEntry()}), "\"pending\"", "\"gone\""));
+
+    testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    for (const auto& text : bad) {
+        EXPECT_FALSE(JournalStore::decode(text)) << text.substr(0, 200);
+        ASSERT_TRUE(writeFileAtomically(file, text));
+        EXPECT_TRUE(JournalStore(file).load().empty());
+        EXPECT_TRUE(fs::exists(file)); // loading never repairs or removes
+    }
+}
+
+TEST(JournalStore, UnreadableLocationsLoadAsEmpty) {
+    testkit::TempDir dir;
+    fs::create_directory(dir / "folder.json");
+    EXPECT_TRUE(JournalStore(dir / "folder.json").load().empty());
+    EXPECT_TRUE(JournalStore(dir / "missing.json").load().empty());
+}

@@ -41,7 +41,8 @@ std::string_view rawValue(BackdropStyle::Kind kind) {
     return row(kind).raw;
 }
 
-std::optional<BackdropStyle::Kind> backdropKindFromRaw(std::string_view text) {
+template <>
+std::optional<BackdropStyle::Kind> fromRaw<BackdropStyle::Kind>(std::string_view text) {
     for (BackdropStyle::Kind kind : BackdropStyle::allKinds) {
         if (rawValue(kind) == text) {
             return kind;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Support/RawValue.hpp"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +49,8 @@ struct BackdropStyle {
 };
 
 std::string_view rawValue(BackdropStyle::Kind kind);
-std::optional<BackdropStyle::Kind> backdropKindFromRaw(std::string_view text);
+template <>
+std::optional<BackdropStyle::Kind> fromRaw<BackdropStyle::Kind>(std::string_view text);
 std::string_view title(BackdropStyle::Kind kind);
 std::string_view symbol(BackdropStyle::Kind kind);
 
@@ -72,7 +73,7 @@ void to_json(J& j, const BackdropStyle& style) {
 template <class J>
 BackdropStyle decodeBackdropStyle(const J& j) {
     const auto kindText = jsoncodec::required<std::string>(j, "kind");
-    const auto kind = backdropKindFromRaw(kindText);
+    const auto kind = fromRaw<BackdropStyle::Kind>(kindText);
     if (!kind) {
         throw DecodeError("unknown backdrop kind");
     }

@@ -27,7 +27,8 @@ std::string_view rawValue(CaptureKind kind) {
     return rows[static_cast<std::size_t>(kind)].raw;
 }
 
-std::optional<CaptureKind> captureKindFromRaw(std::string_view text) {
+template <>
+std::optional<CaptureKind> fromRaw<CaptureKind>(std::string_view text) {
     for (CaptureKind kind : allCaptureKinds) {
         if (rawValue(kind) == text) {
             return kind;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Support/RawValue.hpp"
 
 #include <array>
 #include <optional>
@@ -17,7 +17,8 @@ inline constexpr std::array<CaptureKind, 7> allCaptureKinds{
     CaptureKind::cue};
 
 std::string_view rawValue(CaptureKind kind);
-std::optional<CaptureKind> captureKindFromRaw(std::string_view text);
+template <>
+std::optional<CaptureKind> fromRaw<CaptureKind>(std::string_view text);
 // "is sharing your screen", "is recording", …
 std::string_view verb(CaptureKind kind);
 
@@ -28,11 +29,7 @@ void to_json(J& j, CaptureKind kind) {
 
 template <class J>
 void from_json(const J& j, CaptureKind& kind) {
-    const auto found = captureKindFromRaw(jsoncodec::decode<std::string>(j));
-    if (!found) {
-        throw DecodeError("unknown capture kind");
-    }
-    kind = *found;
+    kind = jsoncodec::decodeRaw<CaptureKind>(j);
 }
 
 } // namespace corvelane

@@ -45,7 +45,8 @@ std::string_view rawValue(SwitchKind kind) {
     return row(kind).raw;
 }
 
-std::optional<SwitchKind> switchKindFromRaw(std::string_view text) {
+template <>
+std::optional<SwitchKind> fromRaw<SwitchKind>(std::string_view text) {
     for (SwitchKind kind : allSwitchKinds) {
         if (rawValue(kind) == text) {
             return kind;

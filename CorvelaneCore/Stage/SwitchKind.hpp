@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Support/RawValue.hpp"
 
 #include <array>
 #include <optional>
@@ -36,7 +36,8 @@ inline constexpr std::array<SwitchKind, 13> allSwitchKinds{
 
 std::string_view rawValue(SwitchKind kind);
 // Exact, case-sensitive.
-std::optional<SwitchKind> switchKindFromRaw(std::string_view text);
+template <>
+std::optional<SwitchKind> fromRaw<SwitchKind>(std::string_view text);
 std::string_view title(SwitchKind kind);
 std::string_view symbol(SwitchKind kind);
 std::string_view note(SwitchKind kind);
@@ -53,11 +54,7 @@ void to_json(J& j, SwitchKind kind) {
 
 template <class J>
 void from_json(const J& j, SwitchKind& kind) {
-    const auto found = switchKindFromRaw(jsoncodec::decode<std::string>(j));
-    if (!found) {
-        throw DecodeError("unknown switch");
-    }
-    kind = *found;
+    kind = jsoncodec::decodeRaw<SwitchKind>(j);
 }
 
 } // namespace corvelane

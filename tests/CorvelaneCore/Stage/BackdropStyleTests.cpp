@@ -26,12 +26,12 @@ TEST(BackdropStyleTest, KindsInOrderWithTitlesAndSymbols) {
         const auto& [kind, raw, kindTitle, kindSymbol] = rows[i];
         EXPECT_EQ(BackdropStyle::allKinds[i], kind);
         EXPECT_EQ(rawValue(kind), raw);
-        EXPECT_EQ(backdropKindFromRaw(raw), kind);
+        EXPECT_EQ(fromRaw<BackdropStyle::Kind>(raw), kind);
         EXPECT_EQ(title(kind), kindTitle);
         EXPECT_EQ(symbol(kind), kindSymbol);
     }
-    EXPECT_EQ(backdropKindFromRaw("Colour"), std::nullopt);
-    EXPECT_EQ(backdropKindFromRaw("Mesh"), std::nullopt);
+    EXPECT_EQ(fromRaw<BackdropStyle::Kind>("Colour"), std::nullopt);
+    EXPECT_EQ(fromRaw<BackdropStyle::Kind>("Mesh"), std::nullopt);
 }
 
 TEST(BackdropStyleTest, PalettesInOrder) {

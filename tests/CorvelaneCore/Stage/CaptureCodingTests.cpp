@@ -41,7 +41,7 @@ TEST(CaptureSourceTest, JsonRequiresAKnownKind) {
     bad.erase("name");
     EXPECT_THROW(jsoncodec::decode<CaptureSource>(bad), DecodeError);
     for (CaptureKind kind : allCaptureKinds) {
-        EXPECT_EQ(captureKindFromRaw(rawValue(kind)), kind);
+        EXPECT_EQ(fromRaw<CaptureKind>(rawValue(kind)), kind);
     }
     EXPECT_EQ(verb(CaptureKind::cue), "cued the show");
     EXPECT_EQ(verb(CaptureKind::call), "is on a call");

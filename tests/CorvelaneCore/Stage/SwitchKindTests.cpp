@@ -30,7 +30,7 @@ TEST(SwitchKindTest, CatalogueInOrder) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const SwitchKind kind = allSwitchKinds[i];
         EXPECT_EQ(rawValue(kind), rows[i].raw);
-        EXPECT_EQ(switchKindFromRaw(rows[i].raw), kind);
+        EXPECT_EQ(fromRaw<SwitchKind>(rows[i].raw), kind);
         EXPECT_EQ(title(kind), rows[i].title);
         EXPECT_EQ(symbol(kind), rows[i].symbol);
         EXPECT_EQ(owner(kind), std::string("switch.") + rows[i].raw);
@@ -39,7 +39,7 @@ TEST(SwitchKindTest, CatalogueInOrder) {
     }
     EXPECT_EQ(note(SwitchKind::tidyMenuBar), "Pushes the icons left of Corvelane's divider out of sight.");
     EXPECT_EQ(note(SwitchKind::lockKeyboard), "Swallows every key so you can wipe it. Click Done to unlock.");
-    EXPECT_EQ(switchKindFromRaw("darkmode"), std::nullopt);
+    EXPECT_EQ(fromRaw<SwitchKind>("darkmode"), std::nullopt);
 }
 
 TEST(SwitchKindTest, DefaultPinned) {

@@ -81,6 +81,8 @@ TEST(SettingsFileTest, DamagedKeysFallBackOneByOne) {
         {"/timeLimitMinutes", "45", false, [&](StageSettings& s) { s.timeLimitMinutes.reset(); }},
         {"/timeLimitMinutes", 45.5, false, [&](StageSettings& s) { s.timeLimitMinutes.reset(); }},
         {"/timeLimitMinutes", {}, true, [&](StageSettings& s) { s.timeLimitMinutes.reset(); }},
+        {"/timeLimitMinutes", 18446744073709551615ULL, false,
+         [&](StageSettings& s) { s.timeLimitMinutes.reset(); }},
         {"/showTimerInMenuBar", "false", false, [&](StageSettings& s) { s.showTimerInMenuBar = true; }},
         {"/keepVisible", json::array({"a", 1}), false, [&](StageSettings& s) { s.keepVisible.clear(); }},
         {"/backdropStyle/kind", "plaid", false,

@@ -26,6 +26,8 @@ public:
     };
     using Value = std::variant<NeedsSetup, NeedsPermission, Unavailable, Ready>;
 
+    // Ready: what a stage system answers unless it knows better.
+    Availability() : value_(Ready{}) {}
     static Availability needsSetup(std::string note) { return Availability(NeedsSetup{std::move(note)}); }
     static Availability needsPermission(std::string note) {
         return Availability(NeedsPermission{std::move(note)});

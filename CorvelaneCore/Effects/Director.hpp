@@ -23,6 +23,9 @@ namespace corvelane {
 class Director {
 public:
     Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalStore> store, Clock clock);
+    // One journal, one Director: shared by reference, never copied.
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     StageSystem& system() const { return *system_; }
     const std::shared_ptr<JournalStore>& store() const { return store_; }

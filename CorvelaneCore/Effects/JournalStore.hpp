@@ -16,6 +16,9 @@ namespace corvelane {
 class JournalStore {
 public:
     explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt) : url_(std::move(url)) {}
+    // Shared by reference: a copy would be a second writer of the same file.
+    JournalStore(const JournalStore&) = delete;
+    JournalStore& operator=(const JournalStore&) = delete;
 
     // The stored entries; empty when the file is missing or any part of it cannot be decoded.
     std::vector<JournalEntry> load() const noexcept;

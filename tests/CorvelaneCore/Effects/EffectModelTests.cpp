@@ -182,6 +182,7 @@ TEST(ResolutionPreset, IdLabelAndCommonSizes) {
 TEST(Availability, NoteAndReadiness) {
     EXPECT_EQ(Availability::ready().note(), std::nullopt);
     EXPECT_TRUE(Availability::ready().isReady());
+    EXPECT_EQ(Availability(), Availability::ready());
     const auto needs = Availability::needsPermission("Allow Automation.");
     EXPECT_EQ(needs.note(), "Allow Automation.");
     EXPECT_FALSE(needs.isReady());

@@ -212,9 +212,18 @@ TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
     }
 }
 
-TEST(JournalStore, UnreadableLocationsLoadAsEmpty) {
+TEST(JournalStore, UnusableLocationsFailQuietly) {
     testkit::TempDir dir;
     fs::create_directory(dir / "folder.json");
     EXPECT_TRUE(JournalStore(dir / "folder.json").load().empty());
     EXPECT_TRUE(JournalStore(dir / "missing.json").load().empty());
+
+    // A file where the folder should be: the save is counted, nothing is written, nothing throws.
+    ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
+    JournalStore blocked(dir / "plain" / "journal.json");
+    blocked.save({dockEntry()});
+    EXPECT_EQ(blocked.saves(), 1);
+    EXPECT_FALSE(blocked.existsOnDisk());
+    EXPECT_TRUE(blocked.load().empty());
+    EXPECT_EQ(readWholeFile(dir / "plain"), "x");
 }

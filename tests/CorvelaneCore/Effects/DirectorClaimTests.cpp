@@ -1,0 +1,255 @@
+#include "Support/DirectorRig.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace corvelane;
+using testkit::DirectorRig;
+
+namespace {
+
+const EffectKey dock(EffectKind::dockAutohide);
+const EffectKey dark(EffectKind::darkMode);
+const EffectKey volume(EffectKind::alertVolume);
+const EffectKey dnd(EffectKind::doNotDisturb);
+const auto on = JournalValue::boolean(true);
+const auto off = JournalValue::boolean(false);
+
+std::vector<CueOutcome> outcomes(const std::vector<CueRecord>& records) {
+    std::vector<CueOutcome> out;
+    for (const auto& record : records) {
+        out.push_back(record.outcome);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DirectorClaim, NotReadyNewKeyIsSkippedWithoutTouchingAnything) {
+    DirectorRig rig;
+    rig.fake->availabilityOverrides.emplace(EffectKind::darkMode,
+                                            Availability::needsSetup("Set it up first."));
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::skipped("Set it up first."));
+    EXPECT_EQ(rig.spy->calls, std::vector<std::string>{"availability(darkMode)"});
+    EXPECT_EQ(rig.store->saves(), 0);
+    EXPECT_FALSE(rig.director->hasOutstanding());
+    ASSERT_EQ(rig.director->log().size(), 1u);
+    EXPECT_EQ(rig.director->log()[0].title, "Dark Mode");
+}
+
+TEST(DirectorClaim, ValueAlreadyOnTheMacIsJournalledUnchanged) {
+    DirectorRig rig;
+    EXPECT_EQ(rig.director->claim(dock, off, "stage"), CueOutcome::alreadySo());
+    const auto entry = rig.director->entry(dock);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state, EntryState::applied);
+    EXPECT_FALSE(entry->changed);
+    EXPECT_EQ(entry->before, off);
+    EXPECT_EQ(rig.spy->writes(), 0);
+    EXPECT_EQ(rig.store->saves(), 1);
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+}
+
+TEST(DirectorClaim, JournalsPendingWithItsOwnerBeforeTheWrite) {
+    DirectorRig rig;
+    std::vector<JournalEntry> seenDuringWrite;
+    rig.spy->duringWrite = [&](const EffectKey&, const JournalValue&) { seenDuringWrite = rig.onDisk(); };
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::applied());
+
+    ASSERT_EQ(seenDuringWrite.size(), 1u);
+    EXPECT_EQ(seenDuringWrite[0].state, EntryState::pending);
+    EXPECT_EQ(seenDuringWrite[0].owners, std::vector<std::string>{"stage"});
+    EXPECT_EQ(seenDuringWrite[0].before, off);
+    EXPECT_EQ(seenDuringWrite[0].after, on);
+
+    EXPECT_EQ(rig.spy->calls, (std::vector<std::string>{"availability(dockAutohide)", "read(dockAutohide)",
+                                                        "write(dockAutohide = on)"}));
+    EXPECT_EQ(rig.store->saves(), 2);
+    const auto saved = rig.onDisk();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].state, EntryState::applied);
+    EXPECT_TRUE(saved[0].changed);
+    EXPECT_EQ(saved[0].id, seenDuringWrite[0].id);
+    EXPECT_EQ(rig.fake->read(dock), on);
+}
+
+TEST(DirectorClaim, UnreadableValueTakesBeforeFromTheWrite) {
+    struct Case {
+        bool dndWasOn;
+        bool changed;
+    };
+    for (const auto c : {Case{false, true}, Case{true, false}}) {
+        DirectorRig rig;
+        rig.fake->dnd = c.dndWasOn;
+        std::optional<JournalEntry> pending;
+        rig.spy->duringWrite = [&](const EffectKey&, const JournalValue&) { pending = rig.onDisk().at(0); };
+        EXPECT_EQ(rig.director->claim(dnd, on, "stage"), CueOutcome::applied());
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(pending->before, std::nullopt);
+        const auto entry = rig.director->entry(dnd);
+        EXPECT_EQ(entry->before, JournalValue::boolean(c.dndWasOn));
+        EXPECT_EQ(entry->changed, c.changed);
+        EXPECT_EQ(entry->state, EntryState::applied);
+    }
+}
+
+TEST(DirectorClaim, SameOwnerAgainIsAlreadySoAndStillSaves) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    const auto first = *rig.director->entry(dock);
+    rig.clock->advance(10);
+    rig.spy->calls.clear();
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::alreadySo());
+    EXPECT_EQ(rig.spy->writes(), 0);
+    EXPECT_EQ(rig.store->saves(), 3);
+    EXPECT_EQ(*rig.director->entry(dock), first); // owners and time untouched
+}
+
+TEST(DirectorClaim, SecondOwnerJoinsAndTheLastReleasePutsItBack) {
+    DirectorRig rig;
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::applied());
+    // Joining needs no write, so availability does not matter.
+    rig.fake->availabilityOverrides.emplace(EffectKind::darkMode, Availability::needsPermission("Allow it."));
+    EXPECT_EQ(rig.director->claim(dark, on, "switch.darkMode"), CueOutcome::joined());
+    EXPECT_EQ(rig.director->owners(dark), (std::vector<std::string>{"stage", "switch.darkMode"}));
+    EXPECT_EQ(rig.spy->writes(), 1);
+
+    const auto kept = rig.director->release(dark, "stage");
+    EXPECT_EQ(kept, CueOutcome::stillHeld());
+    EXPECT_EQ(kept->label(), "Kept — a switch holds it");
+    EXPECT_EQ(rig.fake->read(dark), on);
+    EXPECT_EQ(rig.onDisk().at(0).owners, std::vector<std::string>{"switch.darkMode"});
+
+    EXPECT_EQ(rig.director->release(dark, "switch.darkMode"), CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_FALSE(rig.director->hasOutstanding());
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+}
+
+TEST(DirectorClaim, ReappliesWhenTheValueOrTheMacDiffers) {
+    DirectorRig rig;
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    // A different value: after replaced, before kept.
+    EXPECT_EQ(rig.director->claim(volume, JournalValue::number(0.5), "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.director->entry(volume)->after, JournalValue::number(0.5));
+    EXPECT_EQ(rig.director->entry(volume)->before, JournalValue::number(0.75));
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.5));
+
+    // Changed by hand and not reconciled yet: written again.
+    rig.fake->userSet(volume, JournalValue::number(0.2));
+    const auto saves = rig.store->saves();
+    EXPECT_EQ(rig.director->claim(volume, JournalValue::number(0.5), "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.5));
+    EXPECT_EQ(rig.store->saves(), saves + 2);
+    EXPECT_EQ(rig.spy->writes(), 3);
+}
+
+TEST(DirectorClaim, UserChangedEntryIsReappliedOrSkippedWhenNotReady) {
+    DirectorRig rig;
+    rig.director->claim(dark, on, "stage");
+    rig.fake->userSet(dark, off);
+    rig.clock->advance(3);
+    ASSERT_EQ(rig.director->reconcile(), std::vector<EffectKey>{dark});
+
+    rig.fake->availabilityOverrides.emplace(EffectKind::darkMode, Availability::unavailable("Not here."));
+    EXPECT_EQ(rig.director->claim(dark, on, "switch.darkMode"), CueOutcome::skipped("Not here."));
+    EXPECT_EQ(rig.director->entry(dark)->state, EntryState::userChanged);
+    EXPECT_EQ(rig.director->owners(dark), (std::vector<std::string>{"stage", "switch.darkMode"}));
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+
+    rig.fake->availabilityOverrides.clear();
+    rig.clock->advance(5);
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::applied());
+    const auto entry = rig.director->entry(dark);
+    EXPECT_EQ(entry->state, EntryState::applied);
+    EXPECT_EQ(entry->at, rig.clock->now);
+    EXPECT_EQ(entry->before, off);
+    EXPECT_EQ(rig.fake->read(dark), on);
+}
+
+TEST(DirectorClaim, FailedWriteOfANewKeyLeavesNothingJournalled) {
+    DirectorRig rig;
+    rig.fake->failWrites.insert(EffectKind::darkMode);
+    bool journalledDuringWrite = false;
+    rig.spy->duringWrite = [&](const EffectKey&, const JournalValue&) {
+        journalledDuringWrite = !rig.onDisk().empty();
+    };
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::failed("fake failure"));
+    EXPECT_TRUE(journalledDuringWrite);
+    EXPECT_FALSE(rig.director->hasOutstanding());
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+
+    // A target that is gone while claiming is an ordinary failure.
+    const EffectKey ghost(EffectKind::appHidden, "com.example.ghost#999#Ghost");
+    EXPECT_EQ(rig.director->claim(ghost, on, "stage"), CueOutcome::failed("it's gone"));
+}
+
+TEST(DirectorClaim, FailedReapplyKeepsTheNewValueApplied) {
+    DirectorRig rig;
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    rig.fake->failWrites.insert(EffectKind::alertVolume);
+    EXPECT_EQ(rig.director->claim(volume, JournalValue::number(0.5), "stage"),
+              CueOutcome::failed("fake failure"));
+    const auto entry = rig.director->entry(volume);
+    EXPECT_EQ(entry->state, EntryState::applied);
+    EXPECT_EQ(entry->after, JournalValue::number(0.5));
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+}
+
+TEST(DirectorClaim, ErrorsOfOtherTypesBecomeFailures) {
+    DirectorRig rig;
+    rig.spy->writeError = std::make_exception_ptr(std::runtime_error("disk on fire"));
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::failed("disk on fire"));
+    rig.spy->writeError = std::make_exception_ptr(42);
+    EXPECT_EQ(rig.director->claim(dock, on, "stage").label().rfind("Failed · ", 0), 0u);
+    rig.spy->writeError = std::make_exception_ptr(SimulatedCrash());
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::failed("simulated crash"));
+    EXPECT_FALSE(rig.director->hasOutstanding());
+}
+
+TEST(DirectorRelease, UnknownKeyOrOwnerDoesNothing) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    const auto saves = rig.store->saves();
+    const auto logged = rig.director->log().size();
+    EXPECT_EQ(rig.director->release(dark, "stage"), std::nullopt);
+    EXPECT_EQ(rig.director->release(dock, "switch.dock"), std::nullopt);
+    EXPECT_EQ(rig.store->saves(), saves);
+    EXPECT_EQ(rig.director->log().size(), logged);
+    EXPECT_TRUE(rig.director->isHeld(dock, "stage"));
+}
+
+TEST(DirectorRelease, ReleaseAllGoesNewestFirst) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(dark, on, "switch.darkMode");
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    rig.director->claim(dnd, on, "stage");
+    EXPECT_EQ(rig.director->keys("stage"), (std::vector<EffectKey>{dock, volume, dnd}));
+    rig.spy->calls.clear();
+
+    const auto records = rig.director->releaseAll("stage");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].key, dnd);
+    EXPECT_EQ(records[1].key, volume);
+    EXPECT_EQ(records[2].key, dock);
+    EXPECT_EQ(outcomes(records), std::vector<CueOutcome>(3, CueOutcome::restored()));
+    EXPECT_EQ(rig.spy->count("write("), 3);
+    EXPECT_EQ(rig.spy->calls.back(), "write(dockAutohide = off)");
+    EXPECT_EQ(rig.director->keys("switch.darkMode"), std::vector<EffectKey>{dark});
+
+    const auto saves = rig.store->saves();
+    EXPECT_TRUE(rig.director->releaseAll("stage").empty());
+    EXPECT_EQ(rig.store->saves(), saves);
+}
+
+TEST(Director, ConstructionLoadsTheJournalAndTouchesNothing) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.spy->calls.clear();
+    const auto reopened = rig.makeDirector();
+    EXPECT_EQ(reopened->entries(), rig.director->entries());
+    EXPECT_TRUE(rig.spy->calls.empty());
+    EXPECT_EQ(rig.store->saves(), 0);
+    EXPECT_EQ(reopened->settleTime, 3.0);
+    EXPECT_TRUE(reopened->log().empty());
+}

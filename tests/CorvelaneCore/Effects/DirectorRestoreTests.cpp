@@ -1,0 +1,404 @@
+#include "Support/DirectorRig.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace corvelane;
+using testkit::DirectorRig;
+
+namespace {
+
+const EffectKey dock(EffectKind::dockAutohide);
+const EffectKey dark(EffectKind::darkMode);
+const EffectKey volume(EffectKind::alertVolume);
+const EffectKey dnd(EffectKind::doNotDisturb);
+const EffectKey display1(EffectKind::displayMode, "1");
+const EffectKey keepAwake(EffectKind::keepAwake);
+const EffectKey safari(EffectKind::appHidden, "com.apple.Safari#503#Safari");
+const EffectKey mail(EffectKind::appHidden, "com.apple.mail#504#Mail");
+const auto on = JournalValue::boolean(true);
+const auto off = JournalValue::boolean(false);
+const auto number = JournalValue::number;
+
+// Puts entries into the rig's journal file and starts a new Director on it.
+void startWith(DirectorRig& rig, const std::vector<JournalEntry>& entries) {
+    JournalStore(rig.journalFile).save(entries);
+    rig.director = rig.makeDirector();
+    rig.spy->calls.clear();
+}
+
+JournalEntry entry(EffectKey key, std::optional<JournalValue> before, JournalValue after, EntryState state,
+                   bool changed, TimePoint at, std::vector<std::string> owners = {"stage"}) {
+    return JournalEntry(std::move(key), std::move(before), std::move(after), std::move(owners), state,
+                        changed, at);
+}
+
+std::vector<std::pair<EffectKey, CueOutcome>> keyed(const std::vector<CueRecord>& records) {
+    std::vector<std::pair<EffectKey, CueOutcome>> out;
+    for (const auto& record : records) {
+        out.emplace_back(record.key, record.outcome);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DirectorRestore, TheRestoreTable) {
+    struct Row {
+        const char* name;
+        EffectKey key;
+        std::optional<JournalValue> before;
+        JournalValue after;
+        EntryState state;
+        bool changed;
+        std::function<void(FakeStageSystem&)> macNow;
+        CueOutcome outcome;
+        int reads;
+        std::vector<std::string> writes;
+    };
+    const auto nothing = [](FakeStageSystem&) {};
+    const Row rows[] = {
+        {"not changed", dark, on, on, EntryState::applied, false, nothing, CueOutcome::alreadyBack(), 0, {}},
+        {"taken over by hand",
+         dark,
+         off,
+         on,
+         EntryState::userChanged,
+         true,
+         nothing,
+         CueOutcome::leftAlone(),
+         0,
+         {}},
+        {"dnd set what it found",
+         dnd,
+         on,
+         on,
+         EntryState::applied,
+         true,
+         nothing,
+         CueOutcome::alreadyBack(),
+         1,
+         {}},
+        {"dnd without before",
+         dnd,
+         std::nullopt,
+         on,
+         EntryState::applied,
+         true,
+         [](FakeStageSystem& mac) { mac.dnd = true; },
+         CueOutcome::restored(),
+         1,
+         {"write(doNotDisturb = off)"}},
+        {"dnd with before",
+         dnd,
+         on,
+         off,
+         EntryState::applied,
+         true,
+         nothing,
+         CueOutcome::restored(),
+         1,
+         {"write(doNotDisturb = on)"}},
+        {"display unplugged",
+         EffectKey(EffectKind::displayMode, "2"),
+         number(20),
+         number(13),
+         EntryState::applied,
+         true,
+         nothing,
+         CueOutcome::deferred(),
+         1,
+         {}},
+        {"app quit",
+         EffectKey(EffectKind::appHidden, "com.example.gone#999#Gone"),
+         off,
+         on,
+         EntryState::applied,
+         true,
+         nothing,
+         CueOutcome::gone(),
+         1,
+         {}},
+        {"still set, nothing known before",
+         dark,
+         std::nullopt,
+         on,
+         EntryState::applied,
+         true,
+         [](FakeStageSystem& mac) { mac.userSet(dark, JournalValue::boolean(true)); },
+         CueOutcome::alreadyBack(),
+         1,
+         {}},
+        {"still set",
+         dark,
+         off,
+         on,
+         EntryState::applied,
+         true,
+         [](FakeStageSystem& mac) { mac.userSet(dark, JournalValue::boolean(true)); },
+         CueOutcome::restored(),
+         1,
+         {"write(darkMode = off)"}},
+        {"still set within tolerance, left pending by a crash",
+         volume,
+         number(0.75),
+         number(0),
+         EntryState::pending,
+         true,
+         [](FakeStageSystem& mac) { mac.userSet(volume, JournalValue::number(0.01)); },
+         CueOutcome::restored(),
+         1,
+         {"write(alertVolume = 0.75)"}},
+        {"already back", dark, off, on, EntryState::applied, true, nothing, CueOutcome::alreadyBack(), 1, {}},
+        {"a third value",
+         volume,
+         number(0.75),
+         number(0),
+         EntryState::applied,
+         true,
+         [](FakeStageSystem& mac) { mac.userSet(volume, JournalValue::number(0.4)); },
+         CueOutcome::leftAlone(),
+         1,
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DirectorRig rig;
+        row.macNow(*rig.fake);
+        startWith(rig, {entry(row.key, row.before, row.after, row.state, row.changed, rig.clock->now)});
+        EXPECT_EQ(rig.director->release(row.key, "stage"), row.outcome);
+        EXPECT_EQ(rig.spy->reads(), row.reads);
+        std::vector<std::string> writes;
+        for (const auto& call : rig.spy->calls) {
+            if (call.rfind("write(", 0) == 0) {
+                writes.push_back(call);
+            }
+        }
+        EXPECT_EQ(writes, row.writes);
+        ASSERT_EQ(rig.director->log().size(), 1u);
+        EXPECT_EQ(rig.director->log()[0].outcome, row.outcome);
+        if (row.outcome == CueOutcome::deferred()) {
+            const auto kept = rig.director->entry(row.key);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->state, EntryState::deferred);
+            EXPECT_TRUE(kept->owners.empty());
+            EXPECT_EQ(rig.onDisk(), rig.director->entries());
+        } else {
+            EXPECT_FALSE(rig.director->hasOutstanding());
+            EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+        }
+    }
+    // The third value stays as the user chose it.
+    DirectorRig rig;
+    rig.director->claim(volume, number(0), "stage");
+    rig.fake->userSet(volume, number(0.4));
+    EXPECT_EQ(rig.director->release(volume, "stage"), CueOutcome::leftAlone());
+    EXPECT_EQ(rig.fake->read(volume), number(0.4));
+}
+
+TEST(DirectorRestore, RestoringWriteErrors) {
+    struct Row {
+        EffectKey key;
+        std::exception_ptr error;
+        CueOutcome outcome;
+    };
+    const Row rows[] = {
+        {dark, std::make_exception_ptr(StageError::targetGone()), CueOutcome::gone()},
+        {display1, std::make_exception_ptr(StageError::targetGone()), CueOutcome::deferred()},
+        {dark, std::make_exception_ptr(StageError::failed("No luck.")), CueOutcome::failed("No luck.")},
+        {display1, std::make_exception_ptr(StageError::refusedInTestRun()),
+         CueOutcome::failed("refused: test run")},
+        {dark, std::make_exception_ptr(SimulatedCrash()), CueOutcome::failed("simulated crash")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.outcome.label());
+        DirectorRig rig;
+        const auto value = row.key.kind == EffectKind::displayMode ? number(13) : on;
+        ASSERT_EQ(rig.director->claim(row.key, value, "stage"), CueOutcome::applied());
+        rig.spy->writeError = row.error;
+        EXPECT_EQ(rig.director->release(row.key, "stage"), row.outcome);
+        // Only a resolution waits; a failed restore is not tried again.
+        EXPECT_EQ(rig.director->hasOutstanding(), row.outcome == CueOutcome::deferred());
+        EXPECT_EQ(rig.fake->read(row.key), value);
+    }
+}
+
+TEST(DirectorReconcile, ReadsOnlyOnceSettled) {
+    DirectorRig rig;
+    rig.director->claim(dark, on, "stage");
+    rig.fake->userSet(dark, off);
+    rig.spy->calls.clear();
+    const auto saves = rig.store->saves();
+
+    rig.clock->advance(2.999);
+    EXPECT_TRUE(rig.director->reconcile().empty());
+    EXPECT_EQ(rig.spy->reads(), 0);
+    EXPECT_EQ(rig.store->saves(), saves);
+
+    rig.clock->advance(0.001);
+    EXPECT_EQ(rig.director->reconcile(), std::vector<EffectKey>{dark});
+    EXPECT_EQ(rig.spy->reads(), 1);
+    EXPECT_EQ(rig.store->saves(), saves + 1);
+    EXPECT_EQ(rig.onDisk().at(0).state, EntryState::userChanged);
+    EXPECT_EQ(rig.director->owners(dark), std::vector<std::string>{"stage"});
+    EXPECT_EQ(rig.director->log().back().outcome, CueOutcome::leftAlone());
+
+    // Already marked: not read again, nothing to report, no save.
+    rig.spy->calls.clear();
+    EXPECT_TRUE(rig.director->reconcile().empty());
+    EXPECT_EQ(rig.spy->reads(), 0);
+    EXPECT_EQ(rig.store->saves(), saves + 1);
+}
+
+TEST(DirectorReconcile, NeverChecksWhatItCannotOrNeedNot) {
+    DirectorRig rig;
+    const auto old = subtractSeconds(rig.clock->now, 100);
+    startWith(rig, {
+                       entry(dnd, off, on, EntryState::applied, true, old),
+                       entry(dark, off, on, EntryState::pending, true, old),
+                       entry(display1, number(20), number(13), EntryState::deferred, true, old, {}),
+                       entry(volume, number(0.75), number(0), EntryState::userChanged, true, old),
+                       entry(dock, off, off, EntryState::applied, false, old),
+                   });
+    EXPECT_TRUE(rig.director->reconcile().empty());
+    EXPECT_EQ(rig.spy->reads(), 0);
+    EXPECT_EQ(rig.store->saves(), 0);
+    EXPECT_TRUE(rig.director->log().empty());
+}
+
+TEST(DirectorReconcile, MarksInJournalOrderThenDropsQuitAppsNewestFirst) {
+    DirectorRig rig;
+    for (const auto& key : {dark, safari, volume, mail, dock}) {
+        rig.director->claim(key, key == volume ? number(0) : on, "stage");
+    }
+    rig.fake->userSet(dark, off);
+    rig.fake->userSet(volume, number(0.3));
+    std::erase_if(rig.fake->apps, [](const AppInfo& app) { return app.pid == 503 || app.pid == 504; });
+    rig.clock->advance(3);
+    const auto saves = rig.store->saves();
+    const auto logged = rig.director->log().size();
+
+    EXPECT_EQ(rig.director->reconcile(), (std::vector<EffectKey>{dark, volume}));
+    const std::vector<CueRecord> records(rig.director->log().begin() + static_cast<std::ptrdiff_t>(logged),
+                                         rig.director->log().end());
+    EXPECT_EQ(keyed(records),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{dark, CueOutcome::leftAlone()},
+                                                             {volume, CueOutcome::leftAlone()},
+                                                             {mail, CueOutcome::gone()},
+                                                             {safari, CueOutcome::gone()}}));
+    std::vector<EffectKey> left;
+    for (const auto& e : rig.director->entries()) {
+        left.push_back(e.key);
+    }
+    EXPECT_EQ(left, (std::vector<EffectKey>{dark, volume, dock}));
+    EXPECT_EQ(rig.store->saves(), saves + 1);
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+}
+
+TEST(DirectorRecovery, PutsBackNewestFirstAndDropsWhatDiedWithTheApp) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(keepAwake, on, "stage");
+    rig.director->claim(display1, number(13), "stage");
+    rig.fake->processDied();
+    const auto restarted = rig.makeDirector();
+    rig.spy->calls.clear();
+
+    const auto records = restarted->recoverAtLaunch();
+    EXPECT_EQ(keyed(records), (std::vector<std::pair<EffectKey, CueOutcome>>{
+                                  {display1, CueOutcome::restored()}, {dock, CueOutcome::restored()}}));
+    EXPECT_EQ(rig.spy->calls, (std::vector<std::string>{"read(displayMode[1])", "write(displayMode[1] = 20)",
+                                                        "read(dockAutohide)", "write(dockAutohide = off)"}));
+    EXPECT_FALSE(restarted->hasOutstanding());
+    EXPECT_EQ(rig.store->saves(), 1);
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+}
+
+TEST(DirectorRecovery, WaitingResolutionsLiveSevenDays) {
+    struct Row {
+        double age;
+        bool kept;
+    };
+    for (const auto row : {Row{604799, true}, Row{604800, false}, Row{8 * 86400, false}}) {
+        SCOPED_TRACE(row.age);
+        DirectorRig rig;
+        const EffectKey unplugged(EffectKind::displayMode, "2");
+        startWith(rig, {entry(unplugged, number(20), number(13), EntryState::deferred, true,
+                              subtractSeconds(rig.clock->now, row.age), {})});
+        const auto records = rig.director->recoverAtLaunch();
+        EXPECT_EQ(keyed(records),
+                  (std::vector<std::pair<EffectKey, CueOutcome>>{{unplugged, CueOutcome::deferred()}}));
+        EXPECT_EQ(rig.director->hasOutstanding(), row.kept);
+        EXPECT_EQ(std::filesystem::exists(rig.journalFile), row.kept);
+    }
+}
+
+TEST(DirectorRecovery, UserChangedIsLeftAloneAndEmptyJournalIsNotSaved) {
+    DirectorRig rig;
+    startWith(rig, {entry(dark, off, on, EntryState::userChanged, true, rig.clock->now)});
+    EXPECT_EQ(keyed(rig.director->recoverAtLaunch()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{dark, CueOutcome::leftAlone()}}));
+    EXPECT_EQ(rig.spy->reads(), 0);
+    EXPECT_FALSE(rig.director->hasOutstanding());
+
+    const auto saves = rig.store->saves();
+    EXPECT_TRUE(rig.director->recoverAtLaunch().empty());
+    EXPECT_EQ(rig.store->saves(), saves);
+
+    // A journal of holds alone is dropped silently but still saved.
+    startWith(rig, {entry(keepAwake, off, on, EntryState::applied, true, rig.clock->now)});
+    EXPECT_TRUE(rig.director->recoverAtLaunch().empty());
+    EXPECT_EQ(rig.store->saves(), 1);
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+}
+
+TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {
+    DirectorRig rig;
+    rig.director->claim(display1, number(13), "stage");
+    rig.fake->displayList.clear();
+    EXPECT_EQ(rig.director->release(display1, "stage"), CueOutcome::deferred());
+    EXPECT_EQ(rig.director->entry(display1)->state, EntryState::deferred);
+
+    auto saves = rig.store->saves();
+    EXPECT_TRUE(rig.director->retryDeferred().empty());
+    EXPECT_EQ(rig.store->saves(), ++saves);
+    EXPECT_TRUE(rig.director->hasOutstanding());
+
+    rig.fake->displayList.push_back(1);
+    EXPECT_EQ(keyed(rig.director->retryDeferred()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()}}));
+    EXPECT_EQ(rig.fake->read(display1), number(20));
+    EXPECT_FALSE(rig.director->hasOutstanding());
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+
+    // Retrying with nothing to retry still saves.
+    EXPECT_TRUE(rig.director->retryDeferred().empty());
+    EXPECT_EQ(rig.store->saves(), saves + 2);
+}
+
+TEST(DirectorRetryDeferred, ClaimingAgainTakesUpAWaitingEntry) {
+    DirectorRig rig;
+    rig.director->claim(display1, number(13), "stage");
+    rig.fake->displayList.clear();
+    rig.director->release(display1, "stage");
+    rig.fake->displayList.push_back(1);
+    EXPECT_EQ(rig.director->claim(display1, number(13), "stage"), CueOutcome::applied());
+    const auto taken = rig.director->entry(display1);
+    EXPECT_EQ(taken->state, EntryState::applied);
+    EXPECT_EQ(taken->owners, std::vector<std::string>{"stage"});
+    EXPECT_EQ(taken->before, number(20));
+}
+
+TEST(Director, OwnersFullyOverridden) {
+    DirectorRig rig;
+    const auto now = rig.clock->now;
+    startWith(rig,
+              {
+                  entry(dark, off, on, EntryState::userChanged, true, now, {"switch.b", "stage"}),
+                  entry(volume, number(0.75), number(0), EntryState::userChanged, true, now, {"switch.b"}),
+                  entry(dock, off, on, EntryState::applied, true, now, {"stage"}),
+                  entry(dnd, on, on, EntryState::applied, false, now, {"switch.quiet", "switch.a"}),
+                  entry(safari, off, on, EntryState::userChanged, true, now, {"switch.a"}),
+              });
+    EXPECT_EQ(rig.director->ownersFullyOverridden(), (std::vector<std::string>{"switch.a", "switch.b"}));
+}

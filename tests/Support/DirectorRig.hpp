@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CorvelaneCore/Effects/Director.hpp"
+#include "CorvelaneCore/Effects/FakeStageSystem.hpp"
+#include "CorvelaneCore/Effects/ManualClock.hpp"
+#include "Support/SpyStageSystem.hpp"
+#include "Support/TempDir.hpp"
+
+#include <memory>
+#include <string>
+
+namespace corvelane::testkit {
+
+inline const std::string microphone = "BuiltInMicrophoneDevice";
+
+// A Director over a simulated Mac (demo apps, display 1, one microphone), a journal file in a
+// fresh folder and a clock moved by hand.
+struct DirectorRig {
+    TempDir dir;
+    std::filesystem::path journalFile = dir / "journal.json";
+    std::shared_ptr<FakeStageSystem> fake =
+        std::make_shared<FakeStageSystem>(FakeStageSystem::demoApps(), std::string("com.apple.Keynote"),
+                                          std::vector<DisplayID>{1}, std::vector<std::string>{microphone});
+    std::shared_ptr<SpyStageSystem> spy = std::make_shared<SpyStageSystem>(fake);
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(fromUnixSeconds(1'700'000'000));
+    std::shared_ptr<JournalStore> store = std::make_shared<JournalStore>(journalFile);
+    std::shared_ptr<Director> director = makeDirector();
+
+    // A new Director on the same journal file, as after a restart.
+    std::shared_ptr<Director> makeDirector() {
+        store = std::make_shared<JournalStore>(journalFile);
+        return std::make_shared<Director>(spy, store, [clock = clock] { return clock->now; });
+    }
+    std::vector<JournalEntry> onDisk() const { return JournalStore(journalFile).load(); }
+};
+
+} // namespace corvelane::testkit

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "CorvelaneCore/Stage/CaptureRules.hpp"
+#include "CorvelaneCore/Support/Time.hpp"
+
+#include <optional>
+#include <variant>
+
+namespace corvelane {
+
+// Debounces window lists into capture changes: a source must persist for startDelay
+// before it is reported, and the active one must be missing for stopDelay before it ends.
+class CaptureWatcher {
+public:
+    class Change {
+    public:
+        struct Started {
+            CaptureSource source;
+            friend bool operator==(const Started&, const Started&) = default;
+        };
+        struct Ended {
+            CaptureSource source;
+            friend bool operator==(const Ended&, const Ended&) = default;
+        };
+        struct Switched {
+            CaptureSource from;
+            CaptureSource to;
+            friend bool operator==(const Switched&, const Switched&) = default;
+        };
+
+        static Change started(CaptureSource source) { return Change(Started{std::move(source)}); }
+        static Change ended(CaptureSource source) { return Change(Ended{std::move(source)}); }
+        static Change switched(CaptureSource from, CaptureSource to) {
+            return Change(Switched{std::move(from), std::move(to)});
+        }
+
+        const std::variant<Started, Ended, Switched>& value() const { return value_; }
+        const Started* asStarted() const { return std::get_if<Started>(&value_); }
+        const Ended* asEnded() const { return std::get_if<Ended>(&value_); }
+        const Switched* asSwitched() const { return std::get_if<Switched>(&value_); }
+
+        friend bool operator==(const Change&, const Change&) = default;
+
+    private:
+        explicit Change(std::variant<Started, Ended, Switched> value) : value_(std::move(value)) {}
+        std::variant<Started, Ended, Switched> value_;
+    };
+
+    explicit CaptureWatcher(DetectionOptions options);
+
+    DetectionOptions options;
+    double startDelay = 1.5;
+    double stopDelay = 3.0;
+
+    // The caller's times must not go backwards.
+    std::optional<Change> observe(const CaptureSnapshot& snapshot, TimePoint now);
+    void reset();
+    const std::optional<CaptureSource>& active() const { return active_; }
+
+private:
+    std::optional<CaptureSource> active_;
+    std::optional<CaptureSource> candidate_;
+    std::optional<TimePoint> candidateSince_;
+    std::optional<TimePoint> lastSeen_;
+};
+
+} // namespace corvelane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CorvelaneCore/Effects/CueRecord.hpp"
+#include "CorvelaneCore/Stage/CaptureSource.hpp"
+#include "CorvelaneCore/Stage/EndReason.hpp"
+#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Support/Uuid.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvelane {
+
+// The record of one show: how it started, what it set and what it put back.
+struct RunSheet {
+    RunSheet(TimePoint startedAt, std::string how, std::optional<CaptureSource> source);
+
+    Uuid id;
+    TimePoint startedAt;
+    std::optional<TimePoint> endedAt;
+    std::string how;
+    std::optional<CaptureSource> source;
+    std::optional<EndReason> reason;
+    std::vector<CueRecord> cues;
+    std::vector<CueRecord> strike;
+
+    // Seconds from start to end; absent while running.
+    std::optional<double> duration() const;
+    // Problem outcomes in cues and strike together.
+    int problems() const;
+    // Changes the user had taken over, so the end left them alone.
+    int leftAlone() const;
+
+    friend bool operator==(const RunSheet&, const RunSheet&) = default;
+};
+
+template <class J>
+void to_json(J& j, const RunSheet& sheet) {
+    j = J::object();
+    jsoncodec::put(j, "id", sheet.id);
+    jsoncodec::put(j, "startedAt", sheet.startedAt);
+    jsoncodec::putOptional(j, "endedAt", sheet.endedAt);
+    jsoncodec::put(j, "how", sheet.how);
+    jsoncodec::putOptional(j, "source", sheet.source);
+    jsoncodec::putOptional(j, "reason", sheet.reason);
+    jsoncodec::put(j, "cues", sheet.cues);
+    jsoncodec::put(j, "strike", sheet.strike);
+}
+
+template <class J>
+RunSheet decodeRunSheet(const J& j) {
+    RunSheet sheet(jsoncodec::required<TimePoint>(j, "startedAt"), jsoncodec::required<std::string>(j, "how"),
+                   jsoncodec::optional<CaptureSource>(j, "source"));
+    sheet.id = jsoncodec::required<Uuid>(j, "id");
+    sheet.endedAt = jsoncodec::optional<TimePoint>(j, "endedAt");
+    sheet.reason = jsoncodec::optional<EndReason>(j, "reason");
+    sheet.cues = jsoncodec::required<std::vector<CueRecord>>(j, "cues");
+    sheet.strike = jsoncodec::required<std::vector<CueRecord>>(j, "strike");
+    return sheet;
+}
+
+} // namespace corvelane

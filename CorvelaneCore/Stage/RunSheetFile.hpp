@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CorvelaneCore/Stage/RunSheet.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// runsheets.json: the finished shows, newest first, pretty-printed with keys in field order.
+namespace corvelane::RunSheetFile {
+
+// Never fails; a file with any fault anywhere reads as no history at all.
+std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location);
+// Never fails towards the caller; a failed write leaves the previous file.
+void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location);
+
+// The sheets the text holds, or nothing when any part of it is unreadable.
+std::optional<std::vector<RunSheet>> decode(std::string_view text);
+std::optional<std::string> encode(const std::vector<RunSheet>& sheets);
+
+} // namespace corvelane::RunSheetFile

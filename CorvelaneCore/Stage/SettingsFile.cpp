@@ -1,0 +1,132 @@
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+
+#include "CorvelaneCore/Support/AtomicFile.hpp"
+
+#include <exception>
+#include <system_error>
+
+namespace corvelane::SettingsFile {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads one top-level key; anything wrong with it leaves the default in place.
+template <class Read>
+void readKey(const Json& object, const char* key, Read read) {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return;
+    }
+    try {
+        read(*found);
+    } catch (const std::exception&) {
+        // The default stays.
+    }
+}
+
+// One bad entry empties the whole table.
+std::map<std::string, SwitchPrefs> decodeSwitches(const Json& j) {
+    jsoncodec::expectObject(j, "switches");
+    std::map<std::string, SwitchPrefs> table;
+    for (const auto& [name, value] : j.items()) {
+        table.emplace(name, jsoncodec::decode<SwitchPrefs>(value));
+    }
+    return table;
+}
+
+Json encodeJson(const StageSettings& s) {
+    Json j = Json::object();
+    jsoncodec::put(j, "autoStart", s.autoStart);
+    jsoncodec::put(j, "detection", s.detection);
+    jsoncodec::put(j, "plan", s.plan);
+    jsoncodec::put(j, "countdown", s.countdown);
+    jsoncodec::putOptional(j, "timeLimitMinutes", s.timeLimitMinutes);
+    jsoncodec::put(j, "showTimerInMenuBar", s.showTimerInMenuBar);
+    j["keepVisible"] = Json(s.keepVisible);
+    jsoncodec::put(j, "backdropStyle", s.backdropStyle);
+    jsoncodec::put(j, "spotlightRadius", s.spotlightRadius);
+    jsoncodec::put(j, "spotlightDim", s.spotlightDim);
+    Json switches = Json::object();
+    for (const auto& [name, prefs] : s.switches) {
+        switches[name] = jsoncodec::encode<Json>(prefs);
+    }
+    j["switches"] = std::move(switches);
+    jsoncodec::putOptional(j, "stageHotkey", s.stageHotkey);
+    jsoncodec::put(j, "focusOnShortcut", s.focusOnShortcut);
+    jsoncodec::put(j, "focusOffShortcut", s.focusOffShortcut);
+    jsoncodec::put(j, "launchAtLogin", s.launchAtLogin);
+    jsoncodec::put(j, "menuBarDivider", s.menuBarDivider);
+    return j;
+}
+
+} // namespace
+
+std::optional<StageSettings> decode(std::string_view text) {
+    const auto parsed = jsoncodec::parse<Json>(text);
+    if (!parsed || !parsed->is_object()) {
+        return std::nullopt;
+    }
+    const Json& j = *parsed;
+    StageSettings s;
+    readKey(j, "autoStart", [&](const Json& v) { s.autoStart = jsoncodec::decode<bool>(v); });
+    readKey(j, "detection", [&](const Json& v) { s.detection = jsoncodec::decode<DetectionOptions>(v); });
+    readKey(j, "plan", [&](const Json& v) { s.plan = jsoncodec::decode<StagePlan>(v); });
+    readKey(j, "countdown", [&](const Json& v) { s.countdown = jsoncodec::decode<bool>(v); });
+    // The two optional keys fall back to absent, not to their defaults: a hotkey the user
+    // cleared is saved by leaving the key out.
+    s.timeLimitMinutes.reset();
+    readKey(j, "timeLimitMinutes",
+            [&](const Json& v) { s.timeLimitMinutes = jsoncodec::decode<std::int64_t>(v); });
+    readKey(j, "showTimerInMenuBar",
+            [&](const Json& v) { s.showTimerInMenuBar = jsoncodec::decode<bool>(v); });
+    readKey(j, "keepVisible",
+            [&](const Json& v) { s.keepVisible = jsoncodec::decode<std::vector<std::string>>(v); });
+    readKey(j, "backdropStyle", [&](const Json& v) { s.backdropStyle = decodeBackdropStyle(v); });
+    readKey(j, "spotlightRadius", [&](const Json& v) { s.spotlightRadius = jsoncodec::decode<double>(v); });
+    readKey(j, "spotlightDim", [&](const Json& v) { s.spotlightDim = jsoncodec::decode<double>(v); });
+    readKey(j, "switches", [&](const Json& v) { s.switches = decodeSwitches(v); });
+    s.stageHotkey.reset();
+    readKey(j, "stageHotkey", [&](const Json& v) { s.stageHotkey = jsoncodec::decode<Hotkey>(v); });
+    readKey(j, "focusOnShortcut",
+            [&](const Json& v) { s.focusOnShortcut = jsoncodec::decode<std::string>(v); });
+    readKey(j, "focusOffShortcut",
+            [&](const Json& v) { s.focusOffShortcut = jsoncodec::decode<std::string>(v); });
+    readKey(j, "launchAtLogin", [&](const Json& v) { s.launchAtLogin = jsoncodec::decode<bool>(v); });
+    readKey(j, "menuBarDivider", [&](const Json& v) { s.menuBarDivider = jsoncodec::decode<bool>(v); });
+    return s;
+}
+
+std::optional<std::string> encode(const StageSettings& settings) {
+    try {
+        return jsoncodec::dumpStrict(encodeJson(settings), 2);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+StageSettings load(const std::optional<std::filesystem::path>& location) {
+    if (!location) {
+        return StageSettings();
+    }
+    const auto text = readWholeFile(*location);
+    if (!text) {
+        return StageSettings();
+    }
+    return decode(*text).value_or(StageSettings());
+}
+
+void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {
+    if (!location) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(location->parent_path(), ignored);
+    const auto text = encode(settings);
+    if (!text) {
+        return;
+    }
+    writeFileAtomically(*location, *text);
+}
+
+} // namespace corvelane::SettingsFile

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CorvelaneCore/Stage/StageSettings.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// settings.json: pretty-printed with sorted keys; read key by key so one bad key costs only itself.
+namespace corvelane::SettingsFile {
+
+// Never fails: no location, an unreadable file or text that is not a JSON object give the defaults.
+StageSettings load(const std::optional<std::filesystem::path>& location);
+// Never fails towards the caller; a failed write leaves the previous file.
+void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location);
+
+// The settings the text holds, or nothing when it is not a JSON object.
+std::optional<StageSettings> decode(std::string_view text);
+// The file's text, or nothing when the value cannot be written faithfully.
+std::optional<std::string> encode(const StageSettings& settings);
+
+} // namespace corvelane::SettingsFile

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CorvelaneCore/Effects/Director.hpp"
+#include "CorvelaneCore/Stage/CaptureWatcher.hpp"
+#include "CorvelaneCore/Stage/RunSheet.hpp"
+#include "CorvelaneCore/Stage/ShowPhase.hpp"
+#include "CorvelaneCore/Stage/StageSettings.hpp"
+#include "CorvelaneCore/Support/Time.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvelane {
+
+// One show at a time: counts down, goes live by claiming the plan under "stage", watches
+// for hand-made changes, and ends by releasing everything into a run sheet. It has no timer
+// of its own; the store drives it and gives it the time through `clock`.
+class Show {
+public:
+    static constexpr std::string_view owner = "stage";
+    static constexpr std::size_t maxSheets = 30;
+
+    Show(std::shared_ptr<Director> director, StageSettings settings, std::vector<RunSheet> sheets,
+         Clock clock);
+
+    const std::shared_ptr<Director>& director() const { return director_; }
+
+    StageSettings settings;
+    Clock clock;
+    std::string selfBundleID = "app.ostrel.corvelane";
+    double countdownSeconds = 3.0;
+    std::function<void()> onChange;
+    std::function<void(const RunSheet&)> onEnded;
+
+    const ShowPhase& phase() const { return phase_; }
+    bool manual() const { return manual_; }
+    const std::optional<CaptureSource>& source() const { return source_; }
+    const std::optional<TimePoint>& startedAt() const { return startedAt_; }
+    const std::optional<TimePoint>& endsAt() const { return endsAt_; }
+    const std::vector<std::string>& kept() const { return kept_; }
+    const std::optional<RunSheet>& current() const { return current_; }
+    const std::vector<RunSheet>& sheets() const { return sheets_; }
+    const std::optional<CaptureSource>& dismissed() const { return dismissed_; }
+
+    bool isLive() const { return phase_.isLive(); }
+    bool isDark() const { return phase_.isDark(); }
+    // Whole seconds left of the countdown, rounded up and at least 1; none unless counting down.
+    std::optional<std::int64_t> countdownRemaining() const;
+    std::optional<double> elapsed() const;
+    std::optional<double> remaining() const;
+
+    void start(const std::string& how, std::optional<bool> countdown = std::nullopt);
+    void captureChanged(const CaptureWatcher::Change& change);
+    void stop(EndReason reason);
+    void extend(std::int64_t minutes);
+    void clearLimit();
+    void tick();
+    void wake(const std::optional<CaptureSource>& captureActive);
+    void displaysChanged();
+    std::optional<RunSheet> recoverAtLaunch();
+    void clearSheets();
+    void restoreSheets(std::vector<RunSheet> sheets);
+
+private:
+    void goLive();
+    void sourceStarted(const CaptureSource& found);
+    // Appends to the live sheet's cues what the director logged since `mark`.
+    void recordSince(std::size_t mark);
+    void changed() const;
+
+    std::shared_ptr<Director> director_;
+    ShowPhase phase_ = ShowPhase::dark();
+    bool manual_ = false;
+    std::optional<CaptureSource> source_;
+    std::optional<TimePoint> startedAt_;
+    std::optional<TimePoint> endsAt_;
+    std::vector<std::string> kept_;
+    std::optional<RunSheet> current_;
+    std::vector<RunSheet> sheets_;
+    std::optional<CaptureSource> dismissed_;
+    std::optional<TimePoint> lastReconcile_; // absent: never
+    std::string pendingHow_;
+};
+
+} // namespace corvelane

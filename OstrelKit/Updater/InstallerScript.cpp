@@ -16,7 +16,8 @@ while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 600 ]; do
 done
 backup="$installed.ostrel-old"
 rm -rf "$backup"
-if mv "$installed" "$backup" 2>/dev/null; then
+# A backup that could not be cleared would take the bundle in as a subfolder instead.
+if [ ! -e "$backup" ] && [ ! -L "$backup" ] && mv "$installed" "$backup" 2>/dev/null; then
   if cp -R -P "$staged" "$installed" 2>/dev/null; then
     rm -rf "$backup"
   else

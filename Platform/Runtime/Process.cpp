@@ -189,13 +189,17 @@ bool hasEnded(pid_t pid) {
 }
 
 void terminateAndReap(pid_t pid, double grace) {
+    // The child is named as well as its group: a child that moved to another group would
+    // otherwise get no signal, and the wait below would last as long as it runs.
     kill(-pid, SIGTERM);
+    kill(pid, SIGTERM);
     const auto until = deadlineAfter(grace);
     while (!hasEnded(pid) && Clock::now() < until) {
         pause(std::chrono::milliseconds(5));
     }
     // Whatever is left of the group (the child or what it started) is killed outright.
     kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
     }

@@ -94,6 +94,21 @@ TEST_F(InstallerScriptTest, AFailedCopyPutsTheOldBundleBack) {
     EXPECT_FALSE(fs::exists(installed.string() + ".ostrel-old"));
 }
 
+TEST_F(InstallerScriptTest, ABackupThatCannotBeClearedNeverSwallowsTheInstalledBundle) {
+    // A leftover backup from an earlier run that `rm` cannot remove, and a copy that fails.
+    fs::create_directories(installed.string() + ".ostrel-old/leftover");
+    const fs::path bin = temp.path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "rm") << "#!/bin/sh\nfor last; do :; done\n"
+                                 "case \"$last\" in *.ostrel-old) exit 1 ;; esac\nexec /bin/rm \"$@\"\n";
+    fs::permissions(bin / "rm", fs::perms::owner_all);
+    const auto result =
+        runInstaller(false, "PATH='" + bin.string() + "':$PATH; export PATH; ulimit -c 0; ulimit -f 16");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(versionAt(installed), "1.2");
+    EXPECT_TRUE(platform::net::CodeSeal::verify(installed));
+}
+
 TEST_F(InstallerScriptTest, AMissingStagedBundleLeavesTheInstalledOneInPlace) {
     fs::remove_all(staged);
     EXPECT_EQ(runInstaller(true).exitStatus, 0);

@@ -52,6 +52,26 @@ TEST(Process, ATimedOutChildIgnoringTermIsKilledAndReaped) {
     expectReaped(result.pid);
 }
 
+TEST(Process, ATimedOutChildThatLeftItsGroupIsStillEnded) {
+    const std::filesystem::path marker =
+        std::filesystem::temp_directory_path() / ("corvelane-left-group-" + std::to_string(getpid()));
+    std::filesystem::remove(marker);
+    ProcessOptions options;
+    options.timeout = 2;
+    options.terminateGrace = 0.05;
+    // Joins this test's group, then outlives the time-out; it leaves a mark if nobody ends it.
+    const auto result = runProcess("/usr/bin/perl",
+                                   {"-e",
+                                    "setpgrp(0, getpgrp(getppid())) or exit 2; sleep 6; "
+                                    "open(my $f, '>', $ARGV[0]);",
+                                    marker.string()},
+                                   options);
+    EXPECT_EQ(result.ending, ProcessResult::Ending::timedOut);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    expectReaped(result.pid);
+    std::filesystem::remove(marker);
+}
+
 TEST(Process, ReportsExitSignalAndFailedStart) {
     const auto exited = runProcess("/bin/sh", {"-c", "printf out; exit 7"});
     EXPECT_EQ(exited.ending, ProcessResult::Ending::exited);

@@ -185,6 +185,33 @@ std::shared_ptr<TextLayout> TextEngine::layout(const std::string& text, const En
     if (width && !std::isfinite(*width)) {
         width.reset();
     }
+    const Font& f = env.font;
+    std::string key;
+    key.reserve(text.size() + 96);
+    for (double v : {f.size, double(f.weight), double(f.width), double(f.design), double(f.monospacedDigits),
+                     env.tracking, double(env.monospacedDigit), env.textCase ? double(*env.textCase) : -1.0,
+                     env.lineLimit ? double(*env.lineLimit) : -1.0, double(env.truncationMode),
+                     env.minimumScaleFactor, double(env.multilineTextAlignment), width ? *width : -1.0}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    key += text;
+    auto& slot = cache_[key];
+    slot.used = ++uses_;
+    if (!slot.layout) {
+        slot.layout = build(text, env, width);
+    }
+    auto result = slot.layout;
+    constexpr std::size_t limit = 8192;
+    if (cache_.size() > limit) {
+        // Keep the most recently used half.
+        const std::uint64_t cut = uses_ - limit / 2;
+        std::erase_if(cache_, [cut](const auto& kv) { return kv.second.used < cut; });
+    }
+    return result;
+}
+
+std::shared_ptr<TextLayout> TextEngine::build(const std::string& text, const Environment& env,
+                                              std::optional<double> width) {
     auto finish = [](PangoLayout* l) {
         PangoRectangle ink, logical;
         pango_layout_get_extents(l, &ink, &logical);

@@ -163,6 +163,10 @@ void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorSc
 void appendPath(cairo_t* cr, const Path& path) {
     Point current;
     for (const auto& e : path.elements()) {
+        // A point that is not a number would put the whole drawing context in error: leave it out.
+        if (!std::isfinite(e.p1.x + e.p1.y + e.p2.x + e.p2.y + e.p3.x + e.p3.y)) {
+            continue;
+        }
         switch (e.kind) {
         case Path::Element::Kind::move:
             cairo_move_to(cr, e.p1.x, e.p1.y);

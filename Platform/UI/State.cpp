@@ -37,13 +37,17 @@ Color Scope::animate(const std::string& key, const Color& target, std::optional<
 }
 
 void withAnimation(std::optional<Animation> animation, const std::function<void()>& body) {
-    const auto outer = runningTransaction;
-    const bool outerRunning = transactionRunning;
+    struct Restore {
+        std::optional<Animation> animation;
+        bool running;
+        ~Restore() {
+            runningTransaction = animation;
+            transactionRunning = running;
+        }
+    } restore{runningTransaction, transactionRunning};
     runningTransaction = animation;
     transactionRunning = true;
     body();
-    runningTransaction = outer;
-    transactionRunning = outerRunning;
 }
 
 std::optional<Animation> currentTransactionAnimation() {

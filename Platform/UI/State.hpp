@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace platform::ui {
@@ -66,7 +67,11 @@ public:
 
     template <class T>
     State<T> state(const std::string& key, T initial) {
-        return State<T>(backend_.slot(key, [&] { return std::any(initial); }));
+        auto slot = backend_.slot(key, [&] { return std::any(initial); });
+        if (slot->value.type() != typeid(T)) {
+            slot->value = std::move(initial); // the same key used with another type starts afresh
+        }
+        return State<T>(std::move(slot));
     }
 
     const Environment& environment() const { return env_; }

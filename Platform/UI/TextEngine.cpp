@@ -218,7 +218,7 @@ std::shared_ptr<TextLayout> TextEngine::build(const std::string& text, const Env
         return std::make_shared<TextLayout>(l, Size{logical.width / unit, logical.height / unit},
                                             Point{logical.x / unit, logical.y / unit});
     };
-    const double size = env.font.size;
+    const double size = std::isfinite(env.font.size) && env.font.size > 0 ? env.font.size : 13;
     PangoLayout* l = makeLayout(text, env, size, width);
     const double f = std::clamp(env.minimumScaleFactor, 0.01, 1.0);
     if (!width || f >= 1 || !pango_layout_is_ellipsized(l)) {

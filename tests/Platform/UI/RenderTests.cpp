@@ -1,5 +1,6 @@
 #include "Platform/UI/OffscreenHost.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST(RenderTest, ClipMaskAndOpacityComposite) {
 
     const Image faded = render(Rectangle().fill(Color::black).opacity(0.4), {10, 10});
     EXPECT_NEAR(faded.colorAt({5, 5}).alpha, 0.4, 0.01);
+}
+
+TEST(RenderTest, NumbersThatAreNotNumbersDoNotSpoilTheRest) {
+    const double nan = std::nan("");
+    const Image image =
+        render(HStack({.spacing = 0},
+                      {Rectangle().frame(nan, 10).opacity(nan).shadow(Color::black, nan).blur(nan),
+                       PathShape([nan](const Rect&) {
+                           return Path().move({nan, 0}).line({10, nan}).close();
+                       })
+                           .frame(10, 10)
+                           .scaleEffect(nan)
+                           .offset(nan, 0),
+                       View(LinearGradient{Gradient{{{Color::white, nan}, {Color::black, 1}}}}).frame(10, 10),
+                       Rectangle().fill(Color::hex(0xFF0000)).frame(10, 10)}),
+               {40, 10});
+    EXPECT_EQ(image.colorAt({35, 5}).red, 1); // the last view still draws
 }
 
 TEST(RenderTest, ScaleSetsThePixelSize) {

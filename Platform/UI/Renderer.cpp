@@ -418,6 +418,129 @@ const TextLayout& symbolGlyph(const std::string& glyph, double side) {
     return *slot;
 }
 
+// Blurred silhouettes of plain shapes, kept between frames: rows of identical lamps and glows
+// share one, and a redraw of an unchanged view blurs nothing.
+class ShadowCache {
+public:
+    ~ShadowCache() {
+        for (auto& [key, entry] : entries_) {
+            cairo_surface_destroy(entry.surface);
+        }
+    }
+
+    // A mask pattern of `path` (filled, or stroked at lineWidth) blurred by sigma, placed in user space.
+    cairo_pattern_t* pattern(const Path& path, Point origin, bool stroke, double lineWidth, double sigma,
+                             double scale) {
+        std::string key;
+        auto put = [&key](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const auto& e : path.elements()) {
+            put(double(e.kind));
+            for (const Point* p : {&e.p1, &e.p2, &e.p3}) {
+                const double x = p->x - origin.x, y = p->y - origin.y;
+                put(x);
+                put(y);
+                if (std::isfinite(x + y) && (p == &e.p1 || e.kind == Path::Element::Kind::quad ||
+                                             e.kind == Path::Element::Kind::cubic)) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        if (!(x1 >= x0 && y1 >= y0)) {
+            return nullptr;
+        }
+        for (double v : {double(stroke), lineWidth, sigma, scale}) {
+            put(v);
+        }
+        auto it = entries_.find(key);
+        if (it == entries_.end()) {
+            if (entries_.size() >= capacity) {
+                auto oldest =
+                    std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+                        return a.second.used < b.second.used;
+                    });
+                cairo_surface_destroy(oldest->second.surface);
+                entries_.erase(oldest);
+            }
+            const double margin = 3 * sigma + lineWidth + 1;
+            const Point corner{x0 - margin, y0 - margin};
+            const int w = static_cast<int>(std::ceil((x1 - x0 + 2 * margin) * scale));
+            const int h = static_cast<int>(std::ceil((y1 - y0 + 2 * margin) * scale));
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+            cairo_t* cr = cairo_create(surface);
+            cairo_scale(cr, scale, scale);
+            cairo_translate(cr, -corner.x - origin.x, -corner.y - origin.y);
+            appendPath(cr, path);
+            if (stroke) {
+                cairo_set_line_width(cr, lineWidth);
+                cairo_stroke(cr);
+            } else {
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            std::vector<std::uint8_t> plane(static_cast<std::size_t>(w) * h);
+            for (int y = 0; y < h; ++y) {
+                std::copy(data + y * stride, data + y * stride + w, plane.begin() + static_cast<long>(y) * w);
+            }
+            blurPlane(plane, w, h, sigma * scale);
+            for (int y = 0; y < h; ++y) {
+                std::copy(plane.begin() + static_cast<long>(y) * w,
+                          plane.begin() + static_cast<long>(y + 1) * w, data + y * stride);
+            }
+            cairo_surface_mark_dirty(surface);
+            cairo_surface_set_device_scale(surface, scale, scale);
+            it = entries_.emplace(std::move(key), Entry{surface, corner, 0}).first;
+        }
+        it->second.used = ++uses_;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(it->second.surface);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -(origin.x + it->second.corner.x), -(origin.y + it->second.corner.y));
+        cairo_pattern_set_matrix(pattern, &m);
+        return pattern;
+    }
+
+private:
+    static constexpr std::size_t capacity = 128;
+    struct Entry {
+        cairo_surface_t* surface;
+        Point corner;
+        std::uint64_t used;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    std::uint64_t uses_ = 0;
+};
+
+ShadowCache& shadowCache() {
+    static ShadowCache cache;
+    return cache;
+}
+
+// The one shape a subtree draws when it draws nothing else (only frames and padding around it).
+const RenderNode* soleShape(const RenderNode& n) {
+    const RenderNode* cur = &n;
+    while (true) {
+        if (cur->as<ShapeNode>()) {
+            return cur;
+        }
+        const bool wrapper =
+            cur->children.size() == 1 &&
+            (cur->as<FixedFrameNode>() || cur->as<FlexFrameNode>() || cur->as<PaddingNode>() ||
+             cur->as<FixedSizeNode>() || cur->as<HelpNode>() || cur->as<AccessibilityNode>() ||
+             cur->as<HoverNode>() || cur->as<ContentShapeNode>() || cur->as<HitTestingNode>() ||
+             cur->as<PriorityNode>());
+        if (!wrapper) {
+            return nullptr;
+        }
+        cur = cur->children[0].get();
+    }
+}
+
 class Painter {
 public:
     explicit Painter(cairo_t* cr) : cr_(cr) {}
@@ -476,6 +599,9 @@ public:
                     cairo_fill(cr_);
                     cairo_restore(cr_);
                 } else if constexpr (std::is_same_v<K, MaskNode>) {
+                    if (maskByOutline(n)) {
+                        return;
+                    }
                     cairo_save(cr_);
                     clipToInk(n);
                     cairo_push_group(cr_);
@@ -548,6 +674,30 @@ private:
         cairo_stroke(cr_);
     }
 
+    // A mask that is one shape filled with a plain colour: the content is filled through its
+    // outline at the colour's alpha, one group instead of two.
+    bool maskByOutline(const RenderNode& n) {
+        const RenderNode& m = *n.children[1];
+        const auto* shape = m.as<ShapeNode>();
+        if (!shape || shape->mode != ShapeNode::Mode::fill || (shape->style && !shape->style->color())) {
+            return false;
+        }
+        const double alpha = shape->style ? shape->style->color()->resolve(m.env->colorScheme).alpha : 1;
+        cairo_save(cr_);
+        clipToInk(n);
+        cairo_push_group(cr_);
+        draw(n.content());
+        cairo_pattern_t* content = cairo_pop_group(cr_);
+        cairo_new_path(cr_);
+        appendPath(cr_, shape->shape.path(m.frame));
+        cairo_clip(cr_);
+        cairo_set_source(cr_, content);
+        cairo_paint_with_alpha(cr_, alpha);
+        cairo_pattern_destroy(content);
+        cairo_restore(cr_);
+        return true;
+    }
+
     // Limits the next group to where the subtree can leave ink, so groups and blurs touch few pixels.
     void clipToInk(const RenderNode& n) {
         const Rect r = inkBounds(n).insetBy(-1, -1);
@@ -571,6 +721,9 @@ private:
             draw(n.content());
             return;
         }
+        if (drawShapeShadow(n, k, color)) {
+            return;
+        }
         cairo_save(cr_);
         clipToInk(n);
         cairo_push_group(cr_);
@@ -591,6 +744,42 @@ private:
         cairo_paint(cr_);
         cairo_pattern_destroy(content);
         cairo_restore(cr_);
+    }
+
+    // A plain shape in one colour casts the blurred silhouette of its own outline, from the cache.
+    bool drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color) {
+        const RenderNode* s = soleShape(n.content());
+        if (!s) {
+            return false;
+        }
+        const auto* shape = s->as<ShapeNode>();
+        const ShapeStyle& style = shape->style ? *shape->style : s->env->foreground;
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr_, &ctm);
+        if (!style.color() || ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) {
+            return false;
+        }
+        const bool border = shape->mode == ShapeNode::Mode::strokeBorder;
+        const Path path =
+            border ? shape->shape.inset(shape->lineWidth / 2).path(s->frame) : shape->shape.path(s->frame);
+        double scale = 1, unused = 1;
+        cairo_surface_get_device_scale(cairo_get_target(cr_), &scale, &unused);
+        cairo_pattern_t* mask =
+            shadowCache().pattern(path, s->frame.origin, shape->mode != ShapeNode::Mode::fill,
+                                  shape->lineWidth, k.radius / 2, scale);
+        if (!mask) {
+            return false;
+        }
+        cairo_matrix_t m;
+        cairo_pattern_get_matrix(mask, &m);
+        cairo_matrix_translate(&m, -k.x, -k.y);
+        cairo_pattern_set_matrix(mask, &m);
+        color.alpha *= style.color()->resolve(s->env->colorScheme).alpha;
+        setColor(cr_, color);
+        cairo_mask(cr_, mask);
+        cairo_pattern_destroy(mask);
+        draw(n.content());
+        return true;
     }
 
     void drawBlur(const RenderNode& n, double radius) {

@@ -46,9 +46,6 @@ template <class T>
 struct Binding {
     std::function<T()> get;
     std::function<void(T)> set;
-    static Binding constant(T value) {
-        return {[value] { return value; }, [](T) {}};
-    }
 };
 
 // What a StatefulView's body sees: its identity's state, the environment and animated values.

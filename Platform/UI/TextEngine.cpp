@@ -269,16 +269,4 @@ int TextEngine::glyphCount(const std::string& text, const std::string& family, d
     return count;
 }
 
-bool TextEngine::hasUnknownGlyphs(const std::string& text, const std::string& family, double size) {
-    PangoLayout* layout = pango_layout_new(context_);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoFontDescription* desc = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_absolute_size(desc, size * unit);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    const bool unknown = pango_layout_get_unknown_glyphs_count(layout) > 0;
-    g_object_unref(layout);
-    return unknown;
-}
-
 } // namespace platform::ui

@@ -57,7 +57,6 @@ public:
     std::shared_ptr<TextLayout> glyphs(const std::string& text, const std::string& family, double size);
     // How many glyphs `text` shapes to in `family` (1 when an icon font's ligature resolves).
     int glyphCount(const std::string& text, const std::string& family, double size);
-    bool hasUnknownGlyphs(const std::string& text, const std::string& family, double size);
 
     // Drops every remembered layout (a cold start, for measuring).
     void clearCache() { cache_.clear(); }

@@ -200,6 +200,21 @@ TEST(LayoutTest, GridSharesTheWidthAndRowsTakeTheTallestCell) {
     expectRect(laid.frameOf("c"), 0, 42, 100, 36, "c");
 }
 
+TEST(LayoutTest, GroupsSpliceIntoTheirStackAndEmptyViewsTakeNoRoom) {
+    const std::vector<int> rows = {1, 2};
+    const auto laid = lay(VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
+                                 {box("top", 10, 10),
+                                  ForEach(
+                                      rows, [](int n) { return n; },
+                                      [](int n) { return box("row" + std::to_string(n), 10, 10); }),
+                                  EmptyView(), box("bottom", 10, 10)}),
+                          std::nullopt);
+    EXPECT_NEAR(laid.size.height, 4 * 10 + 3 * 4, tolerance);
+    expectRect(laid.frameOf("row1"), 0, 14, 10, 10, "row1");
+    expectRect(laid.frameOf("row2"), 0, 28, 10, 10, "row2");
+    expectRect(laid.frameOf("bottom"), 0, 42, 10, 10, "bottom");
+}
+
 TEST(LayoutTest, GeometryReaderBuildsFromTheOfferedSize) {
     Size seen;
     const auto laid = lay(GeometryReader([&seen](Size s) {

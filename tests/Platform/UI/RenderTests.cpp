@@ -26,15 +26,20 @@ TEST(RenderTest, FadeToClearKeepsTheColourWithoutAGreyFringe) {
 }
 
 TEST(RenderTest, ShadowFallsOutsideTheShapeAtItsOffset) {
-    const Image image =
-        render(Circle().fill(Color::white).frame(20, 20).shadow(Color::black, 4, 0, 6).padding(15), {50, 50});
-    EXPECT_NEAR(image.colorAt({25, 25}).alpha, 1, 0.01);
-    EXPECT_EQ(image.colorAt({25, 25}).red, 1);
-    const RGBA below = image.colorAt({25, 38}); // under the circle, inside the offset shadow
-    EXPECT_GT(below.alpha, 0.3);
-    EXPECT_LT(below.red, 0.1);
-    EXPECT_LT(image.colorAt({25, 10}).alpha, 0.05); // above: the shadow went down
-    EXPECT_EQ(image.colorAt({2, 2}).alpha, 0);
+    // A lone shape (its outline casts the shadow) and a composed view (its pixels do).
+    const View shapes[] = {
+        Circle().fill(Color::white).frame(20, 20),
+        ZStack({Circle().fill(Color::white), Text("·").foregroundStyle(Color::white)}).frame(20, 20)};
+    for (const auto& shape : shapes) {
+        const Image image = render(shape.shadow(Color::black, 4, 0, 6).padding(15), {50, 50});
+        EXPECT_NEAR(image.colorAt({25, 25}).alpha, 1, 0.01);
+        EXPECT_EQ(image.colorAt({25, 25}).red, 1);
+        const RGBA below = image.colorAt({25, 38}); // under the circle, inside the offset shadow
+        EXPECT_GT(below.alpha, 0.3);
+        EXPECT_LT(below.red, 0.1);
+        EXPECT_LT(image.colorAt({25, 10}).alpha, 0.05); // above: the shadow went down
+        EXPECT_EQ(image.colorAt({2, 2}).alpha, 0);
+    }
 }
 
 TEST(RenderTest, BlurSpreadsPastTheEdge) {
@@ -85,6 +90,12 @@ TEST(RenderTest, ClipMaskAndOpacityComposite) {
     EXPECT_GT(masked.colorAt({2, 5}).alpha, 0.95);
     EXPECT_LT(masked.colorAt({98, 5}).alpha, 0.05);
     EXPECT_EQ(masked.colorAt({50, 5}).green, 1);
+
+    // A shape mask passes its colour's alpha inside its outline and nothing outside.
+    const Image shaped = render(
+        Rectangle().fill(Color::hex(0xFF0000)).mask(Circle().fill(Color::black.opacity(0.5))), {20, 20});
+    EXPECT_NEAR(shaped.colorAt({10, 10}).alpha, 0.5, 0.01);
+    EXPECT_EQ(shaped.colorAt({1, 1}).alpha, 0);
 
     const Image faded = render(Rectangle().fill(Color::black).opacity(0.4), {10, 10});
     EXPECT_NEAR(faded.colorAt({5, 5}).alpha, 0.4, 0.01);

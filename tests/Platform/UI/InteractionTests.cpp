@@ -45,6 +45,12 @@ TEST(InteractionTest, ClickRunsTheActionOnceAndPressShowsWhileHeld) {
     ASSERT_TRUE(driver.press("Go"));
     EXPECT_TRUE(seen.pressed);
     EXPECT_EQ(runs, 0);
+    // The press holds while the data changes and the tree is rebuilt under it.
+    for (int i = 0; i < 3; ++i) {
+        host.invalidate();
+        host.update();
+    }
+    EXPECT_TRUE(seen.pressed);
     driver.release();
     EXPECT_FALSE(seen.pressed);
     EXPECT_EQ(runs, 1);

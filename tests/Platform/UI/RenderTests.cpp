@@ -1,5 +1,7 @@
 #include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/TextEngine.hpp"
 
+#include <cairo.h>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -186,6 +188,20 @@ View sampler() {
         .padding(12)
         .frame(FrameLimits{.maxWidth = infinity})
         .background(Color::dynamic(0xF3ECE1, 0x15100D));
+}
+
+TEST(RenderTest, TheSameViewRendersTheSamePixels) {
+    const auto pixels = [] {
+        OffscreenHost host(sampler, {.width = 360, .scale = 2});
+        const Image image = host.render();
+        cairo_surface_t* s = image.surface();
+        const auto* data = cairo_image_surface_get_data(s);
+        return std::vector<unsigned char>(data,
+                                          data + cairo_image_surface_get_stride(s) * image.pixelHeight());
+    };
+    const auto first = pixels();
+    TextEngine::shared().clearCache(); // shaped afresh, not reused
+    EXPECT_EQ(first, pixels());
 }
 
 TEST(RenderTest, WritesSamplesForReview) {

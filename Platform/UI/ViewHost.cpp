@@ -176,9 +176,16 @@ struct ViewHost::Impl {
         env.isTestRun = isTestRunProcess();
         env.animation = table.transaction;
         Resolver resolver(table);
-        tree = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
-        LayoutEngine layout(resolver);
-        layout.place(*tree, {0, 0}, proposal);
+        try {
+            auto built = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
+            LayoutEngine layout(resolver);
+            layout.place(*built, {0, 0}, proposal);
+            tree = std::move(built);
+        } catch (...) {
+            dirty =
+                true; // a view that threw leaves the last good tree and state; the next update tries again
+            throw;
+        }
         auto gone = table.endFrame();
         auto appeared = resolver.takeAppeared();
         builtAt = table.now;

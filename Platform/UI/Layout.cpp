@@ -185,7 +185,7 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
     } else {
         // Least flexible first, each offered an even share of what is left. Spacers hold only their
         // minimum while the others are sized, then share what remains.
-        std::vector<double> flexibility(n), prio(n);
+        std::vector<double> flexibility(n), prio(n), minimum(n);
         std::vector<std::size_t> order, spacers;
         double reserved = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -197,6 +197,7 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
             const double lo = main(childSize(i, 0.0), axis);
             const double hi = main(childSize(i, infinity), axis);
             flexibility[i] = hi - lo;
+            minimum[i] = lo;
             prio[i] = priority(*kids[i]);
             order.push_back(i);
         }
@@ -208,17 +209,27 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
         });
         const bool unbounded = !std::isfinite(*mainP);
         double remaining = unbounded ? infinity : std::max(*mainP - spacing - reserved, 0.0);
-        std::size_t left = order.size();
-        for (std::size_t idx : order) {
-            const double offer = unbounded ? infinity : std::max(remaining / double(left), 0.0);
+        // A higher layout priority is served first, leaving lower ones only their minimum sizes.
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t idx = order[k];
+            double lowerMinimum = 0;
+            std::size_t peers = 0;
+            for (std::size_t j = k; j < order.size(); ++j) {
+                if (prio[order[j]] < prio[idx]) {
+                    lowerMinimum += minimum[order[j]];
+                } else {
+                    ++peers;
+                }
+            }
+            const double offer =
+                unbounded ? infinity : std::max((remaining - lowerMinimum) / double(peers), 0.0);
             items[idx] = {makeProposal(axis, offer, crossP), childSize(idx, offer)};
             if (!unbounded) {
                 remaining -= main(items[idx].size, axis);
             }
-            --left;
         }
         remaining = unbounded ? infinity : std::max(remaining + reserved, 0.0);
-        left = spacers.size();
+        std::size_t left = spacers.size();
         for (std::size_t idx : spacers) {
             const double offer = unbounded ? infinity : std::max(remaining / double(left), 0.0);
             items[idx] = {makeProposal(axis, offer, crossP), childSize(idx, offer)};

@@ -66,6 +66,22 @@ TEST(LayoutTest, HStackGivesFixedChildrenFirstAndSpacersTheRest) {
     expectRect(laid.frameOf("end"), 260, 10 + (rowHeight - 10) / 2, 30, 10, "end");
 }
 
+TEST(LayoutTest, CompetingTextsShareAndPriorityWins) {
+    const std::string a = "Covers them with your wallpaper", b = "Keeps the app in front and the one sharing";
+    const auto shared = lay(HStack({.alignment = VerticalAlignment::top, .spacing = 0},
+                                   {Text(a).lineLimit(1), Text(b).lineLimit(1)}),
+                            200);
+    // Neither fits in half; each is offered an even share of what is left.
+    EXPECT_NEAR(shared.frameOf(a).width() + shared.frameOf(b).width(), 200, 4);
+    EXPECT_LE(shared.frameOf(a).width(), 100 + tolerance);
+
+    const auto favoured = lay(HStack({.alignment = VerticalAlignment::top, .spacing = 0},
+                                     {Text(a).lineLimit(1), Text(b).lineLimit(1).layoutPriority(1)}),
+                              natural(b).width + 40);
+    EXPECT_NEAR(favoured.frameOf(b).width(), natural(b).width, tolerance);
+    EXPECT_LE(favoured.frameOf(a).width(), 40 + tolerance);
+}
+
 TEST(LayoutTest, VStackAlignsAndSpaces) {
     const struct {
         HorizontalAlignment alignment;

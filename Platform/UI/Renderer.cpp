@@ -655,6 +655,9 @@ private:
 
     void drawSymbol(const RenderNode& n, const std::string& name) {
         const double side = n.frame.width();
+        if (side < 0.5) {
+            return;
+        }
         setSource(cr_, n.env->foreground, n.frame, n.env->colorScheme);
         if (auto glyph = SymbolRegistry::glyphName(name)) {
             const TextLayout& layout = symbolGlyph(*glyph, side);

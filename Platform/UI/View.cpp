@@ -270,6 +270,9 @@ View Group(std::vector<View> children) {
     return make(GroupNode{std::move(children)});
 }
 View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children) {
+    if (columns.empty()) {
+        columns.push_back(GridItem::flexible()); // no columns given: one column
+    }
     return make(GridNode{std::move(columns), options, std::move(children)});
 }
 View GeometryReader(std::function<View(Size)> content) {

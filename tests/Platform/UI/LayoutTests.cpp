@@ -214,6 +214,10 @@ TEST(LayoutTest, GridSharesTheWidthAndRowsTakeTheTallestCell) {
     expectRect(laid.frameOf("a"), 0, 0, 100, 36, "a");
     expectRect(laid.frameOf("b"), 106 + 45, 8, 10, 20, "b");
     expectRect(laid.frameOf("c"), 0, 42, 100, 36, "c");
+
+    // No columns given: one column, not a crash.
+    const auto single = lay(LazyVGrid({}, {.spacing = 4}, {box("x", 10, 10), box("y", 10, 10)}), 100);
+    EXPECT_NEAR(single.size.height, 24, tolerance);
 }
 
 TEST(LayoutTest, GroupsSpliceIntoTheirStackAndEmptyViewsTakeNoRoom) {

@@ -57,6 +57,11 @@ Point aligned(const Alignment& a, const Rect& outer, const Size& inner) {
             outer.origin.y + alignOffset(a.vertical, outer.size.height, inner.height)};
 }
 
+// A scroll view offers its content no length along its axis (the content's ideal) and its own across.
+Proposal scrollProposal(Axis axis, const Proposal& p) {
+    return axis == Axis::vertical ? Proposal{p.width, std::nullopt} : Proposal{std::nullopt, p.height};
+}
+
 std::optional<double> shrink(std::optional<double> v, double by) {
     if (!v) {
         return v;
@@ -284,6 +289,9 @@ Size LayoutEngine::computeSize(RenderNode& node, const Proposal& p) {
             } else if constexpr (std::is_same_v<K, SymbolNode>) {
                 const double side = symbolSide(node.env->font.size);
                 return {side, side};
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                const Size content = sizeThatFits(node.content(), scrollProposal(k.axis, p));
+                return {p.width.value_or(content.width), p.height.value_or(content.height)};
             } else if constexpr (std::is_same_v<K, ShapeNode> || std::is_same_v<K, GeometryNode>) {
                 return {p.width.value_or(10), p.height.value_or(10)};
             } else if constexpr (std::is_same_v<K, SpacerNode>) {
@@ -433,6 +441,16 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                 }
             } else if constexpr (std::is_same_v<K, GeometryNode>) {
                 placeGeometry(node, size);
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                const Proposal cp = scrollProposal(k.axis, p);
+                const Size content = sizeThatFits(node.content(), cp);
+                const double overflow = std::max(0.0, main(content, k.axis) - main(size, k.axis));
+                double& offset = *std::any_cast<double>(&node.scroll->value);
+                offset = std::clamp(offset, 0.0, overflow); // content that shrank pulls the offset back
+                place(node.content(),
+                      k.axis == Axis::vertical ? Point{origin.x, origin.y - offset}
+                                               : Point{origin.x - offset, origin.y},
+                      cp);
             } else if constexpr (std::is_same_v<K, PaddingNode>) {
                 const auto& in = k.insets;
                 place(node.content(), {origin.x + in.leading, origin.y + in.top},

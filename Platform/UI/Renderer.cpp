@@ -402,7 +402,7 @@ Rect inkBounds(const RenderNode& n) {
         r = r.insetBy(-(1.5 * b->radius + 1), -(1.5 * b->radius + 1));
     } else if (n.as<ScaleNode>() || n.as<RotationNode>()) {
         r = transformed(r, effectMatrix(n));
-    } else if (n.as<ClipNode>()) {
+    } else if (n.as<ClipNode>() || n.as<ScrollNode>()) {
         r = r.intersection(n.frame);
     }
     n.inkBounds = r;
@@ -586,6 +586,13 @@ public:
                     drawShadow(n, k);
                 } else if constexpr (std::is_same_v<K, BlurNode>) {
                     drawBlur(n, k.radius);
+                } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                    cairo_save(cr_);
+                    cairo_new_path(cr_);
+                    cairo_rectangle(cr_, n.frame.minX(), n.frame.minY(), n.frame.width(), n.frame.height());
+                    cairo_clip(cr_);
+                    draw(n.content());
+                    cairo_restore(cr_);
                 } else if constexpr (std::is_same_v<K, ClipNode>) {
                     // Drawn whole into a group and filled through the shape once: cheaper than
                     // clipping every draw inside to a curved outline.

@@ -177,6 +177,10 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
                           std::is_same_v<K, GroupNode> || std::is_same_v<K, GridNode>) {
                 resolveChildren(*out, k.children, path);
                 return std::move(out);
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                out->scroll = table_.slot(path + "#scroll", [] { return std::any(0.0); });
+                out->children.push_back(resolve(k.content, env, path + "/content", path + "/content"));
+                return std::move(out);
             } else if constexpr (std::is_same_v<K, StatefulNode>) {
                 PathBackend backend(table_, path, env->isTestRun);
                 Scope scope(backend, *env);

@@ -275,6 +275,9 @@ View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<V
     }
     return make(GridNode{std::move(columns), options, std::move(children)});
 }
+View ScrollView(Axis axis, View content) {
+    return make(ScrollNode{axis, std::move(content)});
+}
 View GeometryReader(std::function<View(Size)> content) {
     return make(GeometryNode{std::move(content)});
 }

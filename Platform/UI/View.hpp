@@ -243,6 +243,10 @@ struct GridOptions {
 };
 View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children);
 
+// Shows its content at its ideal length along `axis`, scrolled by the pointer's wheel within the
+// room it is offered; the content is clipped to that room.
+View ScrollView(Axis axis, View content);
+
 // Builds its content from the size it is offered (none: 10); the content sits top leading.
 View GeometryReader(std::function<View(Size)> content);
 

@@ -99,6 +99,16 @@ TEST(RenderTest, ClipMaskAndOpacityComposite) {
     EXPECT_NEAR(shaped.colorAt({10, 10}).alpha, 0.5, 0.01);
     EXPECT_EQ(shaped.colorAt({1, 1}).alpha, 0);
 
+    // A scroll view shows only its own room of the content.
+    const Image scrolled = render(
+        VStack(
+            {.spacing = 0},
+            {ScrollView(Axis::vertical, Rectangle().fill(Color::hex(0xFF0000)).frame(50, 100)).frame(50, 20),
+             Spacer()}),
+        {50, 40});
+    EXPECT_EQ(scrolled.colorAt({25, 10}).red, 1);
+    EXPECT_EQ(scrolled.colorAt({25, 30}).alpha, 0);
+
     const Image faded = render(Rectangle().fill(Color::black).opacity(0.4), {10, 10});
     EXPECT_NEAR(faded.colorAt({5, 5}).alpha, 0.4, 0.01);
 }

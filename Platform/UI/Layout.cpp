@@ -402,7 +402,7 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                         at = {origin.x + alignOffset(h, crossExtent, s.width), origin.y + cursor};
                     }
                     if (spacer(*node.children[i])) {
-                        node.children[i]->frame = Rect(at, s);
+                        // In a stack a spacer is its share long and has no thickness.
                         place(*node.children[i], at, makeProposal(axis, main(s, axis), 0));
                         node.children[i]->frame = Rect(at, s);
                     } else {

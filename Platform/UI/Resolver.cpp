@@ -25,7 +25,7 @@ public:
         return table_.slot(path_ + "#" + key, make);
     }
     std::vector<double> animate(const std::string& key, const std::vector<double>& target,
-                                std::optional<Animation> animation, bool) override {
+                                std::optional<Animation> animation) override {
         return table_.animate(path_ + "#" + key, target, animation, testRun_);
     }
 

@@ -57,7 +57,7 @@ public:
         virtual std::shared_ptr<StateSlot> slot(const std::string& key,
                                                 const std::function<std::any()>& make) = 0;
         virtual std::vector<double> animate(const std::string& key, const std::vector<double>& target,
-                                            std::optional<Animation> animation, bool explicitAnimation) = 0;
+                                            std::optional<Animation> animation) = 0;
     };
 
     Scope(Backend& backend, const Environment& env) : backend_(backend), env_(env) {}

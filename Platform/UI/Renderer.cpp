@@ -275,7 +275,7 @@ cairo_pattern_t* blurredGroup(cairo_pattern_t* group, double sigmaPoints, bool a
     const std::uint8_t* data = cairo_image_surface_get_data(image);
     const double sigma = sigmaPoints * deviceScale(surface);
     // A wide blur loses nothing when computed at half or quarter resolution and drawn back smoothly.
-    const int f = sigma >= 10 ? 4 : sigma >= 3 ? 2 : 1;
+    const int f = sigma >= 12 ? 8 : sigma >= 6 ? 4 : sigma >= 3 ? 2 : 1;
     const int ow = (w + f - 1) / f, oh = (h + f - 1) / f;
     cairo_surface_t* out = nullptr;
     if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {

@@ -26,9 +26,6 @@ public:
     double duration() const;
     bool isFinished(double t) const { return !repeats_ && t >= duration(); }
     bool repeats() const { return repeats_; }
-    Kind kind() const { return kind_; }
-    double response() const { return a_; }
-    double dampingFraction() const { return b_; }
 
     friend bool operator==(const Animation&, const Animation&) = default;
 

@@ -1,6 +1,7 @@
 #include "Platform/UI/Gradient.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -43,7 +44,8 @@ ShapeStyle ShapeStyle::opacity(double factor) const {
 std::vector<ResolvedStop> resolveStops(const Gradient& gradient, ColorScheme scheme) {
     std::vector<ResolvedStop> raw;
     for (const auto& s : gradient.stops) {
-        raw.push_back({s.color.resolve(scheme), std::clamp(s.location, 0.0, 1.0)});
+        raw.push_back(
+            {s.color.resolve(scheme), std::isnan(s.location) ? 0.0 : std::clamp(s.location, 0.0, 1.0)});
     }
     std::stable_sort(raw.begin(), raw.end(),
                      [](const ResolvedStop& a, const ResolvedStop& b) { return a.location < b.location; });

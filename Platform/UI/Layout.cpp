@@ -57,6 +57,11 @@ Point aligned(const Alignment& a, const Rect& outer, const Size& inner) {
             outer.origin.y + alignOffset(a.vertical, outer.size.height, inner.height)};
 }
 
+// A scroll view offers its content no length along its axis (the content's ideal) and its own across.
+Proposal scrollProposal(Axis axis, const Proposal& p) {
+    return axis == Axis::vertical ? Proposal{p.width, std::nullopt} : Proposal{std::nullopt, p.height};
+}
+
 std::optional<double> shrink(std::optional<double> v, double by) {
     if (!v) {
         return v;
@@ -185,7 +190,7 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
     } else {
         // Least flexible first, each offered an even share of what is left. Spacers hold only their
         // minimum while the others are sized, then share what remains.
-        std::vector<double> flexibility(n), prio(n);
+        std::vector<double> flexibility(n), prio(n), minimum(n);
         std::vector<std::size_t> order, spacers;
         double reserved = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -197,6 +202,7 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
             const double lo = main(childSize(i, 0.0), axis);
             const double hi = main(childSize(i, infinity), axis);
             flexibility[i] = hi - lo;
+            minimum[i] = lo;
             prio[i] = priority(*kids[i]);
             order.push_back(i);
         }
@@ -208,17 +214,27 @@ std::vector<LayoutEngine::StackItem> LayoutEngine::stackItems(RenderNode& node, 
         });
         const bool unbounded = !std::isfinite(*mainP);
         double remaining = unbounded ? infinity : std::max(*mainP - spacing - reserved, 0.0);
-        std::size_t left = order.size();
-        for (std::size_t idx : order) {
-            const double offer = unbounded ? infinity : std::max(remaining / double(left), 0.0);
+        // A higher layout priority is served first, leaving lower ones only their minimum sizes.
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t idx = order[k];
+            double lowerMinimum = 0;
+            std::size_t peers = 0;
+            for (std::size_t j = k; j < order.size(); ++j) {
+                if (prio[order[j]] < prio[idx]) {
+                    lowerMinimum += minimum[order[j]];
+                } else {
+                    ++peers;
+                }
+            }
+            const double offer =
+                unbounded ? infinity : std::max((remaining - lowerMinimum) / double(peers), 0.0);
             items[idx] = {makeProposal(axis, offer, crossP), childSize(idx, offer)};
             if (!unbounded) {
                 remaining -= main(items[idx].size, axis);
             }
-            --left;
         }
         remaining = unbounded ? infinity : std::max(remaining + reserved, 0.0);
-        left = spacers.size();
+        std::size_t left = spacers.size();
         for (std::size_t idx : spacers) {
             const double offer = unbounded ? infinity : std::max(remaining / double(left), 0.0);
             items[idx] = {makeProposal(axis, offer, crossP), childSize(idx, offer)};
@@ -273,6 +289,9 @@ Size LayoutEngine::computeSize(RenderNode& node, const Proposal& p) {
             } else if constexpr (std::is_same_v<K, SymbolNode>) {
                 const double side = symbolSide(node.env->font.size);
                 return {side, side};
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                const Size content = sizeThatFits(node.content(), scrollProposal(k.axis, p));
+                return {p.width.value_or(content.width), p.height.value_or(content.height)};
             } else if constexpr (std::is_same_v<K, ShapeNode> || std::is_same_v<K, GeometryNode>) {
                 return {p.width.value_or(10), p.height.value_or(10)};
             } else if constexpr (std::is_same_v<K, SpacerNode>) {
@@ -383,7 +402,7 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                         at = {origin.x + alignOffset(h, crossExtent, s.width), origin.y + cursor};
                     }
                     if (spacer(*node.children[i])) {
-                        node.children[i]->frame = Rect(at, s);
+                        // In a stack a spacer is its share long and has no thickness.
                         place(*node.children[i], at, makeProposal(axis, main(s, axis), 0));
                         node.children[i]->frame = Rect(at, s);
                     } else {
@@ -422,6 +441,16 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                 }
             } else if constexpr (std::is_same_v<K, GeometryNode>) {
                 placeGeometry(node, size);
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                const Proposal cp = scrollProposal(k.axis, p);
+                const Size content = sizeThatFits(node.content(), cp);
+                const double overflow = std::max(0.0, main(content, k.axis) - main(size, k.axis));
+                double& offset = *std::any_cast<double>(&node.scroll->value);
+                offset = std::clamp(offset, 0.0, overflow); // content that shrank pulls the offset back
+                place(node.content(),
+                      k.axis == Axis::vertical ? Point{origin.x, origin.y - offset}
+                                               : Point{origin.x - offset, origin.y},
+                      cp);
             } else if constexpr (std::is_same_v<K, PaddingNode>) {
                 const auto& in = k.insets;
                 place(node.content(), {origin.x + in.leading, origin.y + in.top},

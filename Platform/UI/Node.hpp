@@ -45,6 +45,10 @@ struct GridNode {
     GridOptions options;
     std::vector<View> children;
 };
+struct ScrollNode {
+    Axis axis = Axis::vertical;
+    View content;
+};
 struct GeometryNode {
     std::function<View(Size)> content;
 };
@@ -140,12 +144,13 @@ struct AccessibilityNode {
     std::optional<AccessibilityChildBehavior> element;
 };
 
-using NodeKind = std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, SpacerNode, StackNode, ZStackNode,
-                              GroupNode, GridNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode,
-                              FixedFrameNode, FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode,
-                              PriorityNode, EnvironmentNode, AnimationNode, OpacityNode, ShadowNode, BlurNode,
-                              ClipNode, MaskNode, ScaleNode, RotationNode, IdNode, HelpNode, ShortcutNode,
-                              HoverNode, ContentShapeNode, HitTestingNode, LifecycleNode, AccessibilityNode>;
+using NodeKind =
+    std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, SpacerNode, StackNode, ZStackNode, GroupNode,
+                 GridNode, ScrollNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode, FixedFrameNode,
+                 FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode, PriorityNode, EnvironmentNode,
+                 AnimationNode, OpacityNode, ShadowNode, BlurNode, ClipNode, MaskNode, ScaleNode,
+                 RotationNode, IdNode, HelpNode, ShortcutNode, HoverNode, ContentShapeNode, HitTestingNode,
+                 LifecycleNode, AccessibilityNode>;
 
 struct Node {
     NodeKind kind;

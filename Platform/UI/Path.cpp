@@ -7,31 +7,27 @@ namespace platform::ui {
 
 Path& Path::move(Point to) {
     elements_.push_back({Element::Kind::move, to, {}, {}});
-    current_ = start_ = to;
+    start_ = to;
     return *this;
 }
 
 Path& Path::line(Point to) {
     elements_.push_back({Element::Kind::line, to, {}, {}});
-    current_ = to;
     return *this;
 }
 
 Path& Path::quadCurve(Point to, Point control) {
     elements_.push_back({Element::Kind::quad, to, control, {}});
-    current_ = to;
     return *this;
 }
 
 Path& Path::curve(Point to, Point c1, Point c2) {
     elements_.push_back({Element::Kind::cubic, to, c1, c2});
-    current_ = to;
     return *this;
 }
 
 Path& Path::close() {
     elements_.push_back({Element::Kind::close, start_, {}, {}});
-    current_ = start_;
     return *this;
 }
 
@@ -87,42 +83,6 @@ Path& Path::addRoundedRect(const Rect& r, double radius, CornerStyle style) {
     line({x0, y0 + run});
     curve({x0 + run, y0}, {x0, y0 + h}, {x0 + h, y0});
     return close();
-}
-
-Rect Path::bounds() const {
-    if (elements_.empty()) {
-        return {};
-    }
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    auto take = [&](Point p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    };
-    for (const auto& e : elements_) {
-        take(e.p1);
-        if (e.kind == Element::Kind::quad || e.kind == Element::Kind::cubic) {
-            take(e.p2);
-        }
-        if (e.kind == Element::Kind::cubic) {
-            take(e.p3);
-        }
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
-Path Path::offsetBy(double dx, double dy) const {
-    Path p = *this;
-    for (auto& e : p.elements_) {
-        for (Point* q : {&e.p1, &e.p2, &e.p3}) {
-            q->x += dx;
-            q->y += dy;
-        }
-    }
-    p.current_ = {current_.x + dx, current_.y + dy};
-    p.start_ = {start_.x + dx, start_.y + dy};
-    return p;
 }
 
 } // namespace platform::ui

@@ -33,14 +33,9 @@ public:
     Path& addRoundedRect(const Rect& r, double radius, CornerStyle style = CornerStyle::continuous);
 
     const std::vector<Element>& elements() const { return elements_; }
-    bool isEmpty() const { return elements_.empty(); }
-    // Bounding box of end points and control points.
-    Rect bounds() const;
-    Path offsetBy(double dx, double dy) const;
 
 private:
     std::vector<Element> elements_;
-    Point current_;
     Point start_;
 };
 

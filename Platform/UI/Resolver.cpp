@@ -25,7 +25,7 @@ public:
         return table_.slot(path_ + "#" + key, make);
     }
     std::vector<double> animate(const std::string& key, const std::vector<double>& target,
-                                std::optional<Animation> animation, bool) override {
+                                std::optional<Animation> animation) override {
         return table_.animate(path_ + "#" + key, target, animation, testRun_);
     }
 
@@ -176,6 +176,10 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
             if constexpr (std::is_same_v<K, StackNode> || std::is_same_v<K, ZStackNode> ||
                           std::is_same_v<K, GroupNode> || std::is_same_v<K, GridNode>) {
                 resolveChildren(*out, k.children, path);
+                return std::move(out);
+            } else if constexpr (std::is_same_v<K, ScrollNode>) {
+                out->scroll = table_.slot(path + "#scroll", [] { return std::any(0.0); });
+                out->children.push_back(resolve(k.content, env, path + "/content", path + "/content"));
                 return std::move(out);
             } else if constexpr (std::is_same_v<K, StatefulNode>) {
                 PathBackend backend(table_, path, env->isTestRun);

@@ -21,29 +21,33 @@ Color fromComponents(const std::vector<double>& v) {
 } // namespace
 
 double Scope::animate(const std::string& key, double target) {
-    return backend_.animate(key, {target}, env_.animation, false)[0];
+    return backend_.animate(key, {target}, env_.animation)[0];
 }
 
 double Scope::animate(const std::string& key, double target, std::optional<Animation> animation) {
-    return backend_.animate(key, {target}, animation, true)[0];
+    return backend_.animate(key, {target}, animation)[0];
 }
 
 Color Scope::animate(const std::string& key, const Color& target) {
-    return fromComponents(backend_.animate(key, components(target), env_.animation, false));
+    return fromComponents(backend_.animate(key, components(target), env_.animation));
 }
 
 Color Scope::animate(const std::string& key, const Color& target, std::optional<Animation> animation) {
-    return fromComponents(backend_.animate(key, components(target), animation, true));
+    return fromComponents(backend_.animate(key, components(target), animation));
 }
 
 void withAnimation(std::optional<Animation> animation, const std::function<void()>& body) {
-    const auto outer = runningTransaction;
-    const bool outerRunning = transactionRunning;
+    struct Restore {
+        std::optional<Animation> animation;
+        bool running;
+        ~Restore() {
+            runningTransaction = animation;
+            transactionRunning = running;
+        }
+    } restore{runningTransaction, transactionRunning};
     runningTransaction = animation;
     transactionRunning = true;
     body();
-    runningTransaction = outer;
-    transactionRunning = outerRunning;
 }
 
 std::optional<Animation> currentTransactionAnimation() {

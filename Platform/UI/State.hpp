@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace platform::ui {
@@ -45,9 +46,6 @@ template <class T>
 struct Binding {
     std::function<T()> get;
     std::function<void(T)> set;
-    static Binding constant(T value) {
-        return {[value] { return value; }, [](T) {}};
-    }
 };
 
 // What a StatefulView's body sees: its identity's state, the environment and animated values.
@@ -59,14 +57,18 @@ public:
         virtual std::shared_ptr<StateSlot> slot(const std::string& key,
                                                 const std::function<std::any()>& make) = 0;
         virtual std::vector<double> animate(const std::string& key, const std::vector<double>& target,
-                                            std::optional<Animation> animation, bool explicitAnimation) = 0;
+                                            std::optional<Animation> animation) = 0;
     };
 
     Scope(Backend& backend, const Environment& env) : backend_(backend), env_(env) {}
 
     template <class T>
     State<T> state(const std::string& key, T initial) {
-        return State<T>(backend_.slot(key, [&] { return std::any(initial); }));
+        auto slot = backend_.slot(key, [&] { return std::any(initial); });
+        if (slot->value.type() != typeid(T)) {
+            slot->value = std::move(initial); // the same key used with another type starts afresh
+        }
+        return State<T>(std::move(slot));
     }
 
     const Environment& environment() const { return env_; }

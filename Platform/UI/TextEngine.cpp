@@ -185,13 +185,40 @@ std::shared_ptr<TextLayout> TextEngine::layout(const std::string& text, const En
     if (width && !std::isfinite(*width)) {
         width.reset();
     }
+    const Font& f = env.font;
+    std::string key;
+    key.reserve(text.size() + 96);
+    for (double v : {f.size, double(f.weight), double(f.width), double(f.design), double(f.monospacedDigits),
+                     env.tracking, double(env.monospacedDigit), env.textCase ? double(*env.textCase) : -1.0,
+                     env.lineLimit ? double(*env.lineLimit) : -1.0, double(env.truncationMode),
+                     env.minimumScaleFactor, double(env.multilineTextAlignment), width ? *width : -1.0}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    key += text;
+    auto& slot = cache_[key];
+    slot.used = ++uses_;
+    if (!slot.layout) {
+        slot.layout = build(text, env, width);
+    }
+    auto result = slot.layout;
+    constexpr std::size_t limit = 8192;
+    if (cache_.size() > limit) {
+        // Keep the most recently used half.
+        const std::uint64_t cut = uses_ - limit / 2;
+        std::erase_if(cache_, [cut](const auto& kv) { return kv.second.used < cut; });
+    }
+    return result;
+}
+
+std::shared_ptr<TextLayout> TextEngine::build(const std::string& text, const Environment& env,
+                                              std::optional<double> width) {
     auto finish = [](PangoLayout* l) {
         PangoRectangle ink, logical;
         pango_layout_get_extents(l, &ink, &logical);
         return std::make_shared<TextLayout>(l, Size{logical.width / unit, logical.height / unit},
                                             Point{logical.x / unit, logical.y / unit});
     };
-    const double size = env.font.size;
+    const double size = std::isfinite(env.font.size) && env.font.size > 0 ? env.font.size : 13;
     PangoLayout* l = makeLayout(text, env, size, width);
     const double f = std::clamp(env.minimumScaleFactor, 0.01, 1.0);
     if (!width || f >= 1 || !pango_layout_is_ellipsized(l)) {
@@ -240,18 +267,6 @@ int TextEngine::glyphCount(const std::string& text, const std::string& family, d
     pango_layout_iter_free(it);
     g_object_unref(layout);
     return count;
-}
-
-bool TextEngine::hasUnknownGlyphs(const std::string& text, const std::string& family, double size) {
-    PangoLayout* layout = pango_layout_new(context_);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoFontDescription* desc = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_absolute_size(desc, size * unit);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    const bool unknown = pango_layout_get_unknown_glyphs_count(layout) > 0;
-    g_object_unref(layout);
-    return unknown;
 }
 
 } // namespace platform::ui

@@ -5,9 +5,11 @@
 #include "Platform/UI/Environment.hpp"
 #include "Platform/UI/Path.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
@@ -55,13 +57,24 @@ public:
     std::shared_ptr<TextLayout> glyphs(const std::string& text, const std::string& family, double size);
     // How many glyphs `text` shapes to in `family` (1 when an icon font's ligature resolves).
     int glyphCount(const std::string& text, const std::string& family, double size);
-    bool hasUnknownGlyphs(const std::string& text, const std::string& family, double size);
+
+    // Drops every remembered layout (a cold start, for measuring).
+    void clearCache() { cache_.clear(); }
 
 private:
+    struct Cached {
+        std::shared_ptr<TextLayout> layout;
+        std::uint64_t used = 0;
+    };
     TextEngine();
+    std::shared_ptr<TextLayout> build(const std::string& text, const Environment& env,
+                                      std::optional<double> width);
     PangoLayout* makeLayout(const std::string& text, const Environment& env, double size,
                             std::optional<double> width);
     PangoContext* context_;
+    // Layouts are immutable, so frames share them: most texts do not change between rebuilds.
+    std::unordered_map<std::string, Cached> cache_;
+    std::uint64_t uses_ = 0;
 };
 
 // Valid UTF-8: invalid bytes become U+FFFD, so data never breaks the text engine.

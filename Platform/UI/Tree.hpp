@@ -29,10 +29,15 @@ struct RenderNode {
     std::vector<std::unique_ptr<RenderNode>> children;
     Rect frame; // placed, in root coordinates
 
+    // A scroll view's offset, kept by identity across frames.
+    std::shared_ptr<StateSlot> scroll;
+
     // Per-pass layout memo.
     std::vector<std::pair<Proposal, Size>> sizes;
     std::vector<std::pair<std::optional<double>, std::shared_ptr<TextLayout>>> texts;
     std::shared_ptr<TextLayout> placedText;
+    // Where the subtree may put ink (frames grown by shadows and blurs); found when first drawn.
+    mutable std::optional<Rect> inkBounds;
 
     template <class T>
     const T* as() const {

@@ -1,5 +1,8 @@
 #include "Platform/UI/Node.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::ui {
 
 const Alignment Alignment::topLeading{HorizontalAlignment::leading, VerticalAlignment::top};
@@ -18,8 +21,16 @@ View make(NodeKind kind, View child = View(std::shared_ptr<const Node>())) {
     return View(std::make_shared<const Node>(Node{std::move(kind), std::move(child)}));
 }
 
-ShapeStyle styleFill(const ShapeStyle& style) {
-    return style;
+// Lengths from data: not-a-number means "not given", and a size is never negative.
+std::optional<double> length(std::optional<double> v) {
+    if (!v || std::isnan(*v)) {
+        return std::nullopt;
+    }
+    return std::max(*v, 0.0);
+}
+
+double amount(double v) {
+    return std::isnan(v) ? 0 : v;
 }
 
 } // namespace
@@ -28,7 +39,7 @@ View::View() : node_(std::make_shared<const Node>(Node{EmptyNode{}, View(nullptr
 View::View(const Color& color) : View(ShapeStyle(color)) {}
 View::View(const LinearGradient& gradient) : View(ShapeStyle(gradient)) {}
 View::View(const RadialGradient& gradient) : View(ShapeStyle(gradient)) {}
-View::View(const ShapeStyle& style) : View(Rectangle().fill(styleFill(style))) {}
+View::View(const ShapeStyle& style) : View(Rectangle().fill(style)) {}
 
 bool View::isEmpty() const {
     return !node_ || std::holds_alternative<EmptyNode>(node_->kind);
@@ -43,12 +54,18 @@ View View::padding(Edges edges, double amount) const {
     return padding(in);
 }
 View View::padding(EdgeInsets insets) const {
-    return make(PaddingNode{insets}, *this);
+    const EdgeInsets safe{amount(insets.top), amount(insets.leading), amount(insets.bottom),
+                          amount(insets.trailing)};
+    return make(PaddingNode{safe}, *this);
 }
 View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const {
-    return make(FixedFrameNode{width, height, alignment}, *this);
+    return make(FixedFrameNode{length(width), length(height), alignment}, *this);
 }
 View View::frame(FrameLimits limits) const {
+    for (auto* v : {&limits.minWidth, &limits.idealWidth, &limits.maxWidth, &limits.minHeight,
+                    &limits.idealHeight, &limits.maxHeight}) {
+        *v = length(*v);
+    }
     return make(FlexFrameNode{limits}, *this);
 }
 View View::fixedSize(bool horizontal, bool vertical) const {
@@ -61,7 +78,7 @@ View View::overlay(View layer, Alignment alignment) const {
     return make(LayerNode{std::move(layer), alignment, true}, *this);
 }
 View View::offset(double x, double y) const {
-    return make(OffsetNode{x, y}, *this);
+    return make(OffsetNode{amount(x), amount(y)}, *this);
 }
 View View::layoutPriority(double priority) const {
     return make(PriorityNode{priority}, *this);
@@ -77,7 +94,7 @@ View View::font(Font font) const {
     return transformEnvironment([font](Environment& e) { e.font = font; });
 }
 View View::tracking(double points) const {
-    return transformEnvironment([points](Environment& e) { e.tracking = points; });
+    return transformEnvironment([points = amount(points)](Environment& e) { e.tracking = points; });
 }
 View View::monospacedDigit() const {
     return transformEnvironment([](Environment& e) { e.monospacedDigit = true; });
@@ -92,7 +109,8 @@ View View::truncationMode(TruncationMode mode) const {
     return transformEnvironment([mode](Environment& e) { e.truncationMode = mode; });
 }
 View View::minimumScaleFactor(double factor) const {
-    return transformEnvironment([factor](Environment& e) { e.minimumScaleFactor = factor; });
+    const double f = std::isnan(factor) ? 1 : std::clamp(factor, 0.01, 1.0);
+    return transformEnvironment([f](Environment& e) { e.minimumScaleFactor = f; });
 }
 View View::multilineTextAlignment(TextAlignment alignment) const {
     return transformEnvironment([alignment](Environment& e) { e.multilineTextAlignment = alignment; });
@@ -114,13 +132,13 @@ View View::animation(std::optional<Animation> animation, double value) const {
 }
 
 View View::opacity(double alpha) const {
-    return make(OpacityNode{alpha}, *this);
+    return make(OpacityNode{std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0)}, *this);
 }
 View View::shadow(Color color, double radius, double x, double y) const {
-    return make(ShadowNode{color, radius, x, y}, *this);
+    return make(ShadowNode{color, std::max(amount(radius), 0.0), amount(x), amount(y)}, *this);
 }
 View View::blur(double radius) const {
-    return make(BlurNode{radius}, *this);
+    return make(BlurNode{std::max(amount(radius), 0.0)}, *this);
 }
 View View::clipShape(Shape shape) const {
     return make(ClipNode{std::move(shape)}, *this);
@@ -129,10 +147,10 @@ View View::mask(View mask) const {
     return make(MaskNode{std::move(mask)}, *this);
 }
 View View::scaleEffect(double scale, UnitPoint anchor) const {
-    return make(ScaleNode{scale, anchor}, *this);
+    return make(ScaleNode{std::isfinite(scale) ? scale : 1, anchor}, *this);
 }
 View View::rotationEffect(Angle angle, UnitPoint anchor) const {
-    return make(RotationNode{angle, anchor}, *this);
+    return make(RotationNode{Angle{std::isfinite(angle.radians) ? angle.radians : 0}, anchor}, *this);
 }
 
 View View::id(std::string key) const {
@@ -225,7 +243,7 @@ ShapeView PathShape(std::function<Path(const Rect&)> path) {
     return ShapeView(Shape(std::move(path)));
 }
 View Spacer(std::optional<double> minLength) {
-    return make(SpacerNode{minLength});
+    return make(SpacerNode{length(minLength)});
 }
 
 View VStack(std::vector<View> children) {
@@ -252,7 +270,13 @@ View Group(std::vector<View> children) {
     return make(GroupNode{std::move(children)});
 }
 View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children) {
+    if (columns.empty()) {
+        columns.push_back(GridItem::flexible()); // no columns given: one column
+    }
     return make(GridNode{std::move(columns), options, std::move(children)});
+}
+View ScrollView(Axis axis, View content) {
+    return make(ScrollNode{axis, std::move(content)});
 }
 View GeometryReader(std::function<View(Size)> content) {
     return make(GeometryNode{std::move(content)});

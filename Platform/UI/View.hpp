@@ -1,5 +1,20 @@
 #pragma once
 
+// The view kit's builder API. A view is a value built by a function and rebuilt by its host
+// whenever the data it reads changes:
+//
+//   View banner(const std::string& text) {
+//       return HStack({.alignment = VerticalAlignment::top, .spacing = 8},
+//                     {Symbol("keyboard").font(Font::system(11.5, FontWeight::semibold)),
+//                      Text(text).font(Font::system(11.5)).fixedSize(false, true), Spacer(0)})
+//           .padding(EdgeInsets{8, 10, 8, 10})
+//           .background(RoundedRectangle(8).fill(Color::dynamic(0xF5B451, 0xF5B451, 0.20, 0.16)));
+//   }
+//
+// State that must outlive a rebuild (hover, pressed, animation progress) lives in StatefulView
+// bodies (State.hpp); buttons take ButtonStyles (Button.hpp); hosts lay out, draw and drive the
+// tree (ViewHost.hpp, OffscreenHost.hpp, TestDriver.hpp).
+
 #include "Platform/UI/Environment.hpp"
 #include "Platform/UI/Shape.hpp"
 
@@ -227,6 +242,10 @@ struct GridOptions {
     std::optional<double> spacing = std::nullopt; // between rows
 };
 View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children);
+
+// Shows its content at its ideal length along `axis`, scrolled by the pointer's wheel within the
+// room it is offered; the content is clipped to that room.
+View ScrollView(Axis axis, View content);
 
 // Builds its content from the size it is offered (none: 10); the content sits top leading.
 View GeometryReader(std::function<View(Size)> content);

@@ -4,6 +4,7 @@
 #include "Platform/UI/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace platform::ui {
@@ -30,7 +31,7 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
     if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
         return false;
     }
-    if (n.as<ClipNode>() && !n.frame.contains(p)) {
+    if ((n.as<ClipNode>() || n.as<ScrollNode>()) && !n.frame.contains(p)) {
         return false;
     }
     if (n.as<TextNode>() || n.as<SymbolNode>() || n.as<ShapeNode>()) {
@@ -62,7 +63,7 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
             return true;
         }
     }
-    if (n.as<ContentShapeNode>() && n.frame.contains(p)) {
+    if ((n.as<ContentShapeNode>() || n.as<ScrollNode>()) && n.frame.contains(p)) {
         chain.push_back(&n);
         return true;
     }
@@ -176,9 +177,16 @@ struct ViewHost::Impl {
         env.isTestRun = isTestRunProcess();
         env.animation = table.transaction;
         Resolver resolver(table);
-        tree = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
-        LayoutEngine layout(resolver);
-        layout.place(*tree, {0, 0}, proposal);
+        try {
+            auto built = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
+            LayoutEngine layout(resolver);
+            layout.place(*built, {0, 0}, proposal);
+            tree = std::move(built);
+        } catch (...) {
+            dirty =
+                true; // a view that threw leaves the last good tree and state; the next update tries again
+            throw;
+        }
         auto gone = table.endFrame();
         auto appeared = resolver.takeAppeared();
         builtAt = table.now;
@@ -363,6 +371,23 @@ bool ViewHost::keyDown(Key key) {
     }
     impl_->update();
     return true;
+}
+
+bool ViewHost::scroll(Point p, double dx, double dy) {
+    impl_->update();
+    const auto chain = impl_->chainAt(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto* s = (*it)->as<ScrollNode>();
+        const double delta = s && s->axis == Axis::vertical ? dy : dx;
+        if (s && delta != 0 && std::isfinite(delta)) {
+            double& offset = *std::any_cast<double>(&(*it)->scroll->value);
+            offset = std::max(0.0, offset + delta); // the next layout also holds it to the content's end
+            impl_->markDirty();
+            impl_->update();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> ViewHost::tooltip() {

@@ -50,6 +50,9 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     void pointerExited();
+    // Scrolls the innermost scroll view under the pointer along its axis (positive: towards the
+    // content's end). False when no scroll view there moves along that axis.
+    bool scroll(Point p, double dx, double dy);
     // Return fires the enabled button marked defaultAction, Escape the one marked cancelAction.
     bool keyDown(Key key);
     // The help text under the pointer once it has rested there for 0.7 s.

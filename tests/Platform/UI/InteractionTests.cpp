@@ -45,6 +45,12 @@ TEST(InteractionTest, ClickRunsTheActionOnceAndPressShowsWhileHeld) {
     ASSERT_TRUE(driver.press("Go"));
     EXPECT_TRUE(seen.pressed);
     EXPECT_EQ(runs, 0);
+    // The press holds while the data changes and the tree is rebuilt under it.
+    for (int i = 0; i < 3; ++i) {
+        host.invalidate();
+        host.update();
+    }
+    EXPECT_TRUE(seen.pressed);
     driver.release();
     EXPECT_FALSE(seen.pressed);
     EXPECT_EQ(runs, 1);
@@ -231,6 +237,53 @@ TEST(InteractionTest, StateIsDroppedWhenItsViewIsGone) {
     host.invalidate();
     host.update();
     EXPECT_EQ(lastCount, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScrollTest, ScrollsWithinTheContentAndClipsHits) {
+    std::vector<int> clicked;
+    ViewHost host([&] {
+        std::vector<View> rows;
+        for (int i = 0; i < 10; ++i) {
+            rows.push_back(Button([&clicked, i] { clicked.push_back(i); },
+                                  Rectangle()
+                                      .frame(std::nullopt, 20)
+                                      .accessibilityElement()
+                                      .accessibilityLabel("row" + std::to_string(i)))
+                               .buttonStyle(PlainButtonStyle()));
+        }
+        return VStack({.spacing = 0},
+                      {ScrollView(Axis::vertical, VStack({.spacing = 0}, rows)).frame(100, 50),
+                       Rectangle().frame(100, 50)});
+    });
+    TestDriver driver(host);
+    const auto rowY = [&](int i) { return driver.find("row" + std::to_string(i))->frame.minY(); };
+    EXPECT_EQ(host.update().height, 100);
+    EXPECT_EQ(rowY(0), 0);
+
+    EXPECT_TRUE(host.scroll({50, 25}, 0, 30));
+    EXPECT_EQ(rowY(0), -30);
+    EXPECT_EQ(rowY(2), 10);
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(rowY(0), -30); // the offset is the view's own state
+
+    host.scroll({50, 25}, 0, 1000);
+    EXPECT_EQ(rowY(9), 30); // held at the content's end
+    host.scroll({50, 25}, 0, -5000);
+    EXPECT_EQ(rowY(0), 0);
+    EXPECT_FALSE(host.scroll({50, 75}, 0, 10)); // below the scroll view: nothing scrolls
+    EXPECT_FALSE(host.scroll({50, 25}, 10, 0)); // across its axis
+
+    // Rows scrolled out of view take no clicks; what is drawn there does.
+    host.pointerDown({50, 60});
+    host.pointerUp({50, 60});
+    host.pointerDown({50, 45});
+    host.pointerUp({50, 45});
+    EXPECT_EQ(clicked, (std::vector<int>{2}));
 }
 
 } // namespace

@@ -66,6 +66,22 @@ TEST(LayoutTest, HStackGivesFixedChildrenFirstAndSpacersTheRest) {
     expectRect(laid.frameOf("end"), 260, 10 + (rowHeight - 10) / 2, 30, 10, "end");
 }
 
+TEST(LayoutTest, CompetingTextsShareAndPriorityWins) {
+    const std::string a = "Covers them with your wallpaper", b = "Keeps the app in front and the one sharing";
+    const auto shared = lay(HStack({.alignment = VerticalAlignment::top, .spacing = 0},
+                                   {Text(a).lineLimit(1), Text(b).lineLimit(1)}),
+                            200);
+    // Neither fits in half; each is offered an even share of what is left.
+    EXPECT_NEAR(shared.frameOf(a).width() + shared.frameOf(b).width(), 200, 4);
+    EXPECT_LE(shared.frameOf(a).width(), 100 + tolerance);
+
+    const auto favoured = lay(HStack({.alignment = VerticalAlignment::top, .spacing = 0},
+                                     {Text(a).lineLimit(1), Text(b).lineLimit(1).layoutPriority(1)}),
+                              natural(b).width + 40);
+    EXPECT_NEAR(favoured.frameOf(b).width(), natural(b).width, tolerance);
+    EXPECT_LE(favoured.frameOf(a).width(), 40 + tolerance);
+}
+
 TEST(LayoutTest, VStackAlignsAndSpaces) {
     const struct {
         HorizontalAlignment alignment;
@@ -198,6 +214,25 @@ TEST(LayoutTest, GridSharesTheWidthAndRowsTakeTheTallestCell) {
     expectRect(laid.frameOf("a"), 0, 0, 100, 36, "a");
     expectRect(laid.frameOf("b"), 106 + 45, 8, 10, 20, "b");
     expectRect(laid.frameOf("c"), 0, 42, 100, 36, "c");
+
+    // No columns given: one column, not a crash.
+    const auto single = lay(LazyVGrid({}, {.spacing = 4}, {box("x", 10, 10), box("y", 10, 10)}), 100);
+    EXPECT_NEAR(single.size.height, 24, tolerance);
+}
+
+TEST(LayoutTest, GroupsSpliceIntoTheirStackAndEmptyViewsTakeNoRoom) {
+    const std::vector<int> rows = {1, 2};
+    const auto laid = lay(VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
+                                 {box("top", 10, 10),
+                                  ForEach(
+                                      rows, [](int n) { return n; },
+                                      [](int n) { return box("row" + std::to_string(n), 10, 10); }),
+                                  EmptyView(), box("bottom", 10, 10)}),
+                          std::nullopt);
+    EXPECT_NEAR(laid.size.height, 4 * 10 + 3 * 4, tolerance);
+    expectRect(laid.frameOf("row1"), 0, 14, 10, 10, "row1");
+    expectRect(laid.frameOf("row2"), 0, 28, 10, 10, "row2");
+    expectRect(laid.frameOf("bottom"), 0, 42, 10, 10, "bottom");
 }
 
 TEST(LayoutTest, GeometryReaderBuildsFromTheOfferedSize) {

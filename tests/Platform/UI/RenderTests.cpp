@@ -1,5 +1,8 @@
 #include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/TextEngine.hpp"
 
+#include <cairo.h>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -25,15 +28,20 @@ TEST(RenderTest, FadeToClearKeepsTheColourWithoutAGreyFringe) {
 }
 
 TEST(RenderTest, ShadowFallsOutsideTheShapeAtItsOffset) {
-    const Image image =
-        render(Circle().fill(Color::white).frame(20, 20).shadow(Color::black, 4, 0, 6).padding(15), {50, 50});
-    EXPECT_NEAR(image.colorAt({25, 25}).alpha, 1, 0.01);
-    EXPECT_EQ(image.colorAt({25, 25}).red, 1);
-    const RGBA below = image.colorAt({25, 38}); // under the circle, inside the offset shadow
-    EXPECT_GT(below.alpha, 0.3);
-    EXPECT_LT(below.red, 0.1);
-    EXPECT_LT(image.colorAt({25, 10}).alpha, 0.05); // above: the shadow went down
-    EXPECT_EQ(image.colorAt({2, 2}).alpha, 0);
+    // A lone shape (its outline casts the shadow) and a composed view (its pixels do).
+    const View shapes[] = {
+        Circle().fill(Color::white).frame(20, 20),
+        ZStack({Circle().fill(Color::white), Text("·").foregroundStyle(Color::white)}).frame(20, 20)};
+    for (const auto& shape : shapes) {
+        const Image image = render(shape.shadow(Color::black, 4, 0, 6).padding(15), {50, 50});
+        EXPECT_NEAR(image.colorAt({25, 25}).alpha, 1, 0.01);
+        EXPECT_EQ(image.colorAt({25, 25}).red, 1);
+        const RGBA below = image.colorAt({25, 38}); // under the circle, inside the offset shadow
+        EXPECT_GT(below.alpha, 0.3);
+        EXPECT_LT(below.red, 0.1);
+        EXPECT_LT(image.colorAt({25, 10}).alpha, 0.05); // above: the shadow went down
+        EXPECT_EQ(image.colorAt({2, 2}).alpha, 0);
+    }
 }
 
 TEST(RenderTest, BlurSpreadsPastTheEdge) {
@@ -85,8 +93,41 @@ TEST(RenderTest, ClipMaskAndOpacityComposite) {
     EXPECT_LT(masked.colorAt({98, 5}).alpha, 0.05);
     EXPECT_EQ(masked.colorAt({50, 5}).green, 1);
 
+    // A shape mask passes its colour's alpha inside its outline and nothing outside.
+    const Image shaped = render(
+        Rectangle().fill(Color::hex(0xFF0000)).mask(Circle().fill(Color::black.opacity(0.5))), {20, 20});
+    EXPECT_NEAR(shaped.colorAt({10, 10}).alpha, 0.5, 0.01);
+    EXPECT_EQ(shaped.colorAt({1, 1}).alpha, 0);
+
+    // A scroll view shows only its own room of the content.
+    const Image scrolled = render(
+        VStack(
+            {.spacing = 0},
+            {ScrollView(Axis::vertical, Rectangle().fill(Color::hex(0xFF0000)).frame(50, 100)).frame(50, 20),
+             Spacer()}),
+        {50, 40});
+    EXPECT_EQ(scrolled.colorAt({25, 10}).red, 1);
+    EXPECT_EQ(scrolled.colorAt({25, 30}).alpha, 0);
+
     const Image faded = render(Rectangle().fill(Color::black).opacity(0.4), {10, 10});
     EXPECT_NEAR(faded.colorAt({5, 5}).alpha, 0.4, 0.01);
+}
+
+TEST(RenderTest, NumbersThatAreNotNumbersDoNotSpoilTheRest) {
+    const double nan = std::nan("");
+    const Image image =
+        render(HStack({.spacing = 0},
+                      {Rectangle().frame(nan, 10).opacity(nan).shadow(Color::black, nan).blur(nan),
+                       PathShape([nan](const Rect&) {
+                           return Path().move({nan, 0}).line({10, nan}).close();
+                       })
+                           .frame(10, 10)
+                           .scaleEffect(nan)
+                           .offset(nan, 0),
+                       View(LinearGradient{Gradient{{{Color::white, nan}, {Color::black, 1}}}}).frame(10, 10),
+                       Rectangle().fill(Color::hex(0xFF0000)).frame(10, 10)}),
+               {40, 10});
+    EXPECT_EQ(image.colorAt({35, 5}).red, 1); // the last view still draws
 }
 
 TEST(RenderTest, ScaleSetsThePixelSize) {
@@ -157,6 +198,20 @@ View sampler() {
         .padding(12)
         .frame(FrameLimits{.maxWidth = infinity})
         .background(Color::dynamic(0xF3ECE1, 0x15100D));
+}
+
+TEST(RenderTest, TheSameViewRendersTheSamePixels) {
+    const auto pixels = [] {
+        OffscreenHost host(sampler, {.width = 360, .scale = 2});
+        const Image image = host.render();
+        cairo_surface_t* s = image.surface();
+        const auto* data = cairo_image_surface_get_data(s);
+        return std::vector<unsigned char>(data,
+                                          data + cairo_image_surface_get_stride(s) * image.pixelHeight());
+    };
+    const auto first = pixels();
+    TextEngine::shared().clearCache(); // shaped afresh, not reused
+    EXPECT_EQ(first, pixels());
 }
 
 TEST(RenderTest, WritesSamplesForReview) {

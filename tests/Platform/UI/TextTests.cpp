@@ -46,6 +46,17 @@ TEST(TextTest, FontSettingsChangeTheShapedText) {
     heavy.font.weight = FontWeight::heavy;
     EXPECT_GT(layout("Raise the Curtain", heavy)->size().width, plain);
 
+    // Each weight is a face of its own (a missing face would repeat its neighbour's width).
+    double previous = 0;
+    for (auto w : {FontWeight::light, FontWeight::regular, FontWeight::medium, FontWeight::semibold,
+                   FontWeight::bold, FontWeight::heavy, FontWeight::black}) {
+        Environment e = base;
+        e.font.weight = w;
+        const double width = layout("Raise the Curtain", e)->size().width;
+        EXPECT_GT(width, previous + 0.1) << int(w);
+        previous = width;
+    }
+
     Environment condensed = base;
     condensed.font.width = FontWidth::condensed;
     EXPECT_EQ(fontFamily(condensed.font), "DejaVu Sans Condensed");

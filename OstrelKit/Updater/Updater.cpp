@@ -86,7 +86,7 @@ void Updater::background(std::function<void()> work) {
     }
 }
 
-void Updater::onMain(std::function<void(Updater&)> work) {
+void Updater::onMain(MainStep work) {
     environment_.scheduler->post([weak = weak_from_this(), work = std::move(work)] {
         if (auto self = weak.lock()) {
             work(*self);
@@ -240,14 +240,21 @@ void Updater::download(const UpdateFeed& feed, Done done) {
             });
         }
     };
-    background([weak, environment = environment_, feed, progress = std::move(progress),
-                done = std::move(done)] {
-        std::function<void(Updater&)> next;
-        try {
+    downloadStep(
+        [environment = environment_, feed, progress = std::move(progress), done]() -> MainStep {
             auto data = fetch(environment, feed.download->url, feed.download->length, progress);
-            next = [feed, data = std::move(data), done](Updater& updater) mutable {
+            return [feed, data = std::move(data), done](Updater& updater) mutable {
                 updater.archiveArrived(feed, std::move(data), std::move(done));
             };
+        },
+        done);
+}
+
+void Updater::downloadStep(std::function<MainStep()> work, Done done) {
+    background([weak = weak_from_this(), work = std::move(work), done = std::move(done)] {
+        MainStep next;
+        try {
+            next = work();
         } catch (const UpdateError& error) {
             next = [message = error.message, done](Updater& updater) { updater.failDownload(message, done); };
         } catch (const std::exception& error) {
@@ -301,22 +308,12 @@ void Updater::archiveArrived(const UpdateFeed& feed, platform::net::Bytes data, 
         failDownload(UpdateMessages::badSignature, std::move(done));
         return;
     }
-    background([weak = weak_from_this(), root = stagingRoot(), feed, data = std::move(data),
-                done = std::move(done)] {
-        std::function<void(Updater&)> next;
-        try {
+    downloadStep(
+        [root = stagingRoot(), feed, data = std::move(data), done]() -> MainStep {
             auto staged = stage(data, feed.version, root);
-            next = [feed, staged, done](Updater& updater) { updater.stagedArrived(feed, staged, done); };
-        } catch (const UpdateError& error) {
-            next = [message = error.message, done](Updater& updater) { updater.failDownload(message, done); };
-        } catch (const std::exception& error) {
-            next = [message = UpdateMessages::otherPrefix + std::string(error.what()),
-                    done](Updater& updater) { updater.failDownload(message, done); };
-        }
-        if (auto self = weak.lock()) {
-            self->onMain(std::move(next));
-        }
-    });
+            return [feed, staged, done](Updater& updater) { updater.stagedArrived(feed, staged, done); };
+        },
+        done);
 }
 
 void Updater::stagedArrived(const UpdateFeed& feed, const std::filesystem::path& staged, Done done) {

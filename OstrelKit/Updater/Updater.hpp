@@ -115,8 +115,12 @@ private:
     void archiveArrived(const UpdateFeed& feed, platform::net::Bytes data, Done done);
     void stagedArrived(const UpdateFeed& feed, const std::filesystem::path& staged, Done done);
     void failDownload(const std::string& message, Done done);
+    using MainStep = std::function<void(Updater&)>;
     void background(std::function<void()> work);
-    void onMain(std::function<void(Updater&)> work);
+    void onMain(MainStep work);
+    // Runs one step of a download off the main thread; what it returns, or its failure, comes
+    // back to the main thread.
+    void downloadStep(std::function<MainStep()> work, Done done);
 
     platform::runtime::Bundle bundle_;
     UpdaterEnvironment environment_;

@@ -8,14 +8,17 @@ namespace corvelane {
 using namespace platform::ui;
 
 Path Swags::path(const Rect& rect) const {
-    const double minX = rect.minX(), maxX = rect.maxX(), minY = rect.minY(), maxY = rect.maxY();
+    const double minX = rect.minX(), maxX = rect.maxX(), minY = rect.minY();
+    // Heights are measured from the shape's own top: the rectangle may sit anywhere in the window.
+    const double endY = minY + 0.55 * rect.height();
+    const double controlY = minY + 1.35 * rect.height();
     Path p;
     p.move({minX, minY});
-    p.line({minX, 0.55 * maxY});
+    p.line({minX, endY});
     if (count > 0) {
         const double s = rect.width() / count;
         for (int i = 0; i < count; ++i) {
-            p.quadCurve({minX + (i + 1) * s, 0.55 * maxY}, {minX + i * s + s / 2, 1.35 * maxY});
+            p.quadCurve({minX + (i + 1) * s, endY}, {minX + i * s + s / 2, controlY});
         }
     }
     p.line({maxX, minY});

@@ -10,7 +10,9 @@ using namespace platform::ui;
 Path TieBack::path(const Rect& rect) const {
     const double minX = rect.minX(), maxX = rect.maxX(), minY = rect.minY(), maxY = rect.maxY();
     const double pull = 0.5 * rect.width() * gather;
-    const double tie = 0.62 * rect.height();
+    // Heights are measured from the shape's own top: the rectangle may sit anywhere in the window.
+    const double tie = minY + 0.62 * rect.height();
+    const double shoulderY = minY + 0.55 * (tie - minY);
     const double flareY = tie + 0.5 * (maxY - tie);
     // The free edge is maxX for the left-hand panel, minX (mirrored) for the right-hand one.
     const double edge = trailingEdge ? maxX : minX;
@@ -19,7 +21,7 @@ Path TieBack::path(const Rect& rect) const {
     Path p;
     p.move({fixed, minY});
     p.line({edge, minY});
-    p.quadCurve({edge + inward * pull, tie}, {edge, 0.55 * tie});
+    p.quadCurve({edge + inward * pull, tie}, {edge, shoulderY});
     p.quadCurve({edge + inward * 0.3 * pull, maxY}, {edge + inward * 1.1 * pull, flareY});
     p.line({fixed, maxY});
     p.close();

@@ -3,7 +3,9 @@
 #include "Corvelane/DesignKit/Velvet.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace corvelane {
 namespace {
@@ -111,6 +113,43 @@ TEST(Swags, EachSwagDipsToNinetyFivePercentAtItsMiddle) {
     }
     EXPECT_EQ(e[9].p1, (Point{360, 0}));
     EXPECT_EQ(e[10].kind, Kind::close);
+}
+
+// Shapes are handed their frame where it sits in the window; the outline must not depend on it.
+TEST(CurtainShapes, OutlineMovesWithItsRectangle) {
+    const Rect atOrigin(0, 0, 120, 148);
+    const Rect placed(12, 40, 120, 148);
+    const std::pair<const char*, std::function<Path(const Rect&)>> shapes[] = {
+        {"swags", [](const Rect& r) { return Swags{4}.path(r); }},
+        {"left tie-back",
+         [](const Rect& r) {
+             return TieBack{0.8, true}.path(r);
+         }},
+        {"right tie-back",
+         [](const Rect& r) {
+             return TieBack{0.8, false}.path(r);
+         }},
+    };
+    for (const auto& [name, path] : shapes) {
+        SCOPED_TRACE(name);
+        const Path home = path(atOrigin);
+        const Path moved = path(placed);
+        ASSERT_EQ(home.elements().size(), moved.elements().size());
+        for (size_t i = 0; i < home.elements().size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& a = home.elements()[i];
+            const auto& b = moved.elements()[i];
+            if (a.kind == Kind::close) {
+                continue;
+            }
+            EXPECT_NEAR(b.p1.x - a.p1.x, 12, 1e-9);
+            EXPECT_NEAR(b.p1.y - a.p1.y, 40, 1e-9);
+            if (a.kind == Kind::quad) {
+                EXPECT_NEAR(b.p2.x - a.p2.x, 12, 1e-9);
+                EXPECT_NEAR(b.p2.y - a.p2.y, 40, 1e-9);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -264,6 +264,18 @@ TEST(Gallery, ProsceniumMidwayThroughTheCurtainAnimation) {
     EXPECT_TRUE(host.writePNG((galleryDir / "proscenium-rising.png").string()));
 }
 
+// As the dropdown holds it: inset by the page margin, so every shape is drawn away from the origin.
+TEST(Gallery, ProsceniumInsideThePage) {
+    writeBoth(
+        "proscenium-in-page-open0.42-lit0.45",
+        [] {
+            return Proscenium(0.42, 0.45, 148, stageSample(0.42), curtainSample())
+                .padding(Theme::Space::m)
+                .background(View(Theme::canvas));
+        },
+        Theme::popoverWidth);
+}
+
 // A header far narrower than the dropdown keeps its floors: 26 pt panels, three folds, four swags.
 TEST(Gallery, ProsceniumNarrow) {
     writeBoth(

@@ -1,10 +1,14 @@
 #include "Platform/Media/LibavImageDecoder.hpp"
 
+#include "Platform/Media/ExifOrientation.hpp"
 #include "Platform/Media/LibavSupport.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -84,6 +88,19 @@ std::unique_ptr<AVFrame, FrameRelease> decodeFrame(std::span<const std::uint8_t>
     return frame;
 }
 
+// The EXIF orientation that the JPEG decoder exports (a number, space-padded), 1 when absent.
+int orientationOf(const AVFrame& frame) {
+    const AVDictionaryEntry* entry = av_dict_get(frame.metadata, "Orientation", nullptr, 0);
+    if (entry == nullptr) {
+        return 1;
+    }
+    std::string_view text = entry->value;
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    int value = 1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 void premultiply(Picture& picture) {
     for (auto& p : picture.pixels()) {
         const std::uint32_t a = alphaOf(p);
@@ -125,7 +142,7 @@ std::optional<Picture> decodeWithLibav(std::span<const std::uint8_t> bytes, Pict
         return std::nullopt;
     }
     premultiply(picture);
-    return picture;
+    return applyingExifOrientation(std::move(picture), orientationOf(*frame));
 }
 
 } // namespace platform::media

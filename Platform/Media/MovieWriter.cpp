@@ -130,6 +130,10 @@ MovieWriter::MovieWriter(const std::filesystem::path& file, const MovieSettings&
     e.gop_size = settings.maxKeyFrameInterval;
     // No reordering: frames arrive as they are captured and leave in the same order.
     e.max_b_frames = 0;
+    e.colorspace = AVCOL_SPC_BT709;
+    e.color_primaries = AVCOL_PRI_BT709;
+    e.color_trc = AVCOL_TRC_BT709;
+    e.color_range = AVCOL_RANGE_MPEG;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) {
         e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -148,6 +152,9 @@ MovieWriter::MovieWriter(const std::filesystem::path& file, const MovieSettings&
     if (!s.scaler) {
         throw MovieError("The frame converter could not be set up");
     }
+    // Full-range RGB into the limited-range BT.709 that the track declares, as players expect of HD.
+    sws_setColorspaceDetails(s.scaler.get(), sws_getCoefficients(SWS_CS_ITU709), 1,
+                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
 
     check(avio_open(&format->pb, file.c_str(), AVIO_FLAG_WRITE), "The movie file could not be created");
     AVDictionary* options = nullptr;

@@ -76,15 +76,36 @@ MovieSummary readMovie(const std::filesystem::path& file) {
     summary.timeBaseDen = video->time_base.den;
     summary.width = video->codecpar->width;
     summary.height = video->codecpar->height;
+    const AVCodec* decoder = avcodec_find_decoder(summary.codec);
+    AVCodecContext* context = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(context, video->codecpar);
+    avcodec_open2(context, decoder, nullptr);
+    AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == 0) {
+            if (summary.firstFrame.isEmpty() && avcodec_send_packet(context, packet) >= 0 &&
+                avcodec_receive_frame(context, frame) >= 0) {
+                summary.firstFrame = Picture(frame->width, frame->height);
+                SwsContext* scaler =
+                    sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+                const int* coefficients = sws_getCoefficients(frame->colorspace);
+                sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG,
+                                         coefficients, 1, 0, 1 << 16, 1 << 16);
+                std::uint8_t* out[4] = {reinterpret_cast<std::uint8_t*>(summary.firstFrame.pixels().data())};
+                const int stride[4] = {frame->width * 4};
+                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, out, stride);
+                sws_freeContext(scaler);
+            }
             summary.pts.push_back(packet->pts);
             summary.keyFrames += (packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
         }
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
     avformat_close_input(&format);
     std::sort(summary.pts.begin(), summary.pts.end());
     return summary;

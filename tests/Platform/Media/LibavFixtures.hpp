@@ -27,6 +27,8 @@ struct MovieSummary {
     int height = 0;
     std::vector<std::int64_t> pts; // of the video packets, in stream time base, ascending
     int keyFrames = 0;
+    // The first frame decoded and converted to RGB as its colour tags say, as a player would.
+    Picture firstFrame;
 };
 
 // Reads the movie back with libavformat; streams 0 when it cannot be opened.

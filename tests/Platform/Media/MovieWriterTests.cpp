@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 
 using namespace platform::media;
 
@@ -62,6 +63,14 @@ TEST(MovieWriter, WritesAPlayableH264MovieWithTimeScale600) {
     EXPECT_EQ(movie.pts, expected);
     // At most 5 frames between key frames over 12 frames.
     EXPECT_GE(movie.keyFrames, 3);
+    // Colours survive the trip through 4:2:0 (no swapped channels, no range or matrix mix-up).
+    ASSERT_EQ(movie.firstFrame.width(), 96);
+    for (const auto& [x, y, r, g, b] : {std::tuple{70, 32, 26, 51, 102}, std::tuple{5, 32, 255, 204, 51}}) {
+        const auto p = movie.firstFrame.pixel(x, y);
+        EXPECT_NEAR(double(redOf(p)), r, 6) << x;
+        EXPECT_NEAR(double(greenOf(p)), g, 6) << x;
+        EXPECT_NEAR(double(blueOf(p)), b, 6) << x;
+    }
 }
 
 TEST(MovieWriter, RefusesBadSettingsFramesAndTimes) {

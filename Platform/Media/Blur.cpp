@@ -33,13 +33,13 @@ std::array<int, 3> boxRadii(double sigma) {
 // One box pass over a line of `n` interleaved pixels, edge pixels repeated outward. All four
 // channels move together, and the window's sum is updated in place of being recomputed.
 void boxLine(const float* in, float* out, int n, int r) {
-    const double scale = 1.0 / (2.0 * r + 1);
+    const float scale = 1.0f / float(2.0 * r + 1);
     const float* first = in;
     const float* last = in + std::size_t(n - 1) * channels;
     const int inside = std::min(r, n - 1);
-    double sum[channels];
+    float sum[channels];
     for (int c = 0; c < channels; ++c) {
-        sum[c] = (r + 1.0) * first[c] + double(r - inside) * last[c];
+        sum[c] = float(r + 1.0) * first[c] + float(r - inside) * last[c];
     }
     for (int i = 1; i <= inside; ++i) {
         for (int c = 0; c < channels; ++c) {
@@ -50,8 +50,8 @@ void boxLine(const float* in, float* out, int n, int r) {
         const float* add = x + r + 1 < n ? in + std::size_t(x + r + 1) * channels : last;
         const float* drop = x - r > 0 ? in + std::size_t(x - r) * channels : first;
         for (int c = 0; c < channels; ++c) {
-            out[x * channels + c] = float(sum[c] * scale);
-            sum[c] += double(add[c]) - double(drop[c]);
+            out[x * channels + c] = sum[c] * scale;
+            sum[c] += add[c] - drop[c];
         }
     }
 }

@@ -2,11 +2,13 @@
 
 #include "Platform/Media/Picture.hpp"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform::media {
 
@@ -22,6 +24,11 @@ struct PictureLimits {
 enum class PictureType { png, jpeg, tiff, gif, bmp, webp };
 
 std::optional<PictureType> sniffPictureType(std::span<const std::uint8_t> bytes);
+
+// File-name extensions of those types, for a file chooser that offers pictures. Loading itself goes
+// by content, never by name.
+inline constexpr std::array<std::string_view, 8> pictureFileExtensions = {"png",  "jpg", "jpeg", "tif",
+                                                                          "tiff", "gif", "bmp",  "webp"};
 
 // The first image in `bytes` (PNG through Cairo, the others through libavcodec). Absent for an
 // unknown type, a damaged or truncated file, or one beyond the limits; it never throws.

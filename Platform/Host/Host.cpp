@@ -5,8 +5,12 @@
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::host {
 
@@ -40,6 +44,36 @@ std::optional<HostState> readStateFile(const std::filesystem::path& file) {
     }
 }
 
+// Holds the lock file beside the state file, so that a change made by another process (the
+// corvelane-host command) between our read and our write is never lost.
+class StateLock {
+public:
+    explicit StateLock(const std::optional<std::filesystem::path>& file) {
+        if (!file) {
+            return;
+        }
+        std::error_code ignored;
+        if (file->has_parent_path()) {
+            std::filesystem::create_directories(file->parent_path(), ignored);
+        }
+        descriptor_ = ::open((file->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor_ >= 0) {
+            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+    ~StateLock() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
 std::shared_ptr<Host>& sharedSlot() {
     static std::shared_ptr<Host> host;
     return host;
@@ -60,6 +94,7 @@ std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
     std::shared_ptr<Host> host(new Host(loaded ? std::move(*loaded) : HostState::fresh(), std::move(file)));
     host->state_.forgetEndedProcesses();
     if (fresh) {
+        const StateLock lock(host->file_);
         host->save();
     } else {
         host->seen_ = signature(*host->file_);
@@ -95,6 +130,7 @@ const HostState& Host::state() {
 }
 
 void Host::change(const std::function<void(HostState&)>& edit) {
+    const StateLock lock(file_);
     refresh();
     // Edited on a copy, so an edit that throws leaves the state as it was.
     HostState next = state_;

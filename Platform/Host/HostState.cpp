@@ -234,6 +234,12 @@ bool processIsAlive(std::int32_t pid) {
 }
 
 void HostState::forgetEndedProcesses() {
+    std::erase_if(apps, [](const auto& app) { return app.realProcess && !processIsAlive(app.pid); });
+    std::erase_if(windows,
+                  [](const auto& window) { return window.realProcess && !processIsAlive(window.ownerPID); });
+    if (frontPID && !app(*frontPID)) {
+        frontPID.reset();
+    }
     std::erase_if(powerAssertions, [](const auto& assertion) { return !processIsAlive(assertion.ownerPID); });
     for (auto& display : displays) {
         if (display.appMode && !processIsAlive(display.appMode->ownerPID)) {
@@ -250,7 +256,8 @@ Json encodeState(const HostState& state) {
                {"hidden", a.hidden},
                {"policy", rawValue(a.policy)},
                {"terminated", a.terminated},
-               {"refusesHide", a.refusesHide}};
+               {"refusesHide", a.refusesHide},
+               {"realProcess", a.realProcess}};
         codec::putOptional(o, "bundleID", a.bundleID);
         codec::putOptional(o, "name", a.name);
         return o;
@@ -264,6 +271,7 @@ Json encodeState(const HostState& state) {
             o["bounds"] = encodeRect(*w.bounds);
         }
         codec::putOptional(o, "alpha", w.alpha);
+        o["realProcess"] = w.realProcess;
         return o;
     });
     j["nextWindowNumber"] = state.nextWindowNumber;
@@ -336,7 +344,8 @@ HostState decodeState(const Json& j) {
                          codec::required<bool>(o, "hidden"),
                          decodeName<ActivationPolicy>(o, "policy", activationPolicyFromRaw),
                          codec::required<bool>(o, "terminated"),
-                         codec::required<bool>(o, "refusesHide")};
+                         codec::required<bool>(o, "refusesHide"),
+                         codec::optional<bool>(o, "realProcess").value_or(false)};
     });
     state.frontPID = codec::optional<std::int32_t>(j, "frontPID");
     state.windows = decodeList<WindowRecord>(j, "windows", [](const Json& o) {
@@ -345,7 +354,8 @@ HostState decodeState(const Json& j) {
                             codec::optional<std::string>(o, "ownerName"),
                             codec::optional<std::int64_t>(o, "layer"),
                             optionalRect(o, "bounds"),
-                            codec::optional<double>(o, "alpha")};
+                            codec::optional<double>(o, "alpha"),
+                            codec::optional<bool>(o, "realProcess").value_or(false)};
     });
     state.nextWindowNumber = codec::required<std::int64_t>(j, "nextWindowNumber");
     state.displays = decodeList<DisplayRecord>(j, "displays", [](const Json& o) {

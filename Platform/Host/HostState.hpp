@@ -30,6 +30,8 @@ struct AppRecord {
     bool terminated = false;
     // The app turns down hide and unhide requests (they answer false and change nothing).
     bool refusesHide = false;
+    // A real process of this machine (this app): the record goes when the process ends.
+    bool realProcess = false;
 };
 
 // One entry of the window server's on-screen list.
@@ -40,6 +42,8 @@ struct WindowRecord {
     std::optional<std::int64_t> layer;
     std::optional<corvelane::Rect> bounds;
     std::optional<double> alpha;
+    // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
+    bool realProcess = false;
 };
 
 struct DisplayMode {
@@ -160,7 +164,8 @@ struct HostState {
     // Sets (or, with nullopt, removes) one preference value.
     void setPreference(std::string_view domain, std::string_view key, std::optional<nlohmann::json> value);
 
-    // Drops what belonged to processes that have ended (power assertions, app display modes).
+    // Drops what belonged to real processes that have ended: their app records and windows,
+    // power assertions and for-this-app-only display modes.
     void forgetEndedProcesses();
 };
 

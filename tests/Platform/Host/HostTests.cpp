@@ -53,11 +53,20 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.powerAssertions = {{1, "PreventUserIdleDisplaySleep", 255, "old", dead},
                                  {2, "PreventUserIdleDisplaySleep", 255, "mine", alive}};
         state.displays.front().appMode = AppDisplayMode{dead, 2};
+        state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
+                              false, false, true});
+        state.windows.push_back({77, dead, "Corvelane", 0, corvelane::Rect(0, 0, 9, 9), 1.0, true});
+        state.frontPID = dead;
     });
     auto host = Host::backedBy(file);
     ASSERT_EQ(host->state().powerAssertions.size(), 1u);
     EXPECT_EQ(host->state().powerAssertions.front().name, "mine");
     EXPECT_FALSE(host->state().displays.front().appMode);
+    EXPECT_EQ(host->state().app(dead), nullptr);
+    EXPECT_EQ(host->state().frontPID, std::nullopt);
+    // Foreign apps and windows are emulated, not processes: they stay.
+    EXPECT_EQ(host->state().windows.size(), HostState::fresh().windows.size());
+    EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
 }
 
 TEST(HostStateFile, DamagedFileStartsAFreshMacAndOutsideDamageIsIgnored) {

@@ -22,6 +22,8 @@ constexpr const char* usageText =
     "      mic-muted, mic-in-use, camera-in-use: on|off\n"
     "      alert-volume: 0…100    mic-volume: 0…1\n"
     "      automation: allowed|denied|notAsked    display-mode: <mode id> (main display)\n"
+    "      desktop-picture: <image file> (main display)\n"
+    "  display online|offline <display id>\n"
     "  shortcut add <name> [--sets on|off] [--prints previous-focus|<text>] [--fails <status>]\n"
     "  shortcut remove <name>\n";
 
@@ -82,6 +84,34 @@ AudioDeviceRecord& defaultMic(HostState& state) {
         throw NotFound("no default microphone");
     }
     return *mic;
+}
+
+DisplayRecord& mainDisplay(HostState& state) {
+    for (auto& display : state.displays) {
+        if (display.online) {
+            return display;
+        }
+    }
+    throw NotFound("no display online");
+}
+
+// Plugging a display in or out; a display that goes offline loses this app's mode on it.
+void displayCommand(Host& host, const std::vector<std::string>& a) {
+    expectCount(a, 3, 3);
+    if (a[1] != "online" && a[1] != "offline") {
+        throw UsageError("display: expected online or offline");
+    }
+    const auto id = number<std::uint32_t>(a[2], "display id");
+    host.change([&](HostState& state) {
+        DisplayRecord* display = state.display(id);
+        if (display == nullptr) {
+            throw NotFound("no display " + a[2]);
+        }
+        display->online = a[1] == "online";
+        if (!display->online) {
+            display->appMode.reset();
+        }
+    });
 }
 
 void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out) {
@@ -211,24 +241,17 @@ void setCommand(Host& host, const std::vector<std::string>& a) {
                 throw UsageError("automation: expected allowed, denied or notAsked");
             }
             state.automation[std::string(systemEventsBundleID)] = *grant;
+        } else if (key == "desktop-picture") {
+            mainDisplay(state).desktopPicture = value;
         } else if (key == "display-mode") {
             const auto id = number<std::int32_t>(value, key.c_str());
-            DisplayRecord* main = nullptr;
-            for (auto& display : state.displays) {
-                if (display.online) {
-                    main = &display;
-                    break;
-                }
-            }
-            if (main == nullptr) {
-                throw NotFound("no display online");
-            }
-            const bool listed = std::any_of(main->modes.begin(), main->modes.end(),
+            DisplayRecord& main = mainDisplay(state);
+            const bool listed = std::any_of(main.modes.begin(), main.modes.end(),
                                             [id](const auto& mode) { return mode.ioModeID == id; });
             if (!listed) {
                 throw NotFound("the main display has no mode " + value);
             }
-            main->currentModeID = id;
+            main.currentModeID = id;
         } else {
             throw UsageError("set: unknown setting \"" + key + "\"");
         }
@@ -295,6 +318,8 @@ int runHostCommand(Host& host, const std::vector<std::string>& arguments, std::o
             appCommand(host, arguments, out);
         } else if (command == "window") {
             windowCommand(host, arguments, out);
+        } else if (command == "display") {
+            displayCommand(host, arguments);
         } else if (command == "set") {
             setCommand(host, arguments);
         } else if (command == "shortcut") {

@@ -69,6 +69,10 @@ TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {
         {{"set", "volume", "1"}, 2},
         {{"set", "dark-mode"}, 2},
         {{"set", "display-mode", "42"}, 1},
+        {{"set", "desktop-picture", "/pics/dunes.jpg"}, 0},
+        {{"display", "offline", "1"}, 0},
+        {{"display", "offline", "9"}, 1},
+        {{"display", "sideways", "1"}, 2},
         {{"app", "hide", "99999"}, 1},
         {{"window", "add", "503", "0"}, 2},
         {{"frobnicate"}, 2},
@@ -87,6 +91,8 @@ TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {
     EXPECT_EQ(s.audioDevice(73)->inputMute.value, 1);
     EXPECT_EQ(s.automation.at(std::string(systemEventsBundleID)), AutomationGrant::denied);
     EXPECT_EQ(s.displays.front().currentModeID, 3);
+    EXPECT_EQ(s.displays.front().desktopPicture, "/pics/dunes.jpg");
+    EXPECT_FALSE(s.displays.front().online);
 }
 
 TEST_F(ToolTest, ShortcutsToolListsAndRunsTheHostsShortcuts) {

@@ -5,6 +5,7 @@
 #include "CorvelaneCore/Effects/StageError.hpp"
 #include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "CorvelaneCore/Support/Uuid.hpp"
+#include "Platform/Runtime/Utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -94,6 +95,9 @@ std::optional<JournalValue> run(const std::string& name) {
     std::optional<std::string> text;
     if (result.status == 0) {
         text = readWholeFile(outputFile);
+        if (text && !platform::runtime::isValidUtf8(*text)) {
+            text.reset(); // not text: nothing was reported
+        }
     }
     std::error_code ignored;
     std::filesystem::remove(outputFile, ignored);

@@ -1,0 +1,71 @@
+#include "Corvelane/RealSystem/AppleScript.hpp"
+
+#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "CorvelaneCore/Effects/StageError.hpp"
+#include "Platform/Host/ScriptEngine.hpp"
+#include "Platform/Host/SystemServices.hpp"
+
+namespace corvelane::AppleScript {
+
+using platform::host::Host;
+using platform::host::ScriptEngine;
+
+void run(const std::string& source) {
+    ScriptEngine engine(*Host::shared());
+    const auto script = engine.compile(source);
+    if (!script) {
+        throw StageError::failed("script");
+    }
+    const auto outcome = engine.execute(*script);
+    if (!outcome.error) {
+        return;
+    }
+    const std::int32_t number = outcome.error->number.value_or(0);
+    if (number == platform::host::errAEEventNotPermitted) {
+        throw StageError::failed(
+            "Not allowed to control System Events (Privacy & Security \xE2\x80\xBA Automation)");
+    }
+    if (outcome.error->message) {
+        throw StageError::failed(*outcome.error->message);
+    }
+    throw StageError::failed("AppleScript error " + std::to_string(number));
+}
+
+std::optional<double> number(const std::string& source) {
+    if (Harness::isTestRun()) {
+        return std::nullopt;
+    }
+    ScriptEngine engine(*Host::shared());
+    const auto script = engine.compile(source);
+    if (!script) {
+        return std::nullopt;
+    }
+    const auto outcome = engine.execute(*script);
+    if (outcome.error || !outcome.result) {
+        return std::nullopt;
+    }
+    return static_cast<double>(static_cast<std::int32_t>(*outcome.result));
+}
+
+Permission systemEventsPermission() {
+    if (Harness::isTestRun()) {
+        return Permission::undetermined;
+    }
+    platform::host::Permissions permissions(*Host::shared());
+    const auto answer = permissions.determinePermissionToAutomate(platform::host::systemEventsBundleID);
+    if (!answer) {
+        return Permission::undetermined;
+    }
+    switch (*answer) {
+    case 0:
+        return Permission::allowed;
+    case platform::host::errAEEventNotPermitted:
+        return Permission::denied;
+    case platform::host::errAEEventWouldRequireUserConsent:
+        return Permission::notAsked;
+    default:
+        return Permission::undetermined;
+    }
+}
+
+} // namespace corvelane::AppleScript

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace corvelane::AppleScript {
+
+// The answer of the Automation check for System Events.
+enum class Permission { allowed, denied, notAsked, undetermined };
+
+// Compiles and runs `source` in the app. No test-run check of its own: its callers make it.
+// Throws StageError::failed with the script's error.
+void run(const std::string& source);
+// The script's integer result; absent in a test run and on any error.
+std::optional<double> number(const std::string& source);
+// Whether the app may send Apple events to System Events, without asking the user.
+Permission systemEventsPermission();
+
+} // namespace corvelane::AppleScript

@@ -1,0 +1,22 @@
+#include "Corvelane/RealSystem/Camera.hpp"
+
+#include "Platform/Host/AudioHardware.hpp"
+
+namespace corvelane::Camera {
+
+bool inUse() {
+    platform::host::CameraHardware cameras(*platform::host::Host::shared());
+    const auto devices = cameras.devices();
+    if (!devices) {
+        return false;
+    }
+    for (const auto device : *devices) {
+        const auto running = cameras.isRunningSomewhere(device);
+        if (running && *running != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace corvelane::Camera

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace corvelane::Camera {
+
+// Whether any camera is running in some process; false on any error.
+bool inUse();
+
+} // namespace corvelane::Camera

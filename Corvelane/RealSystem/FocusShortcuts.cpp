@@ -1,0 +1,130 @@
+#include "Corvelane/RealSystem/FocusShortcuts.hpp"
+
+#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/CorvelaneApp/Shell.hpp"
+#include "CorvelaneCore/Effects/StageError.hpp"
+#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Support/Uuid.hpp"
+#include "Platform/Runtime/Utf8.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+namespace corvelane::FocusShortcuts {
+
+namespace {
+
+struct Listing {
+    TimePoint readAt;
+    std::set<std::string> names;
+};
+
+std::optional<Listing>& cache() {
+    static std::optional<Listing> listing;
+    return listing;
+}
+
+std::optional<Clock>& clockOverride() {
+    static std::optional<Clock> clock;
+    return clock;
+}
+
+TimePoint now() {
+    const auto& clock = clockOverride();
+    return clock ? (*clock)() : std::chrono::system_clock::now();
+}
+
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+std::string toolPath() {
+    const auto& environment = Harness::env();
+    if (const auto found = environment.find("CORVELANE_SHORTCUTS_TOOL");
+        found != environment.end() && !found->second.empty()) {
+        return found->second;
+    }
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path("/usr/bin") : self.parent_path()) / "corvelane-shortcuts";
+}
+
+std::set<std::string> installed(bool refresh) {
+    if (Harness::isTestRun()) {
+        return {};
+    }
+    auto& listing = cache();
+    const TimePoint moment = now();
+    if (!refresh && listing && secondsBetween(listing->readAt, moment) < 60) {
+        return listing->names;
+    }
+    // The exit status does not matter: a failed or timed-out run has empty output.
+    const auto result = Shell::run(toolPath(), {"list"}, 10);
+    std::set<std::string> names;
+    std::string_view output = result.output;
+    while (!output.empty()) {
+        const auto end = output.find('\n');
+        const auto line = output.substr(0, end);
+        output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
+        if (line.empty()) {
+            continue;
+        }
+        names.emplace(trimmed(line, " \t"));
+    }
+    listing = Listing{moment, names};
+    return names;
+}
+
+std::optional<JournalValue> run(const std::string& name) {
+    if (Harness::isTestRun()) {
+        throw StageError::refusedInTestRun();
+    }
+    const auto outputFile =
+        std::filesystem::temp_directory_path() / ("corvelane-focus-" + Uuid().text() + ".txt");
+    const auto result = Shell::run(
+        toolPath(), {"run", name, "--output-path", outputFile.string(), "--output-type", "public.plain-text"},
+        20);
+    std::optional<std::string> text;
+    if (result.status == 0) {
+        text = readWholeFile(outputFile);
+        if (text && !platform::runtime::isValidUtf8(*text)) {
+            text.reset(); // not text: nothing was reported
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(outputFile, ignored);
+    if (result.status != 0) {
+        throw StageError::failed("The shortcut \xE2\x80\x9C" + name + "\xE2\x80\x9D didn't run");
+    }
+    return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<JournalValue> parse(std::string_view text) {
+    const auto core = trimmed(text, " \t\n\r\v\f");
+    if (core.empty()) {
+        return std::nullopt;
+    }
+    std::string lowered(core);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::array<std::string_view, 5> noFocus{"none", "off", "no", "false", "0"};
+    return JournalValue::boolean(std::find(noFocus.begin(), noFocus.end(), lowered) == noFocus.end());
+}
+
+void setClockForTesting(std::optional<Clock> clock) {
+    clockOverride() = std::move(clock);
+}
+
+void resetCacheForTesting() {
+    cache().reset();
+}
+
+} // namespace corvelane::FocusShortcuts

@@ -1,0 +1,235 @@
+#include "Platform/Host/Host.hpp"
+
+#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Platform/Runtime/XdgPaths.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::host {
+
+namespace {
+
+std::optional<std::pair<std::int64_t, std::uintmax_t>> signature(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t nanoseconds =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    // The inode joins the size so that an atomic replacement always looks new.
+    return std::pair{nanoseconds ^ static_cast<std::int64_t>(info.st_ino),
+                     static_cast<std::uintmax_t>(info.st_size)};
+}
+
+std::optional<HostState> readStateFile(const std::filesystem::path& file) {
+    try {
+        const auto text = corvelane::readWholeFile(file);
+        if (!text) {
+            return std::nullopt;
+        }
+        const auto json = corvelane::jsoncodec::parse<nlohmann::json>(*text);
+        if (!json) {
+            return std::nullopt;
+        }
+        return decodeState(*json);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Holds the lock file beside the state file, so that a change made by another process (the
+// corvelane-host command) between our read and our write is never lost.
+class StateLock {
+public:
+    explicit StateLock(const std::optional<std::filesystem::path>& file) {
+        if (!file) {
+            return;
+        }
+        std::error_code ignored;
+        if (file->has_parent_path()) {
+            std::filesystem::create_directories(file->parent_path(), ignored);
+        }
+        descriptor_ = ::open((file->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor_ >= 0) {
+            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+    ~StateLock() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
+std::shared_ptr<Host>& sharedSlot() {
+    static std::shared_ptr<Host> host;
+    return host;
+}
+
+} // namespace
+
+Host::Host(HostState state, std::optional<std::filesystem::path> file)
+    : state_(std::move(state)), file_(std::move(file)) {}
+
+std::shared_ptr<Host> Host::inMemory(HostState state) {
+    return std::shared_ptr<Host>(new Host(std::move(state), std::nullopt));
+}
+
+std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
+    auto loaded = readStateFile(file);
+    const bool fresh = !loaded;
+    std::shared_ptr<Host> host(new Host(loaded ? std::move(*loaded) : HostState::fresh(), std::move(file)));
+    host->state_.forgetEndedProcesses();
+    if (fresh) {
+        const StateLock lock(host->file_);
+        host->save();
+    } else {
+        host->seen_ = signature(*host->file_);
+    }
+    return host;
+}
+
+std::filesystem::path Host::stateFile(const std::optional<std::string>& override,
+                                      const std::filesystem::path& stateHome) {
+    if (override && !override->empty()) {
+        return *override;
+    }
+    return stateHome / "corvelane-host" / "host.json";
+}
+
+std::shared_ptr<Host> Host::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) {
+        const char* override = std::getenv("CORVELANE_HOST_STATE");
+        slot = backedBy(stateFile(override ? std::optional<std::string>(override) : std::nullopt,
+                                  runtime::XdgPaths::fromProcess().stateHome()));
+    }
+    return slot;
+}
+
+void Host::setSharedForTesting(std::shared_ptr<Host> host) {
+    sharedSlot() = std::move(host);
+}
+
+const HostState& Host::state() {
+    refresh();
+    return state_;
+}
+
+void Host::change(const std::function<void(HostState&)>& edit) {
+    const StateLock lock(file_);
+    refresh();
+    // Edited on a copy, so an edit that throws leaves the state as it was.
+    HostState next = state_;
+    edit(next);
+    state_ = std::move(next);
+    save();
+}
+
+void Host::refresh() {
+    if (!file_) {
+        return;
+    }
+    const auto now = signature(*file_);
+    if (!now || now == seen_) {
+        return;
+    }
+    auto loaded = readStateFile(*file_);
+    seen_ = now;
+    if (!loaded) {
+        return; // a half-written or damaged file from outside: keep what we know
+    }
+    const auto before = state_.frontPID;
+    state_ = std::move(*loaded);
+    if (state_.frontPID != before && state_.frontPID) {
+        const AppRecord* app = state_.app(*state_.frontPID);
+        notifyActivation(app ? std::optional<AppRecord>(*app) : std::nullopt);
+    }
+}
+
+void Host::save() {
+    if (!file_) {
+        return;
+    }
+    std::error_code ignored;
+    if (file_->has_parent_path()) {
+        std::filesystem::create_directories(file_->parent_path(), ignored);
+    }
+    const auto text = corvelane::jsoncodec::dumpStrict(encodeState(state_), 2);
+    lastSaveSucceeded_ = text && corvelane::writeFileAtomically(*file_, *text);
+    seen_ = signature(*file_);
+}
+
+void Host::injectFault(HostCall call, Fault fault, std::string detail) {
+    faults_.push_back({{call, std::move(detail)}, std::move(fault)});
+}
+
+void Host::clearFaults() {
+    faults_.clear();
+}
+
+std::optional<Fault> Host::enter(HostCall call, std::string detail) {
+    calls_.push_back({call, detail});
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        const auto& [key, fault] = *it;
+        if (key.first != call || (!key.second.empty() && key.second != detail)) {
+            continue;
+        }
+        Fault answer = fault;
+        if (it->second.times && --*it->second.times <= 0) {
+            faults_.erase(it);
+        }
+        return answer;
+    }
+    return std::nullopt;
+}
+
+std::size_t Host::callCount(HostCall call) const {
+    return static_cast<std::size_t>(std::count_if(
+        calls_.begin(), calls_.end(), [call](const auto& record) { return record.call == call; }));
+}
+
+int Host::addActivationObserver(ActivationObserver observer) {
+    const int token = nextObserver_++;
+    observers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void Host::removeActivationObserver(int token) {
+    observers_.erase(token);
+}
+
+void Host::activate(std::int32_t pid) {
+    std::optional<AppRecord> activated;
+    change([&](HostState& state) {
+        if (AppRecord* app = state.app(pid); app != nullptr && !app->terminated) {
+            state.frontPID = pid;
+            app->hidden = false;
+            activated = *app;
+        }
+    });
+    notifyActivation(activated);
+}
+
+void Host::notifyActivation(const std::optional<AppRecord>& app) {
+    // A copy: an observer may remove itself while being told.
+    const auto observers = observers_;
+    for (const auto& [token, observer] : observers) {
+        observer(app);
+    }
+}
+
+} // namespace platform::host

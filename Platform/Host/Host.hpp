@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Platform/Host/HostCall.hpp"
+#include "Platform/Host/HostState.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::host {
+
+// A failure the host answers a call with instead of doing it.
+struct Fault {
+    // The error number (OSStatus, script error number, exit status); absent: none is given.
+    std::optional<std::int32_t> number = -1;
+    // The message the failing call carries, where it carries one.
+    std::optional<std::string> message;
+    // How many calls fail before the fault wears off; absent: every call.
+    std::optional<int> times;
+};
+
+struct CallRecord {
+    HostCall call;
+    std::string detail;
+    friend bool operator==(const CallRecord&, const CallRecord&) = default;
+};
+
+// The emulated Mac: one state, the faults to answer calls with and the log of calls made.
+// A host backed by a state file reloads it whenever another process has changed it, and saves
+// every change at once, so the state outlives the process that made it.
+class Host {
+public:
+    using ActivationObserver = std::function<void(const std::optional<AppRecord>& app)>;
+
+    static std::shared_ptr<Host> inMemory(HostState state = HostState::fresh());
+    // Loads the file, or starts from a fresh Mac (and writes it) when it is missing or damaged.
+    // What ended processes held (power assertions, app display modes) is dropped on loading.
+    static std::shared_ptr<Host> backedBy(std::filesystem::path file);
+
+    // $CORVELANE_HOST_STATE when set and not empty, else <state home>/corvelane-host/host.json.
+    static std::filesystem::path stateFile(const std::optional<std::string>& override,
+                                           const std::filesystem::path& stateHome);
+    // The host of this process: backed by the state file the process environment names.
+    static std::shared_ptr<Host> shared();
+    // Test seam: shared() answers `host` until called again with nullptr.
+    static void setSharedForTesting(std::shared_ptr<Host> host);
+
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The current state (reloaded first when the file changed).
+    const HostState& state();
+    // Applies an edit to the current state and saves it.
+    void change(const std::function<void(HostState&)>& edit);
+    const std::optional<std::filesystem::path>& file() const { return file_; }
+    // False when the last save could not be written.
+    bool lastSaveSucceeded() const { return lastSaveSucceeded_; }
+
+    // Faults. A fault with a detail applies only to calls with that detail; one without, to all.
+    void injectFault(HostCall call, Fault fault = {}, std::string detail = {});
+    void clearFaults();
+    // Records the call and answers the fault that applies to it, if any (counting it down).
+    std::optional<Fault> enter(HostCall call, std::string detail = {});
+
+    const std::vector<CallRecord>& calls() const { return calls_; }
+    std::size_t callCount(HostCall call) const;
+    void clearCalls() { calls_.clear(); }
+
+    // The workspace's did-activate-application notification, within this process.
+    int addActivationObserver(ActivationObserver observer);
+    void removeActivationObserver(int token);
+    // Makes `pid` the front app and tells the observers (with the app, or absent when the
+    // pid is no running app).
+    void activate(std::int32_t pid);
+
+private:
+    Host(HostState state, std::optional<std::filesystem::path> file);
+    void refresh();
+    void save();
+    void notifyActivation(const std::optional<AppRecord>& app);
+
+    HostState state_;
+    std::optional<std::filesystem::path> file_;
+    std::optional<std::pair<std::int64_t, std::uintmax_t>> seen_; // mtime and size last read or written
+    bool lastSaveSucceeded_ = true;
+    std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
+    std::vector<CallRecord> calls_;
+    std::map<int, ActivationObserver> observers_;
+    int nextObserver_ = 1;
+};
+
+} // namespace platform::host

@@ -1,0 +1,348 @@
+#include "Platform/Host/HostCommand.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace platform::host {
+
+namespace {
+
+constexpr const char* usageText =
+    "Usage: corvelane-host <command>\n"
+    "  list                                   print the whole state as JSON\n"
+    "  reset                                  start again from a fresh Mac\n"
+    "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
+    "  app quit|hide|unhide|activate <pid>\n"
+    "  window add <pid> <layer> <x> <y> <width> <height> [<alpha>]   prints its number\n"
+    "  window remove <number>\n"
+    "  set <setting> <value>\n"
+    "      dock-autohide, dark-mode, do-not-disturb, accessibility,\n"
+    "      mic-muted, mic-in-use, camera-in-use: on|off\n"
+    "      alert-volume: 0…100    mic-volume: 0…1\n"
+    "      automation: allowed|denied|notAsked    display-mode: <mode id> (main display)\n"
+    "      desktop-picture: <image file> (main display)\n"
+    "  display online|offline <display id>\n"
+    "  shortcut add <name> [--sets on|off] [--prints previous-focus|<text>] [--fails <status>]\n"
+    "  shortcut remove <name>\n";
+
+// A mistake in the arguments: reported with the usage, status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A pid, window or shortcut that does not exist: status 1.
+struct NotFound : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class T>
+T number(const std::string& text, const char* what) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        throw UsageError(std::string(what) + ": not a number: \"" + text + "\"");
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            throw UsageError(std::string(what) + ": not a finite number: \"" + text + "\"");
+        }
+    }
+    return value;
+}
+
+bool onOff(const std::string& text, const std::string& what) {
+    if (text == "on" || text == "true") {
+        return true;
+    }
+    if (text == "off" || text == "false") {
+        return false;
+    }
+    throw UsageError(what + ": expected on or off, got \"" + text + "\"");
+}
+
+void expectCount(const std::vector<std::string>& a, std::size_t min, std::size_t max) {
+    if (a.size() < min) {
+        throw UsageError(a[0] + ": too few arguments");
+    }
+    if (a.size() > max) {
+        throw UsageError(a[0] + ": unexpected argument \"" + a[max] + "\"");
+    }
+}
+
+AppRecord& appWithPID(HostState& state, std::int32_t pid) {
+    AppRecord* app = state.app(pid);
+    if (app == nullptr || app->terminated) {
+        throw NotFound("no running app with pid " + std::to_string(pid));
+    }
+    return *app;
+}
+
+AudioDeviceRecord& defaultMic(HostState& state) {
+    AudioDeviceRecord* mic = state.defaultInput ? state.audioDevice(*state.defaultInput) : nullptr;
+    if (mic == nullptr) {
+        throw NotFound("no default microphone");
+    }
+    return *mic;
+}
+
+DisplayRecord& mainDisplay(HostState& state) {
+    for (auto& display : state.displays) {
+        if (display.online) {
+            return display;
+        }
+    }
+    throw NotFound("no display online");
+}
+
+// Plugging a display in or out; a display that goes offline loses this app's mode on it.
+void displayCommand(Host& host, const std::vector<std::string>& a) {
+    expectCount(a, 3, 3);
+    if (a[1] != "online" && a[1] != "offline") {
+        throw UsageError("display: expected online or offline");
+    }
+    const auto id = number<std::uint32_t>(a[2], "display id");
+    host.change([&](HostState& state) {
+        DisplayRecord* display = state.display(id);
+        if (display == nullptr) {
+            throw NotFound("no display " + a[2]);
+        }
+        display->online = a[1] == "online";
+        if (!display->online) {
+            display->appMode.reset();
+        }
+    });
+}
+
+void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out) {
+    if (a.size() < 2) {
+        throw UsageError("app: expected run, quit, hide, unhide or activate");
+    }
+    const std::string& verb = a[1];
+    if (verb == "run") {
+        if (a.size() < 4 || a.size() > 5 || (a.size() == 5 && a[4] != "--accessory")) {
+            throw UsageError("app run: expected <bundle id> <name> [--accessory]");
+        }
+        std::int32_t pid = 0;
+        host.change([&](HostState& state) {
+            pid = 600;
+            for (const auto& app : state.apps) {
+                pid = std::max(pid, app.pid + 1);
+            }
+            state.apps.push_back({pid, a[2], a[3], false,
+                                  a.size() == 5 ? ActivationPolicy::accessory : ActivationPolicy::regular,
+                                  false, false});
+        });
+        out << pid << "\n";
+        return;
+    }
+    if (a.size() != 3) {
+        throw UsageError("app " + verb + ": expected <pid>");
+    }
+    const auto pid = number<std::int32_t>(a[2], "pid");
+    if (verb == "activate") {
+        host.change([&](HostState& state) { appWithPID(state, pid); });
+        host.activate(pid);
+        return;
+    }
+    if (verb != "quit" && verb != "hide" && verb != "unhide") {
+        throw UsageError("app: unknown verb \"" + verb + "\"");
+    }
+    host.change([&](HostState& state) {
+        appWithPID(state, pid);
+        if (verb == "quit") {
+            std::erase_if(state.apps, [pid](const auto& app) { return app.pid == pid; });
+            std::erase_if(state.windows, [pid](const auto& window) { return window.ownerPID == pid; });
+            if (state.frontPID == pid) {
+                state.frontPID.reset();
+            }
+        } else {
+            state.app(pid)->hidden = verb == "hide";
+        }
+    });
+}
+
+void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& out) {
+    if (a.size() >= 2 && a[1] == "add") {
+        if (a.size() != 8 && a.size() != 9) {
+            throw UsageError("window add: expected <pid> <layer> <x> <y> <width> <height> [<alpha>]");
+        }
+        WindowRecord window;
+        window.ownerPID = number<std::int32_t>(a[2], "pid");
+        window.layer = number<std::int64_t>(a[3], "layer");
+        window.bounds = corvelane::Rect(number<double>(a[4], "x"), number<double>(a[5], "y"),
+                                        number<double>(a[6], "width"), number<double>(a[7], "height"));
+        window.alpha = a.size() == 9 ? number<double>(a[8], "alpha") : 1.0;
+        host.change([&](HostState& state) {
+            window.ownerName = appWithPID(state, window.ownerPID).name.value_or("");
+            window.number = state.nextWindowNumber++;
+            // A new window opens in front of the others.
+            state.windows.insert(state.windows.begin(), window);
+        });
+        out << window.number << "\n";
+        return;
+    }
+    if (a.size() == 3 && a[1] == "remove") {
+        const auto windowNumber = number<std::int64_t>(a[2], "window number");
+        host.change([&](HostState& state) {
+            if (std::erase_if(state.windows, [&](const auto& w) { return w.number == windowNumber; }) == 0) {
+                throw NotFound("no window number " + a[2]);
+            }
+        });
+        return;
+    }
+    throw UsageError("window: expected add or remove");
+}
+
+void setCommand(Host& host, const std::vector<std::string>& a) {
+    expectCount(a, 3, 3);
+    const std::string& key = a[1];
+    const std::string& value = a[2];
+    host.change([&](HostState& state) {
+        if (key == "dock-autohide") {
+            state.setPreference(dockDomain, "autohide", nlohmann::json(onOff(value, key)));
+        } else if (key == "dark-mode") {
+            state.setPreference(globalDomain, "AppleInterfaceStyle",
+                                onOff(value, key) ? std::optional<nlohmann::json>("Dark") : std::nullopt);
+        } else if (key == "do-not-disturb") {
+            state.doNotDisturb = onOff(value, key);
+        } else if (key == "accessibility") {
+            state.accessibilityTrusted = onOff(value, key);
+        } else if (key == "mic-muted") {
+            auto& mic = defaultMic(state);
+            const bool muted = onOff(value, key);
+            if (mic.inputMute.exists) {
+                mic.inputMute.value = muted ? 1 : 0;
+            } else {
+                mic.inputVolume.value = muted ? 0 : 0.75;
+            }
+        } else if (key == "mic-in-use") {
+            defaultMic(state).running = onOff(value, key);
+        } else if (key == "camera-in-use") {
+            if (state.cameras.empty()) {
+                throw NotFound("no camera");
+            }
+            state.cameras.front().running = onOff(value, key);
+        } else if (key == "alert-volume") {
+            const auto volume = number<std::int32_t>(value, key.c_str());
+            if (volume < 0 || volume > 100) {
+                throw UsageError("alert-volume: expected 0…100");
+            }
+            state.alertVolume = volume;
+        } else if (key == "mic-volume") {
+            const auto volume = number<double>(value, key.c_str());
+            if (volume < 0 || volume > 1) {
+                throw UsageError("mic-volume: expected 0…1");
+            }
+            defaultMic(state).inputVolume.value = volume;
+        } else if (key == "automation") {
+            const auto grant = automationGrantFromRaw(value);
+            if (!grant) {
+                throw UsageError("automation: expected allowed, denied or notAsked");
+            }
+            state.automation[std::string(systemEventsBundleID)] = *grant;
+        } else if (key == "desktop-picture") {
+            mainDisplay(state).desktopPicture = value;
+        } else if (key == "display-mode") {
+            const auto id = number<std::int32_t>(value, key.c_str());
+            DisplayRecord& main = mainDisplay(state);
+            const bool listed = std::any_of(main.modes.begin(), main.modes.end(),
+                                            [id](const auto& mode) { return mode.ioModeID == id; });
+            if (!listed) {
+                throw NotFound("the main display has no mode " + value);
+            }
+            main.currentModeID = id;
+        } else {
+            throw UsageError("set: unknown setting \"" + key + "\"");
+        }
+    });
+}
+
+void shortcutCommand(Host& host, const std::vector<std::string>& a) {
+    if (a.size() == 3 && a[1] == "remove") {
+        host.change([&](HostState& state) {
+            if (std::erase_if(state.shortcuts, [&](const auto& s) { return s.name == a[2]; }) == 0) {
+                throw NotFound("no shortcut named \"" + a[2] + "\"");
+            }
+        });
+        return;
+    }
+    if (a.size() < 3 || a[1] != "add") {
+        throw UsageError("shortcut: expected add or remove");
+    }
+    Shortcut shortcut;
+    shortcut.name = a[2];
+    if (shortcut.name.empty() || shortcut.name.find('\n') != std::string::npos) {
+        throw UsageError("shortcut add: a name is one non-empty line");
+    }
+    for (std::size_t i = 3; i < a.size(); i += 2) {
+        if (i + 1 >= a.size()) {
+            throw UsageError("shortcut add: " + a[i] + " needs a value");
+        }
+        const std::string& value = a[i + 1];
+        if (a[i] == "--sets") {
+            shortcut.setsDoNotDisturb = onOff(value, "--sets");
+        } else if (a[i] == "--prints") {
+            shortcut.output =
+                value == "previous-focus" ? ShortcutOutput::previousFocus : ShortcutOutput::text;
+            shortcut.text = value;
+        } else if (a[i] == "--fails") {
+            shortcut.exitStatus = number<std::int32_t>(value, "--fails");
+        } else {
+            throw UsageError("shortcut add: unknown option \"" + a[i] + "\"");
+        }
+    }
+    host.change([&](HostState& state) {
+        std::erase_if(state.shortcuts, [&](const auto& s) { return s.name == shortcut.name; });
+        state.shortcuts.push_back(shortcut);
+    });
+}
+
+} // namespace
+
+int runHostCommand(Host& host, const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+    try {
+        if (arguments.empty()) {
+            throw UsageError("no command given");
+        }
+        const std::string& command = arguments[0];
+        if (command == "list") {
+            expectCount(arguments, 1, 1);
+            out << encodeState(host.state()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
+        } else if (command == "reset") {
+            expectCount(arguments, 1, 1);
+            host.change([](HostState& state) { state = HostState::fresh(); });
+        } else if (command == "app") {
+            appCommand(host, arguments, out);
+        } else if (command == "window") {
+            windowCommand(host, arguments, out);
+        } else if (command == "display") {
+            displayCommand(host, arguments);
+        } else if (command == "set") {
+            setCommand(host, arguments);
+        } else if (command == "shortcut") {
+            shortcutCommand(host, arguments);
+        } else {
+            throw UsageError("unknown command \"" + command + "\"");
+        }
+        if (!host.lastSaveSucceeded()) {
+            err << "corvelane-host: couldn't save the state";
+            if (host.file()) {
+                err << " to " << host.file()->string();
+            }
+            err << "\n";
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& error) {
+        err << "corvelane-host: " << error.what() << "\n" << usageText;
+        return 2;
+    } catch (const NotFound& error) {
+        err << "corvelane-host: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace platform::host

@@ -1,0 +1,427 @@
+#include "Platform/Host/HostState.hpp"
+
+#include "CorvelaneCore/Support/JsonCodec.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace platform::host {
+
+using corvelane::DecodeError;
+using Json = nlohmann::json;
+namespace codec = corvelane::jsoncodec;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> policyNames{"regular", "accessory", "prohibited"};
+constexpr std::array<std::string_view, 3> grantNames{"allowed", "denied", "notAsked"};
+constexpr std::array<std::string_view, 3> outputNames{"nothing", "previousFocus", "text"};
+
+template <class E, std::size_t N>
+std::optional<E> lookup(const std::array<std::string_view, N>& names, std::string_view text) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == text) {
+            return static_cast<E>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+template <class E>
+E decodeName(const Json& j, std::string_view key, std::optional<E> (*fromRaw)(std::string_view)) {
+    const auto text = codec::required<std::string>(j, key);
+    const auto value = fromRaw(text);
+    if (!value) {
+        throw DecodeError("\"" + std::string(key) + "\": unknown case \"" + text + "\"");
+    }
+    return *value;
+}
+
+Json encodeRect(const corvelane::Rect& rect) {
+    return Json::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
+}
+
+corvelane::Rect decodeRect(const Json& j) {
+    const auto parts = codec::decode<std::vector<double>>(j);
+    if (parts.size() != 4) {
+        throw DecodeError("rectangle: expected [x, y, width, height]");
+    }
+    return corvelane::Rect(parts[0], parts[1], parts[2], parts[3]);
+}
+
+std::optional<corvelane::Rect> optionalRect(const Json& j, std::string_view key) {
+    const auto found = j.find(std::string(key));
+    if (found == j.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    return decodeRect(*found);
+}
+
+template <class T, class Encode>
+Json encodeList(const std::vector<T>& items, Encode encode) {
+    Json list = Json::array();
+    for (const auto& item : items) {
+        list.push_back(encode(item));
+    }
+    return list;
+}
+
+template <class T, class Decode>
+std::vector<T> decodeList(const Json& j, std::string_view key, Decode decode) {
+    std::vector<T> items;
+    const auto found = j.find(std::string(key));
+    if (found == j.end()) {
+        throw DecodeError("missing \"" + std::string(key) + "\"");
+    }
+    codec::expectArray(*found, key);
+    for (const auto& item : *found) {
+        codec::expectObject(item, key);
+        items.push_back(decode(item));
+    }
+    return items;
+}
+
+Json encodeProperty(const AudioProperty& property) {
+    return Json{{"exists", property.exists}, {"settable", property.settable}, {"value", property.value}};
+}
+
+AudioProperty decodeProperty(const Json& j, std::string_view key) {
+    const auto found = j.find(std::string(key));
+    if (found == j.end()) {
+        throw DecodeError("missing \"" + std::string(key) + "\"");
+    }
+    return {codec::required<bool>(*found, "exists"), codec::required<bool>(*found, "settable"),
+            codec::required<double>(*found, "value")};
+}
+
+DisplayMode mode(std::int32_t id, std::int64_t width, std::int64_t height, int scale, double refresh) {
+    return {id, width, height, width * scale, height * scale, refresh, true};
+}
+
+} // namespace
+
+std::string_view rawValue(ActivationPolicy policy) {
+    return policyNames[static_cast<std::size_t>(policy)];
+}
+std::optional<ActivationPolicy> activationPolicyFromRaw(std::string_view text) {
+    return lookup<ActivationPolicy>(policyNames, text);
+}
+std::string_view rawValue(AutomationGrant grant) {
+    return grantNames[static_cast<std::size_t>(grant)];
+}
+std::optional<AutomationGrant> automationGrantFromRaw(std::string_view text) {
+    return lookup<AutomationGrant>(grantNames, text);
+}
+std::string_view rawValue(ShortcutOutput output) {
+    return outputNames[static_cast<std::size_t>(output)];
+}
+std::optional<ShortcutOutput> shortcutOutputFromRaw(std::string_view text) {
+    return lookup<ShortcutOutput>(outputNames, text);
+}
+
+HostState HostState::fresh() {
+    HostState state;
+    const auto app = [&](std::int32_t pid, const char* bundle, const char* name, ActivationPolicy policy) {
+        state.apps.push_back({pid, std::string(bundle), std::string(name), false, policy, false, false});
+    };
+    app(401, "com.apple.finder", "Finder", ActivationPolicy::regular);
+    app(402, "com.apple.dock", "Dock", ActivationPolicy::prohibited);
+    app(403, "com.apple.systemevents", "System Events", ActivationPolicy::prohibited);
+    app(503, "com.apple.Safari", "Safari", ActivationPolicy::regular);
+    app(504, "com.apple.mail", "Mail", ActivationPolicy::regular);
+    app(505, "com.tinyspeck.slackmacgap", "Slack", ActivationPolicy::regular);
+    state.frontPID = 503;
+
+    const auto window = [&](std::int32_t pid, const char* owner, std::int64_t layer, corvelane::Rect bounds) {
+        state.windows.push_back({state.nextWindowNumber++, pid, std::string(owner), layer, bounds, 1.0});
+    };
+    window(402, "Dock", 20, corvelane::Rect(0, 1368, 2560, 72));
+    window(503, "Safari", 0, corvelane::Rect(120, 80, 1400, 1000));
+    window(504, "Mail", 0, corvelane::Rect(300, 160, 1200, 900));
+    window(505, "Slack", 0, corvelane::Rect(600, 200, 1100, 860));
+    window(401, "Finder", 0, corvelane::Rect(900, 400, 800, 500));
+
+    DisplayRecord display;
+    display.id = 1;
+    display.frame = corvelane::Rect(0, 0, 2560, 1440);
+    display.backingScale = 1;
+    display.modes = {mode(1, 2560, 1440, 1, 60), mode(2, 1920, 1080, 2, 60), mode(3, 1920, 1080, 1, 60),
+                     mode(4, 1280, 720, 2, 60),  mode(5, 1280, 720, 1, 60),  mode(6, 1440, 900, 1, 60)};
+    display.currentModeID = 1;
+    state.displays.push_back(display);
+
+    AudioDeviceRecord mic;
+    mic.id = 73;
+    mic.uid = "BuiltInMicrophoneDevice";
+    mic.name = "Built-in Microphone";
+    mic.inputMute = {true, true, 0};
+    mic.inputVolume = {true, true, 0.8};
+    state.audioDevices.push_back(mic);
+    AudioDeviceRecord speakers;
+    speakers.id = 80;
+    speakers.uid = "BuiltInSpeakerDevice";
+    speakers.name = "Built-in Speakers";
+    state.audioDevices.push_back(speakers);
+    state.defaultInput = 73;
+
+    state.cameras.push_back({90, "FaceTime HD Camera", false});
+    state.setPreference(dockDomain, "autohide", Json(false));
+    state.preferences[std::string(globalDomain)] = Json::object();
+    state.automation[std::string(systemEventsBundleID)] = AutomationGrant::notAsked;
+    return state;
+}
+
+const AppRecord* HostState::app(std::int32_t pid) const {
+    const auto found = std::find_if(apps.begin(), apps.end(), [pid](const auto& a) { return a.pid == pid; });
+    return found == apps.end() ? nullptr : &*found;
+}
+AppRecord* HostState::app(std::int32_t pid) {
+    return const_cast<AppRecord*>(std::as_const(*this).app(pid));
+}
+const DisplayRecord* HostState::display(std::uint32_t id) const {
+    const auto found =
+        std::find_if(displays.begin(), displays.end(), [id](const auto& d) { return d.id == id; });
+    return found == displays.end() ? nullptr : &*found;
+}
+DisplayRecord* HostState::display(std::uint32_t id) {
+    return const_cast<DisplayRecord*>(std::as_const(*this).display(id));
+}
+const AudioDeviceRecord* HostState::audioDevice(std::uint32_t id) const {
+    const auto found =
+        std::find_if(audioDevices.begin(), audioDevices.end(), [id](const auto& d) { return d.id == id; });
+    return found == audioDevices.end() ? nullptr : &*found;
+}
+AudioDeviceRecord* HostState::audioDevice(std::uint32_t id) {
+    return const_cast<AudioDeviceRecord*>(std::as_const(*this).audioDevice(id));
+}
+const Shortcut* HostState::shortcut(std::string_view name) const {
+    const auto found =
+        std::find_if(shortcuts.begin(), shortcuts.end(), [name](const auto& s) { return s.name == name; });
+    return found == shortcuts.end() ? nullptr : &*found;
+}
+
+std::optional<Json> HostState::preference(std::string_view domain, std::string_view key) const {
+    const auto found = preferences.find(std::string(domain));
+    if (found == preferences.end() || !found->is_object()) {
+        return std::nullopt;
+    }
+    const auto value = found->find(std::string(key));
+    if (value == found->end()) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
+void HostState::setPreference(std::string_view domain, std::string_view key, std::optional<Json> value) {
+    Json& object = preferences[std::string(domain)];
+    if (!object.is_object()) {
+        object = Json::object();
+    }
+    if (value) {
+        object[std::string(key)] = std::move(*value);
+    } else {
+        object.erase(std::string(key));
+    }
+}
+
+bool processIsAlive(std::int32_t pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+void HostState::forgetEndedProcesses() {
+    std::erase_if(apps, [](const auto& app) { return app.realProcess && !processIsAlive(app.pid); });
+    std::erase_if(windows,
+                  [](const auto& window) { return window.realProcess && !processIsAlive(window.ownerPID); });
+    if (frontPID && !app(*frontPID)) {
+        frontPID.reset();
+    }
+    std::erase_if(powerAssertions, [](const auto& assertion) { return !processIsAlive(assertion.ownerPID); });
+    for (auto& display : displays) {
+        if (display.appMode && !processIsAlive(display.appMode->ownerPID)) {
+            display.appMode.reset();
+        }
+    }
+}
+
+Json encodeState(const HostState& state) {
+    Json j = Json::object();
+    j["version"] = 1;
+    j["apps"] = encodeList(state.apps, [](const AppRecord& a) {
+        Json o{{"pid", a.pid},
+               {"hidden", a.hidden},
+               {"policy", rawValue(a.policy)},
+               {"terminated", a.terminated},
+               {"refusesHide", a.refusesHide},
+               {"realProcess", a.realProcess}};
+        codec::putOptional(o, "bundleID", a.bundleID);
+        codec::putOptional(o, "name", a.name);
+        return o;
+    });
+    codec::putOptional(j, "frontPID", state.frontPID);
+    j["windows"] = encodeList(state.windows, [](const WindowRecord& w) {
+        Json o{{"number", w.number}, {"ownerPID", w.ownerPID}};
+        codec::putOptional(o, "ownerName", w.ownerName);
+        codec::putOptional(o, "layer", w.layer);
+        if (w.bounds) {
+            o["bounds"] = encodeRect(*w.bounds);
+        }
+        codec::putOptional(o, "alpha", w.alpha);
+        o["realProcess"] = w.realProcess;
+        return o;
+    });
+    j["nextWindowNumber"] = state.nextWindowNumber;
+    j["displays"] = encodeList(state.displays, [](const DisplayRecord& d) {
+        Json o{{"id", d.id},
+               {"frame", encodeRect(d.frame)},
+               {"backingScale", d.backingScale},
+               {"online", d.online},
+               {"hasScreenNumber", d.hasScreenNumber}};
+        o["modes"] = encodeList(d.modes, [](const DisplayMode& m) {
+            return Json{{"ioModeID", m.ioModeID},
+                        {"width", m.width},
+                        {"height", m.height},
+                        {"pixelWidth", m.pixelWidth},
+                        {"pixelHeight", m.pixelHeight},
+                        {"refreshRate", m.refreshRate},
+                        {"usableForDesktop", m.usableForDesktop}};
+        });
+        codec::putOptional(o, "currentModeID", d.currentModeID);
+        if (d.appMode) {
+            o["appMode"] = Json{{"ownerPID", d.appMode->ownerPID}, {"ioModeID", d.appMode->ioModeID}};
+        }
+        codec::putOptional(o, "desktopPicture", d.desktopPicture);
+        return o;
+    });
+    j["audioDevices"] = encodeList(state.audioDevices, [](const AudioDeviceRecord& d) {
+        Json o{{"id", d.id},
+               {"name", d.name},
+               {"inputMute", encodeProperty(d.inputMute)},
+               {"inputVolume", encodeProperty(d.inputVolume)},
+               {"running", d.running}};
+        codec::putOptional(o, "uid", d.uid);
+        return o;
+    });
+    codec::putOptional(j, "defaultInput", state.defaultInput);
+    j["cameras"] = encodeList(state.cameras, [](const CameraRecord& c) {
+        return Json{{"id", c.id}, {"name", c.name}, {"running", c.running}};
+    });
+    j["preferences"] = state.preferences;
+    j["alertVolume"] = state.alertVolume;
+    Json automation = Json::object();
+    for (const auto& [target, grant] : state.automation) {
+        automation[target] = rawValue(grant);
+    }
+    j["automation"] = automation;
+    j["accessibilityTrusted"] = state.accessibilityTrusted;
+    j["powerAssertions"] = encodeList(state.powerAssertions, [](const PowerAssertion& p) {
+        return Json{
+            {"id", p.id}, {"type", p.type}, {"level", p.level}, {"name", p.name}, {"ownerPID", p.ownerPID}};
+    });
+    j["nextAssertionID"] = state.nextAssertionID;
+    j["screenSaverStarts"] = state.screenSaverStarts;
+    j["shortcuts"] = encodeList(state.shortcuts, [](const Shortcut& s) {
+        Json o{
+            {"name", s.name}, {"output", rawValue(s.output)}, {"text", s.text}, {"exitStatus", s.exitStatus}};
+        codec::putOptional(o, "setsDoNotDisturb", s.setsDoNotDisturb);
+        return o;
+    });
+    j["doNotDisturb"] = state.doNotDisturb;
+    return j;
+}
+
+HostState decodeState(const Json& j) {
+    codec::expectObject(j, "host state");
+    HostState state;
+    state.apps = decodeList<AppRecord>(j, "apps", [](const Json& o) {
+        return AppRecord{codec::required<std::int32_t>(o, "pid"),
+                         codec::optional<std::string>(o, "bundleID"),
+                         codec::optional<std::string>(o, "name"),
+                         codec::required<bool>(o, "hidden"),
+                         decodeName<ActivationPolicy>(o, "policy", activationPolicyFromRaw),
+                         codec::required<bool>(o, "terminated"),
+                         codec::required<bool>(o, "refusesHide"),
+                         codec::optional<bool>(o, "realProcess").value_or(false)};
+    });
+    state.frontPID = codec::optional<std::int32_t>(j, "frontPID");
+    state.windows = decodeList<WindowRecord>(j, "windows", [](const Json& o) {
+        return WindowRecord{codec::required<std::int64_t>(o, "number"),
+                            codec::required<std::int32_t>(o, "ownerPID"),
+                            codec::optional<std::string>(o, "ownerName"),
+                            codec::optional<std::int64_t>(o, "layer"),
+                            optionalRect(o, "bounds"),
+                            codec::optional<double>(o, "alpha"),
+                            codec::optional<bool>(o, "realProcess").value_or(false)};
+    });
+    state.nextWindowNumber = codec::required<std::int64_t>(j, "nextWindowNumber");
+    state.displays = decodeList<DisplayRecord>(j, "displays", [](const Json& o) {
+        DisplayRecord d;
+        d.id = codec::required<std::uint32_t>(o, "id");
+        d.frame = decodeRect(o.at("frame"));
+        d.backingScale = codec::required<double>(o, "backingScale");
+        d.online = codec::required<bool>(o, "online");
+        d.hasScreenNumber = codec::required<bool>(o, "hasScreenNumber");
+        d.modes = decodeList<DisplayMode>(o, "modes", [](const Json& m) {
+            return DisplayMode{codec::required<std::int32_t>(m, "ioModeID"),
+                               codec::required<std::int64_t>(m, "width"),
+                               codec::required<std::int64_t>(m, "height"),
+                               codec::required<std::int64_t>(m, "pixelWidth"),
+                               codec::required<std::int64_t>(m, "pixelHeight"),
+                               codec::required<double>(m, "refreshRate"),
+                               codec::required<bool>(m, "usableForDesktop")};
+        });
+        d.currentModeID = codec::optional<std::int32_t>(o, "currentModeID");
+        if (const auto found = o.find("appMode"); found != o.end() && !found->is_null()) {
+            d.appMode = AppDisplayMode{codec::required<std::int32_t>(*found, "ownerPID"),
+                                       codec::required<std::int32_t>(*found, "ioModeID")};
+        }
+        d.desktopPicture = codec::optional<std::string>(o, "desktopPicture");
+        return d;
+    });
+    state.audioDevices = decodeList<AudioDeviceRecord>(j, "audioDevices", [](const Json& o) {
+        return AudioDeviceRecord{
+            codec::required<std::uint32_t>(o, "id"), codec::optional<std::string>(o, "uid"),
+            codec::required<std::string>(o, "name"), decodeProperty(o, "inputMute"),
+            decodeProperty(o, "inputVolume"),        codec::required<bool>(o, "running")};
+    });
+    state.defaultInput = codec::optional<std::uint32_t>(j, "defaultInput");
+    state.cameras = decodeList<CameraRecord>(j, "cameras", [](const Json& o) {
+        return CameraRecord{codec::required<std::uint32_t>(o, "id"), codec::required<std::string>(o, "name"),
+                            codec::required<bool>(o, "running")};
+    });
+    state.preferences = j.at("preferences");
+    codec::expectObject(state.preferences, "preferences");
+    state.alertVolume = codec::required<std::int32_t>(j, "alertVolume");
+    const auto& automation = j.at("automation");
+    codec::expectObject(automation, "automation");
+    for (const auto& [target, grant] : automation.items()) {
+        const auto value = automationGrantFromRaw(codec::decode<std::string>(grant));
+        if (!value) {
+            throw DecodeError("automation: unknown grant");
+        }
+        state.automation[target] = *value;
+    }
+    state.accessibilityTrusted = codec::required<bool>(j, "accessibilityTrusted");
+    state.powerAssertions = decodeList<PowerAssertion>(j, "powerAssertions", [](const Json& o) {
+        return PowerAssertion{
+            codec::required<std::uint32_t>(o, "id"), codec::required<std::string>(o, "type"),
+            codec::required<std::int32_t>(o, "level"), codec::required<std::string>(o, "name"),
+            codec::required<std::int32_t>(o, "ownerPID")};
+    });
+    state.nextAssertionID = codec::required<std::uint32_t>(j, "nextAssertionID");
+    state.screenSaverStarts = codec::required<std::int64_t>(j, "screenSaverStarts");
+    state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {
+        return Shortcut{codec::required<std::string>(o, "name"), codec::optional<bool>(o, "setsDoNotDisturb"),
+                        decodeName<ShortcutOutput>(o, "output", shortcutOutputFromRaw),
+                        codec::required<std::string>(o, "text"),
+                        codec::required<std::int32_t>(o, "exitStatus")};
+    });
+    state.doNotDisturb = codec::required<bool>(j, "doNotDisturb");
+    return state;
+}
+
+} // namespace platform::host

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "CorvelaneCore/Support/Geometry.hpp"
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Everything the emulated Mac knows, as plain values. Optional fields stand for entries the real
+// frameworks may leave out (a window without bounds, a device without a UID), so that readers
+// meet the same gaps here.
+
+namespace platform::host {
+
+enum class ActivationPolicy { regular, accessory, prohibited };
+
+std::string_view rawValue(ActivationPolicy policy);
+std::optional<ActivationPolicy> activationPolicyFromRaw(std::string_view text);
+
+struct AppRecord {
+    std::int32_t pid = 0;
+    std::optional<std::string> bundleID;
+    std::optional<std::string> name;
+    bool hidden = false;
+    ActivationPolicy policy = ActivationPolicy::regular;
+    bool terminated = false;
+    // The app turns down hide and unhide requests (they answer false and change nothing).
+    bool refusesHide = false;
+    // A real process of this machine (this app): the record goes when the process ends.
+    bool realProcess = false;
+};
+
+// One entry of the window server's on-screen list.
+struct WindowRecord {
+    std::int64_t number = 0;
+    std::int32_t ownerPID = 0;
+    std::optional<std::string> ownerName;
+    std::optional<std::int64_t> layer;
+    std::optional<corvelane::Rect> bounds;
+    std::optional<double> alpha;
+    // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
+    bool realProcess = false;
+};
+
+struct DisplayMode {
+    std::int32_t ioModeID = 0;
+    std::int64_t width = 0; // points
+    std::int64_t height = 0;
+    std::int64_t pixelWidth = 0;
+    std::int64_t pixelHeight = 0;
+    double refreshRate = 60;
+    bool usableForDesktop = true;
+};
+
+// A mode set by one process "for this app only": it ends with that process.
+struct AppDisplayMode {
+    std::int32_t ownerPID = 0;
+    std::int32_t ioModeID = 0;
+};
+
+struct DisplayRecord {
+    std::uint32_t id = 0;
+    corvelane::Rect frame;
+    double backingScale = 2;
+    bool online = true;
+    // Whether the screen's device description carries its display number.
+    bool hasScreenNumber = true;
+    std::vector<DisplayMode> modes;
+    std::optional<std::int32_t> currentModeID;
+    std::optional<AppDisplayMode> appMode;
+    std::optional<std::string> desktopPicture;
+};
+
+// A CoreAudio property of a device: it may be missing, read-only or settable.
+struct AudioProperty {
+    bool exists = false;
+    bool settable = false;
+    double value = 0;
+};
+
+struct AudioDeviceRecord {
+    std::uint32_t id = 0;
+    std::optional<std::string> uid;
+    std::string name;
+    AudioProperty inputMute;   // 1 = muted
+    AudioProperty inputVolume; // 0…1
+    bool running = false;      // in use by some process
+};
+
+struct CameraRecord {
+    std::uint32_t id = 0;
+    std::string name;
+    bool running = false;
+};
+
+enum class AutomationGrant { allowed, denied, notAsked };
+
+std::string_view rawValue(AutomationGrant grant);
+std::optional<AutomationGrant> automationGrantFromRaw(std::string_view text);
+
+// An IOKit power assertion; it ends with the process that holds it.
+struct PowerAssertion {
+    std::uint32_t id = 0;
+    std::string type;
+    std::int32_t level = 0;
+    std::string name;
+    std::int32_t ownerPID = 0;
+};
+
+enum class ShortcutOutput { nothing, previousFocus, text };
+
+std::string_view rawValue(ShortcutOutput output);
+std::optional<ShortcutOutput> shortcutOutputFromRaw(std::string_view text);
+
+// A shortcut of the Shortcuts app, as the `shortcuts` tool runs it.
+struct Shortcut {
+    std::string name;
+    // What it does to Do Not Disturb; absent leaves it alone.
+    std::optional<bool> setsDoNotDisturb;
+    ShortcutOutput output = ShortcutOutput::nothing;
+    std::string text; // printed when output is text
+    // Non-zero: the run fails with this exit status.
+    std::int32_t exitStatus = 0;
+};
+
+struct HostState {
+    std::vector<AppRecord> apps; // in the workspace's order
+    std::optional<std::int32_t> frontPID;
+    std::vector<WindowRecord> windows; // front to back
+    std::int64_t nextWindowNumber = 1000;
+    std::vector<DisplayRecord> displays; // the first online one is the main display
+    std::vector<AudioDeviceRecord> audioDevices;
+    std::optional<std::uint32_t> defaultInput;
+    std::vector<CameraRecord> cameras;
+    // Preference domains: domain name → object of keys.
+    nlohmann::json preferences = nlohmann::json::object();
+    std::int32_t alertVolume = 75; // 0…100
+    std::map<std::string, AutomationGrant> automation;
+    bool accessibilityTrusted = false;
+    std::vector<PowerAssertion> powerAssertions;
+    std::uint32_t nextAssertionID = 1;
+    std::int64_t screenSaverStarts = 0;
+    std::vector<Shortcut> shortcuts;
+    bool doNotDisturb = false;
+
+    // A fresh Mac: Finder, System Events and a few apps with windows, one display with
+    // recording modes, a built-in microphone, a camera, light appearance, a visible Dock.
+    static HostState fresh();
+
+    const AppRecord* app(std::int32_t pid) const;
+    AppRecord* app(std::int32_t pid);
+    const DisplayRecord* display(std::uint32_t id) const;
+    DisplayRecord* display(std::uint32_t id);
+    const AudioDeviceRecord* audioDevice(std::uint32_t id) const;
+    AudioDeviceRecord* audioDevice(std::uint32_t id);
+    const Shortcut* shortcut(std::string_view name) const;
+
+    // One preference value, absent when the domain or key is missing.
+    std::optional<nlohmann::json> preference(std::string_view domain, std::string_view key) const;
+    // Sets (or, with nullopt, removes) one preference value.
+    void setPreference(std::string_view domain, std::string_view key, std::optional<nlohmann::json> value);
+
+    // Drops what belonged to real processes that have ended: their app records and windows,
+    // power assertions and for-this-app-only display modes.
+    void forgetEndedProcesses();
+};
+
+// The preference domain of every application (where the appearance lives).
+inline constexpr std::string_view globalDomain = ".GlobalPreferences";
+inline constexpr std::string_view dockDomain = "com.apple.dock";
+inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents";
+
+// Whether a process with this id still runs on this machine.
+bool processIsAlive(std::int32_t pid);
+
+nlohmann::json encodeState(const HostState& state);
+// Throws corvelane::DecodeError on anything malformed.
+HostState decodeState(const nlohmann::json& json);
+
+} // namespace platform::host

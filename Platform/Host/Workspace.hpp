@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Host/Host.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// The workspace: running applications, the front app, hiding, opening apps, desktop pictures.
+class Workspace {
+public:
+    explicit Workspace(Host& host) : host_(host) {}
+
+    // Every running application (terminated ones included until they are reaped), in order.
+    std::vector<AppRecord> runningApplications();
+    std::optional<AppRecord> runningApplication(std::int32_t pid);
+    std::optional<AppRecord> frontmostApplication();
+    // Asks the app to hide or unhide; false when it refused (its state is then unchanged).
+    bool setHidden(std::int32_t pid, bool hidden);
+    // Opens the application at `path`; false when the workspace reports failure.
+    bool openApplication(const std::string& path);
+    // The desktop picture of a display, absent when none is set.
+    std::optional<std::string> desktopImagePath(std::uint32_t display);
+
+private:
+    Host& host_;
+};
+
+inline constexpr std::string_view screenSaverEnginePath =
+    "/System/Library/CoreServices/ScreenSaverEngine.app";
+
+} // namespace platform::host

@@ -1,0 +1,24 @@
+// Arbitrary state-file text: decoding never crashes, and what decodes encodes back the same.
+#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Platform/Host/HostState.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto json = corvelane::jsoncodec::parse<nlohmann::json>(text);
+    if (!json) {
+        return 0;
+    }
+    try {
+        const auto state = platform::host::decodeState(*json);
+        const auto encoded = platform::host::encodeState(state);
+        if (platform::host::encodeState(platform::host::decodeState(encoded)) != encoded) {
+            std::abort();
+        }
+    } catch (const corvelane::DecodeError&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    return 0;
+}

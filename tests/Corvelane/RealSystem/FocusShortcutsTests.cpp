@@ -1,0 +1,127 @@
+#include "Corvelane/RealSystem/FocusShortcuts.hpp"
+#include "RealSystemFixture.hpp"
+
+using namespace corvelane;
+using corvelane::testkit::failure;
+using platform::host::Shortcut;
+using platform::host::ShortcutOutput;
+
+namespace {
+
+class FocusShortcutsTest : public testkit::RealSystemTest {
+protected:
+    void SetUp() override {
+        RealSystemTest::SetUp();
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+        FocusShortcuts::setClockForTesting([this] { return moment; });
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        RealSystemTest::TearDown();
+    }
+
+    void addShortcut(Shortcut shortcut) {
+        host->change([&](auto& state) { state.shortcuts.push_back(std::move(shortcut)); });
+    }
+
+    // Output files left in the temporary folder.
+    int leftovers() const {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+            count += entry.path().filename().string().rfind("corvelane-focus-", 0) == 0;
+        }
+        return count;
+    }
+
+    TimePoint moment = fromUnixSeconds(1'800'000'000);
+};
+
+} // namespace
+
+TEST(FocusShortcutsParse, ReadsTheReportedFocus) {
+    struct Case {
+        const char* text;
+        std::optional<JournalValue> expected;
+    };
+    const std::vector<Case> cases = {
+        {"  OFF \n", JournalValue::boolean(false)},
+        {"none", JournalValue::boolean(false)},
+        {"No", JournalValue::boolean(false)},
+        {"false\r\n", JournalValue::boolean(false)},
+        {"0", JournalValue::boolean(false)},
+        {"Do Not Disturb", JournalValue::boolean(true)},
+        {"Work\n", JournalValue::boolean(true)},
+        {"offline", JournalValue::boolean(true)},
+        {" \n\t \n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FocusShortcuts::parse(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(FocusShortcutsTest, ListingTrimsNamesAndIsCachedForAMinute) {
+    addShortcut({"  Corvelane Quiet On\t", std::nullopt, ShortcutOutput::nothing, "", 0});
+    addShortcut({"Corvelane Quiet Off", std::nullopt, ShortcutOutput::nothing, "", 0});
+    const std::set<std::string> both{"Corvelane Quiet On", "Corvelane Quiet Off"};
+    EXPECT_EQ(FocusShortcuts::installed(), both);
+
+    addShortcut({"Later", std::nullopt, ShortcutOutput::nothing, "", 0});
+    moment = addSeconds(moment, 59);
+    EXPECT_EQ(FocusShortcuts::installed(), both);
+    moment = addSeconds(moment, 1);
+    EXPECT_EQ(FocusShortcuts::installed().count("Later"), 1u);
+
+    // A refresh lists at once and starts the minute again.
+    host->change([](auto& state) { state.shortcuts.clear(); });
+    moment = addSeconds(moment, 1);
+    EXPECT_EQ(FocusShortcuts::installed(true), std::set<std::string>{});
+    addShortcut({"Again", std::nullopt, ShortcutOutput::nothing, "", 0});
+    moment = addSeconds(moment, 59);
+    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+}
+
+TEST_F(FocusShortcutsTest, RunReportsThePreviousFocusAndCleansUp) {
+    addShortcut({"Corvelane Quiet On", true, ShortcutOutput::previousFocus, "", 0});
+    addShortcut({"Corvelane Quiet Off", false, ShortcutOutput::nothing, "", 0});
+    addShortcut({"Says Off", std::nullopt, ShortcutOutput::text, " OFF\n", 0});
+
+    EXPECT_EQ(FocusShortcuts::run("Corvelane Quiet On"), JournalValue::boolean(false)); // "None"
+    EXPECT_TRUE(host->state().doNotDisturb);
+    EXPECT_EQ(FocusShortcuts::run("Corvelane Quiet On"), JournalValue::boolean(true)); // already on
+    EXPECT_EQ(FocusShortcuts::run("Corvelane Quiet Off"), std::nullopt);               // wrote nothing
+    EXPECT_FALSE(host->state().doNotDisturb);
+    EXPECT_EQ(FocusShortcuts::run("Says Off"), JournalValue::boolean(false));
+    EXPECT_EQ(leftovers(), 0);
+}
+
+TEST_F(FocusShortcutsTest, FailedRunsNameTheShortcut) {
+    addShortcut({"Broken", true, ShortcutOutput::text, "Do Not Disturb", 3});
+    EXPECT_EQ(failure([] { FocusShortcuts::run("Broken"); }), "The shortcut \xE2\x80\x9C"
+                                                              "Broken\xE2\x80\x9D didn't run");
+    EXPECT_FALSE(host->state().doNotDisturb);
+    // A name is one argument, never options or a command.
+    const std::string odd = "--output-path /etc/passwd; rm -rf ~ $(id)";
+    EXPECT_EQ(failure([&] { FocusShortcuts::run(odd); }),
+              "The shortcut \xE2\x80\x9C" + odd + "\xE2\x80\x9D didn't run");
+    EXPECT_EQ(leftovers(), 0);
+}
+
+TEST_F(FocusShortcutsTest, MissingToolListsNothingAndRunsNothing) {
+    useEnvironment(false, (temp / "no-such-tool").string());
+    addShortcut({"Corvelane Quiet On", true, ShortcutOutput::nothing, "", 0});
+    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+    EXPECT_EQ(failure([] { FocusShortcuts::run("Corvelane Quiet On"); }),
+              "The shortcut \xE2\x80\x9C"
+              "Corvelane Quiet On\xE2\x80\x9D didn't run");
+}
+
+TEST_F(FocusShortcutsTest, TestRunListsNothingRunsNothingAndKeepsNoCache) {
+    addShortcut({"Corvelane Quiet On", true, ShortcutOutput::nothing, "", 0});
+    useEnvironment(true);
+    EXPECT_EQ(FocusShortcuts::installed(true), std::set<std::string>{});
+    EXPECT_EQ(failure([] { FocusShortcuts::run("Corvelane Quiet On"); }), "<refused in test run>");
+    EXPECT_FALSE(host->state().doNotDisturb);
+    useEnvironment(false);
+    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{"Corvelane Quiet On"});
+}

@@ -1,0 +1,37 @@
+#include "Corvelane/RealSystem/KeepAwake.hpp"
+#include "RealSystemFixture.hpp"
+
+using namespace corvelane;
+using corvelane::testkit::failure;
+using platform::host::HostCall;
+
+namespace {
+class KeepAwakeTest : public testkit::RealSystemTest {};
+} // namespace
+
+TEST_F(KeepAwakeTest, HoldsOneAssertionThatOneReleaseEnds) {
+    auto& keepAwake = KeepAwake::shared();
+    keepAwake.hold();
+    keepAwake.hold();
+    ASSERT_EQ(host->state().powerAssertions.size(), 1u);
+    const auto& assertion = host->state().powerAssertions.front();
+    EXPECT_EQ(assertion.type, "PreventUserIdleDisplaySleep");
+    EXPECT_EQ(assertion.level, 255);
+    EXPECT_EQ(assertion.name, "Corvelane: on stage");
+    EXPECT_EQ(assertion.ownerPID, selfPID());
+    EXPECT_TRUE(keepAwake.isHolding());
+
+    keepAwake.release();
+    EXPECT_FALSE(keepAwake.isHolding());
+    EXPECT_TRUE(host->state().powerAssertions.empty());
+}
+
+TEST_F(KeepAwakeTest, RefusalsAndFailures) {
+    host->injectFault(HostCall::createPowerAssertion, {-536870212, std::nullopt, 1});
+    EXPECT_EQ(failure([] { KeepAwake::shared().hold(); }), "Couldn't keep the Mac awake");
+    EXPECT_FALSE(KeepAwake::shared().isHolding());
+
+    useEnvironment(true);
+    EXPECT_EQ(failure([] { KeepAwake::shared().hold(); }), "<refused in test run>");
+    EXPECT_TRUE(host->state().powerAssertions.empty());
+}

@@ -1,0 +1,112 @@
+#include "Corvelane/RealSystem/WindowList.hpp"
+#include "RealSystemFixture.hpp"
+
+using namespace corvelane;
+using platform::host::AppRecord;
+using platform::host::HostCall;
+using platform::host::WindowRecord;
+
+namespace {
+
+class WindowListTest : public testkit::RealSystemTest {
+protected:
+    void SetUp() override {
+        RealSystemTest::SetUp();
+        host->change([](auto& state) {
+            state.windows.clear();
+            state.apps.push_back({700, std::nullopt, "helper", false,
+                                  platform::host::ActivationPolicy::prohibited, false, false});
+        });
+    }
+    void addWindow(WindowRecord window) {
+        host->change([&](auto& state) { state.windows.push_back(std::move(window)); });
+    }
+};
+
+} // namespace
+
+TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
+    addWindow({1, 503, "Safari", 0, Rect(0, 0, 100, 100), 0.5});
+    addWindow({2, 503, "Safari", std::nullopt, Rect(0, 0, 10, 10), 1.0}); // no layer: left out
+    addWindow({3, 504, "Mail", 0, std::nullopt, 1.0});                    // no bounds: left out
+    addWindow({4, 700, std::nullopt, 25, Rect(5, 5, 20, 20), std::nullopt});
+    addWindow({5, 999, "Gone", 0, Rect(1, 1, 1, 1), 1.0}); // an owner the workspace does not know
+
+    const auto windows = WindowList::windows();
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[0], (WindowInfo{503, "Safari", "com.apple.Safari", 0, Rect(0, 0, 100, 100), 0.5}));
+    EXPECT_EQ(windows[1], (WindowInfo{700, "", std::nullopt, 25, Rect(5, 5, 20, 20), 1.0}));
+    EXPECT_EQ(windows[2].bundleID, std::nullopt);
+
+    // Known bundle ids are remembered; processes without one are asked about every time.
+    host->clearCalls();
+    WindowList::windows();
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u); // 700 and 999, not 503
+
+    host->injectFault(HostCall::windowList);
+    EXPECT_TRUE(WindowList::windows().empty());
+    EXPECT_EQ(WindowList::frontWindowNumber(503), std::nullopt);
+}
+
+TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
+    host->change([](auto& state) {
+        for (std::int32_t pid = 10000; pid < 10402; ++pid) {
+            state.apps.push_back({pid, "app." + std::to_string(pid), std::nullopt, false,
+                                  platform::host::ActivationPolicy::regular, false, false});
+        }
+    });
+    for (std::int32_t pid = 10000; pid < 10401; ++pid) {
+        ASSERT_EQ(WindowList::bundleID(pid), "app." + std::to_string(pid));
+    }
+    host->clearCalls();
+    WindowList::bundleID(10000);
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 0u); // 401 entries, all cached
+
+    EXPECT_EQ(WindowList::bundleID(10401), "app.10401"); // empties the cache first
+    WindowList::bundleID(10401);
+    WindowList::bundleID(10000);
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u);
+}
+
+TEST_F(WindowListTest, FrontWindowNumberTakesTheFirstNormalWindow) {
+    addWindow({11, 503, "Safari", 8, Rect(0, 0, 10, 10), 1.0}); // a panel
+    addWindow({12, 504, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({13, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({14, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    EXPECT_EQ(WindowList::frontWindowNumber(503), 13);
+    EXPECT_EQ(WindowList::frontWindowNumber(505), std::nullopt);
+    // A hidden app has no window on screen.
+    host->change([](auto& state) { state.app(503)->hidden = true; });
+    EXPECT_EQ(WindowList::frontWindowNumber(503), std::nullopt);
+}
+
+TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
+    host->change([](auto& state) {
+        state.audioDevice(73)->running = true;
+        state.cameras.front().running = true;
+        state.displays.push_back(
+            {2, Rect(2560, 0, 1920, 1080), 2, true, false, {}, std::nullopt, std::nullopt, std::nullopt});
+        state.displays.push_back(
+            {3, Rect(-1440, 0, 1440, 900), 1, true, true, {}, std::nullopt, std::nullopt, std::nullopt});
+    });
+    addWindow({21, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+    DetectionOptions options;
+    host->clearCalls();
+    const auto quiet = WindowList::snapshot(options);
+    EXPECT_FALSE(quiet.micInUse);
+    EXPECT_FALSE(quiet.cameraInUse);
+    EXPECT_EQ(host->callCount(HostCall::audioGetProperty) + host->callCount(HostCall::cameraDevices), 0u);
+    EXPECT_EQ(quiet.selfPID, selfPID());
+    EXPECT_EQ(quiet.windows.size(), 1u);
+    // Every running app with a bundle id, whatever its policy; the nameless helper is not there.
+    EXPECT_EQ(quiet.runningBundleIDs.size(), 6u);
+    EXPECT_EQ(quiet.runningBundleIDs.count("com.apple.systemevents"), 1u);
+    // The screen without a display number is skipped.
+    EXPECT_EQ(quiet.displays,
+              (std::vector<DisplayInfo>{{1, Rect(0, 0, 2560, 1440)}, {3, Rect(-1440, 0, 1440, 900)}}));
+
+    options.treatCallsAsSharing = true;
+    const auto calls = WindowList::snapshot(options);
+    EXPECT_TRUE(calls.micInUse);
+    EXPECT_TRUE(calls.cameraInUse);
+}

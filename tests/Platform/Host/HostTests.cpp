@@ -1,0 +1,140 @@
+#include "Platform/Host/Host.hpp"
+#include "Platform/Host/SystemServices.hpp"
+#include "Platform/Host/Workspace.hpp"
+#include "Support/TempDir.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform::host;
+using corvelane::testkit::TempDir;
+
+namespace {
+
+// The id of a process that has ended and been reaped.
+std::int32_t endedPID() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return static_cast<std::int32_t>(child);
+}
+
+} // namespace
+
+TEST(HostStateFile, ChangesOutliveTheHostThatMadeThem) {
+    TempDir temp;
+    const auto file = temp / "nested" / "host.json";
+    {
+        auto host = Host::backedBy(file);
+        EXPECT_TRUE(std::filesystem::exists(file)); // a fresh Mac is written at once
+        host->change([](HostState& state) {
+            state.alertVolume = 12;
+            state.setPreference(dockDomain, "autohide", nlohmann::json(true));
+            state.app(503)->hidden = true;
+        });
+    }
+    auto again = Host::backedBy(file);
+    EXPECT_EQ(again->state().alertVolume, 12);
+    EXPECT_EQ(again->state().preference(dockDomain, "autohide"), nlohmann::json(true));
+    EXPECT_TRUE(again->state().app(503)->hidden);
+    EXPECT_EQ(encodeState(decodeState(encodeState(again->state()))), encodeState(again->state()));
+}
+
+TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    const auto dead = endedPID();
+    const auto alive = static_cast<std::int32_t>(::getpid());
+    Host::backedBy(file)->change([&](HostState& state) {
+        state.powerAssertions = {{1, "PreventUserIdleDisplaySleep", 255, "old", dead},
+                                 {2, "PreventUserIdleDisplaySleep", 255, "mine", alive}};
+        state.displays.front().appMode = AppDisplayMode{dead, 2};
+        state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
+                              false, false, true});
+        state.windows.push_back({77, dead, "Corvelane", 0, corvelane::Rect(0, 0, 9, 9), 1.0, true});
+        state.frontPID = dead;
+    });
+    auto host = Host::backedBy(file);
+    ASSERT_EQ(host->state().powerAssertions.size(), 1u);
+    EXPECT_EQ(host->state().powerAssertions.front().name, "mine");
+    EXPECT_FALSE(host->state().displays.front().appMode);
+    EXPECT_EQ(host->state().app(dead), nullptr);
+    EXPECT_EQ(host->state().frontPID, std::nullopt);
+    // Foreign apps and windows are emulated, not processes: they stay.
+    EXPECT_EQ(host->state().windows.size(), HostState::fresh().windows.size());
+    EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
+}
+
+TEST(HostStateFile, DamagedFileStartsAFreshMacAndOutsideDamageIsIgnored) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    std::ofstream(file) << "{\"apps\": 3}";
+    auto host = Host::backedBy(file);
+    EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
+
+    host->change([](HostState& state) { state.alertVolume = 5; });
+    std::ofstream(file) << "{ half written";
+    EXPECT_EQ(host->state().alertVolume, 5);
+}
+
+TEST(HostStateFile, AnEditThatThrowsChangesNothing) {
+    auto host = Host::inMemory();
+    EXPECT_THROW(host->change([](HostState& state) {
+        state.alertVolume = 1;
+        throw std::runtime_error("no");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(host->state().alertVolume, 75);
+}
+
+TEST(HostStateFile, LocationFollowsTheOverride) {
+    EXPECT_EQ(Host::stateFile(std::nullopt, "/home/u/.local/state"),
+              "/home/u/.local/state/corvelane-host/host.json");
+    EXPECT_EQ(Host::stateFile(std::string(""), "/s"), "/s/corvelane-host/host.json");
+    EXPECT_EQ(Host::stateFile(std::string("/tmp/mac.json"), "/s"), "/tmp/mac.json");
+}
+
+TEST(HostFaults, ApplyByDetailAndWearOff) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    host->injectFault(HostCall::setHidden, {-1, std::nullopt, 2}, "hide");
+    EXPECT_FALSE(workspace.setHidden(503, true));
+    EXPECT_FALSE(workspace.setHidden(503, false)); // already visible: nothing to do
+    EXPECT_FALSE(workspace.setHidden(503, true));
+    EXPECT_TRUE(workspace.setHidden(503, true)); // the fault wore off after two calls
+    EXPECT_TRUE(host->state().app(503)->hidden);
+    EXPECT_EQ(host->callCount(HostCall::setHidden), 4u);
+    EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
+}
+
+TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    host->change([](HostState& state) { state.app(504)->refusesHide = true; });
+    EXPECT_FALSE(workspace.setHidden(504, true));
+    EXPECT_FALSE(host->state().app(504)->hidden);
+
+    EXPECT_TRUE(workspace.openApplication(std::string(screenSaverEnginePath)));
+    EXPECT_FALSE(workspace.openApplication("/Applications/Other.app"));
+    EXPECT_EQ(host->state().screenSaverStarts, 1);
+    host->injectFault(HostCall::openApplication);
+    EXPECT_FALSE(workspace.openApplication(std::string(screenSaverEnginePath)));
+}
+
+TEST(HostPermissions, AutomationAnswers) {
+    auto host = Host::inMemory();
+    Permissions permissions(*host);
+    EXPECT_EQ(permissions.determinePermissionToAutomate(systemEventsBundleID),
+              errAEEventWouldRequireUserConsent);
+    EXPECT_EQ(permissions.determinePermissionToAutomate("com.example.unknown"),
+              errAEEventWouldRequireUserConsent);
+    host->change([](HostState& state) {
+        state.automation[std::string(systemEventsBundleID)] = AutomationGrant::denied;
+    });
+    EXPECT_EQ(permissions.determinePermissionToAutomate(systemEventsBundleID), errAEEventNotPermitted);
+    EXPECT_FALSE(permissions.isProcessTrusted());
+}

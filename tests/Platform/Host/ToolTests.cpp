@@ -1,0 +1,123 @@
+#include "Platform/Host/Host.hpp"
+#include "Platform/Runtime/Process.hpp"
+#include "Support/TempDir.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace platform::host;
+using corvelane::testkit::TempDir;
+
+namespace {
+
+// Runs the real tools over a state file of the test's own.
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("CORVELANE_HOST_STATE", file.c_str(), 1); }
+    void TearDown() override { ::unsetenv("CORVELANE_HOST_STATE"); }
+
+    platform::runtime::ProcessResult hostTool(std::vector<std::string> arguments) {
+        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments);
+    }
+    platform::runtime::ProcessResult shortcutsTool(std::vector<std::string> arguments) {
+        return platform::runtime::runProcess(CORVELANE_SHORTCUTS_TOOL, arguments);
+    }
+    HostState state() { return Host::backedBy(file)->state(); }
+
+    TempDir temp;
+    std::filesystem::path file = temp / "host.json";
+};
+
+} // namespace
+
+TEST_F(ToolTest, ACallAppSharesAndStopsSharing) {
+    const auto started = hostTool({"app", "run", "us.zoom.xos", "zoom.us"});
+    ASSERT_EQ(started.exitStatus, 0);
+    const std::string pid = started.output.substr(0, started.output.size() - 1);
+    const auto added = hostTool({"window", "add", pid, "27", "0", "0", "2560", "1440", "0.9"});
+    ASSERT_EQ(added.exitStatus, 0);
+    const auto front = state().windows.front();
+    EXPECT_EQ(front.ownerName, "zoom.us");
+    EXPECT_EQ(front.layer, 27);
+    EXPECT_EQ(front.bounds, corvelane::Rect(0, 0, 2560, 1440));
+    EXPECT_EQ(front.alpha, 0.9);
+    EXPECT_EQ(std::to_string(front.number) + "\n", added.output);
+
+    EXPECT_EQ(hostTool({"window", "remove", std::to_string(front.number)}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"window", "remove", std::to_string(front.number)}).exitStatus, 1);
+    EXPECT_EQ(hostTool({"app", "quit", pid}).exitStatus, 0);
+    EXPECT_EQ(state().app(std::stoi(pid)), nullptr);
+    EXPECT_NE(hostTool({"list"}).output.find("\"alertVolume\": 75"), std::string::npos);
+}
+
+TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"set", "dock-autohide", "on"}, 0},
+        {{"set", "dark-mode", "on"}, 0},
+        {{"set", "alert-volume", "30"}, 0},
+        {{"set", "mic-muted", "on"}, 0},
+        {{"set", "automation", "denied"}, 0},
+        {{"set", "display-mode", "3"}, 0},
+        {{"set", "alert-volume", "101"}, 2},
+        {{"set", "alert-volume", "3x"}, 2},
+        {{"set", "dark-mode", "maybe"}, 2},
+        {{"set", "mic-volume", "nan"}, 2},
+        {{"set", "volume", "1"}, 2},
+        {{"set", "dark-mode"}, 2},
+        {{"set", "display-mode", "42"}, 1},
+        {{"set", "desktop-picture", "/pics/dunes.jpg"}, 0},
+        {{"display", "offline", "1"}, 0},
+        {{"display", "offline", "9"}, 1},
+        {{"display", "sideways", "1"}, 2},
+        {{"app", "hide", "99999"}, 1},
+        {{"window", "add", "503", "0"}, 2},
+        {{"frobnicate"}, 2},
+        {{}, 2},
+        {{"list", "extra"}, 2},
+    };
+    for (const auto& c : cases) {
+        const auto result = hostTool(c.arguments);
+        EXPECT_EQ(result.exitStatus, c.status) << (c.arguments.empty() ? "" : c.arguments[0]) << " "
+                                               << (c.arguments.size() > 1 ? c.arguments[1] : "");
+    }
+    const auto s = state();
+    EXPECT_EQ(s.preference(dockDomain, "autohide"), nlohmann::json(true));
+    EXPECT_EQ(s.preference(globalDomain, "AppleInterfaceStyle"), nlohmann::json("Dark"));
+    EXPECT_EQ(s.alertVolume, 30);
+    EXPECT_EQ(s.audioDevice(73)->inputMute.value, 1);
+    EXPECT_EQ(s.automation.at(std::string(systemEventsBundleID)), AutomationGrant::denied);
+    EXPECT_EQ(s.displays.front().currentModeID, 3);
+    EXPECT_EQ(s.displays.front().desktopPicture, "/pics/dunes.jpg");
+    EXPECT_FALSE(s.displays.front().online);
+}
+
+TEST_F(ToolTest, ShortcutsToolListsAndRunsTheHostsShortcuts) {
+    ASSERT_EQ(
+        hostTool({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"})
+            .exitStatus,
+        0);
+    ASSERT_EQ(hostTool({"shortcut", "add", "Corvelane Quiet Off", "--sets", "off"}).exitStatus, 0);
+    ASSERT_EQ(hostTool({"shortcut", "add", "Broken", "--fails", "4"}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"shortcut", "add", "X", "--sets"}).exitStatus, 2);
+
+    EXPECT_EQ(shortcutsTool({"list"}).output, "Corvelane Quiet On\nCorvelane Quiet Off\nBroken\n");
+    const auto out = temp / "out.txt";
+    EXPECT_EQ(shortcutsTool({"run", "Corvelane Quiet On", "--output-path", out.string(), "--output-type",
+                             "public.plain-text"})
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(state().doNotDisturb);
+    EXPECT_EQ(shortcutsTool({"run", "Corvelane Quiet On"}).output, "Do Not Disturb\n");
+    EXPECT_EQ(shortcutsTool({"run", "Corvelane Quiet Off"}).exitStatus, 0);
+    EXPECT_FALSE(state().doNotDisturb);
+    EXPECT_EQ(shortcutsTool({"run", "Broken"}).exitStatus, 4);
+    EXPECT_EQ(shortcutsTool({"run", "Nope"}).exitStatus, 1);
+    EXPECT_EQ(shortcutsTool({"run"}).exitStatus, 64);
+
+    EXPECT_EQ(hostTool({"shortcut", "remove", "Broken"}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"shortcut", "remove", "Broken"}).exitStatus, 1);
+}

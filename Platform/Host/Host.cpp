@@ -126,17 +126,21 @@ void Host::setSharedForTesting(std::shared_ptr<Host> host) {
 
 const HostState& Host::state() {
     refresh();
+    deliverPendingActivation();
     return state_;
 }
 
 void Host::change(const std::function<void(HostState&)>& edit) {
-    const StateLock lock(file_);
-    refresh();
-    // Edited on a copy, so an edit that throws leaves the state as it was.
-    HostState next = state_;
-    edit(next);
-    state_ = std::move(next);
-    save();
+    {
+        const StateLock lock(file_);
+        refresh();
+        // Edited on a copy, so an edit that throws leaves the state as it was.
+        HostState next = state_;
+        edit(next);
+        state_ = std::move(next);
+        save();
+    }
+    deliverPendingActivation();
 }
 
 void Host::refresh() {
@@ -156,8 +160,17 @@ void Host::refresh() {
     state_ = std::move(*loaded);
     if (state_.frontPID != before && state_.frontPID) {
         const AppRecord* app = state_.app(*state_.frontPID);
-        notifyActivation(app ? std::optional<AppRecord>(*app) : std::nullopt);
+        pendingActivation_ = app ? std::optional<AppRecord>(*app) : std::nullopt;
     }
+}
+
+void Host::deliverPendingActivation() {
+    if (!pendingActivation_) {
+        return;
+    }
+    const auto app = std::move(*pendingActivation_);
+    pendingActivation_.reset();
+    notifyActivation(app);
 }
 
 void Host::save() {

@@ -86,6 +86,8 @@ private:
     void refresh();
     void save();
     void notifyActivation(const std::optional<AppRecord>& app);
+    // Tells the observers of an activation that refresh() found, once no lock is held.
+    void deliverPendingActivation();
 
     HostState state_;
     std::optional<std::filesystem::path> file_;
@@ -94,6 +96,7 @@ private:
     std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
     std::vector<CallRecord> calls_;
     std::map<int, ActivationObserver> observers_;
+    std::optional<std::optional<AppRecord>> pendingActivation_;
     int nextObserver_ = 1;
 };
 

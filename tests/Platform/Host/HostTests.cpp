@@ -3,8 +3,10 @@
 #include "Platform/Host/Workspace.hpp"
 #include "Support/TempDir.hpp"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,4 +139,27 @@ TEST(HostPermissions, AutomationAnswers) {
     });
     EXPECT_EQ(permissions.determinePermissionToAutomate(systemEventsBundleID), errAEEventNotPermitted);
     EXPECT_FALSE(permissions.isProcessTrusted());
+}
+
+TEST(HostActivation, ObserversAreToldOutsideTheStateLock) {
+    // An activation made by another process reaches this one while it changes the state; the
+    // observer must be free to change the state in turn (the lock is not held while it runs).
+    TempDir temp;
+    const auto file = temp / "host.json";
+    auto host = Host::backedBy(file);
+    std::vector<bool> lockFree;
+    host->addActivationObserver([&](const std::optional<AppRecord>&) {
+        const int descriptor = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        lockFree.push_back(descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    });
+    Host::backedBy(file)->activate(505);
+    host->change([](HostState& state) { state.alertVolume = 3; });
+    Host::backedBy(file)->activate(504);
+    host->state();
+    EXPECT_EQ(lockFree, (std::vector<bool>{true, true}));
+    EXPECT_EQ(host->state().frontPID, 504);
+    EXPECT_EQ(host->state().alertVolume, 3);
 }

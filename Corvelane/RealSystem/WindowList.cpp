@@ -31,16 +31,16 @@ std::vector<WindowInfo> windows() {
         return result;
     }
     for (const auto& entry : *list) {
-        if (!entry.layer || !entry.bounds) {
+        if (!entry.ownerPID || !entry.layer || !entry.bounds) {
             continue;
         }
         WindowInfo window;
-        window.ownerPID = entry.ownerPID;
+        window.ownerPID = *entry.ownerPID;
         window.ownerName = entry.ownerName.value_or("");
         window.layer = *entry.layer;
         window.bounds = *entry.bounds;
         window.alpha = entry.alpha.value_or(1.0);
-        window.bundleID = bundleID(entry.ownerPID);
+        window.bundleID = bundleID(*entry.ownerPID);
         result.push_back(std::move(window));
     }
     return result;

@@ -235,8 +235,9 @@ bool processIsAlive(std::int32_t pid) {
 
 void HostState::forgetEndedProcesses() {
     std::erase_if(apps, [](const auto& app) { return app.realProcess && !processIsAlive(app.pid); });
-    std::erase_if(windows,
-                  [](const auto& window) { return window.realProcess && !processIsAlive(window.ownerPID); });
+    std::erase_if(windows, [](const auto& window) {
+        return window.realProcess && !processIsAlive(window.ownerPID.value_or(0));
+    });
     if (frontPID && !app(*frontPID)) {
         frontPID.reset();
     }
@@ -264,7 +265,8 @@ Json encodeState(const HostState& state) {
     });
     codec::putOptional(j, "frontPID", state.frontPID);
     j["windows"] = encodeList(state.windows, [](const WindowRecord& w) {
-        Json o{{"number", w.number}, {"ownerPID", w.ownerPID}};
+        Json o{{"number", w.number}};
+        codec::putOptional(o, "ownerPID", w.ownerPID);
         codec::putOptional(o, "ownerName", w.ownerName);
         codec::putOptional(o, "layer", w.layer);
         if (w.bounds) {
@@ -350,7 +352,7 @@ HostState decodeState(const Json& j) {
     state.frontPID = codec::optional<std::int32_t>(j, "frontPID");
     state.windows = decodeList<WindowRecord>(j, "windows", [](const Json& o) {
         return WindowRecord{codec::required<std::int64_t>(o, "number"),
-                            codec::required<std::int32_t>(o, "ownerPID"),
+                            codec::optional<std::int32_t>(o, "ownerPID"),
                             codec::optional<std::string>(o, "ownerName"),
                             codec::optional<std::int64_t>(o, "layer"),
                             optionalRect(o, "bounds"),

@@ -37,7 +37,7 @@ struct AppRecord {
 // One entry of the window server's on-screen list.
 struct WindowRecord {
     std::int64_t number = 0;
-    std::int32_t ownerPID = 0;
+    std::optional<std::int32_t> ownerPID;
     std::optional<std::string> ownerName;
     std::optional<std::int64_t> layer;
     std::optional<corvelane::Rect> bounds;

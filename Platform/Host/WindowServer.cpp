@@ -9,7 +9,7 @@ std::optional<std::vector<WindowRecord>> WindowServer::onScreenWindows() {
     const auto& state = host_.state();
     std::vector<WindowRecord> windows;
     for (const auto& window : state.windows) {
-        const AppRecord* owner = state.app(window.ownerPID);
+        const AppRecord* owner = window.ownerPID ? state.app(*window.ownerPID) : nullptr;
         if (owner != nullptr && (owner->hidden || owner->terminated)) {
             continue;
         }

@@ -30,7 +30,8 @@ TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
     addWindow({2, 503, "Safari", std::nullopt, Rect(0, 0, 10, 10), 1.0}); // no layer: left out
     addWindow({3, 504, "Mail", 0, std::nullopt, 1.0});                    // no bounds: left out
     addWindow({4, 700, std::nullopt, 25, Rect(5, 5, 20, 20), std::nullopt});
-    addWindow({5, 999, "Gone", 0, Rect(1, 1, 1, 1), 1.0}); // an owner the workspace does not know
+    addWindow({5, 999, "Gone", 0, Rect(1, 1, 1, 1), 1.0});            // an owner the workspace does not know
+    addWindow({6, std::nullopt, "Nobody", 0, Rect(2, 2, 2, 2), 1.0}); // no owner pid: left out
 
     const auto windows = WindowList::windows();
     ASSERT_EQ(windows.size(), 3u);

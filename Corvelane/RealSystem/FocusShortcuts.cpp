@@ -44,6 +44,32 @@ std::string_view trimmed(std::string_view text, std::string_view blanks) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// Unicode white space and line breaks, as UTF-8: a shortcut's text may end in any of them.
+// clang-format off
+constexpr std::array<std::string_view, 25> unicodeBlanks{
+    " ", "\t", "\n", "\v", "\f", "\r", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+// clang-format on
+
+std::string_view trimmedUnicode(std::string_view text) {
+    for (bool stripped = true; stripped && !text.empty();) {
+        stripped = false;
+        for (const auto blank : unicodeBlanks) {
+            if (text.substr(0, blank.size()) == blank) {
+                text.remove_prefix(blank.size());
+                stripped = true;
+            }
+            if (text.size() >= blank.size() && text.substr(text.size() - blank.size()) == blank) {
+                text.remove_suffix(blank.size());
+                stripped = true;
+            }
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string toolPath() {
@@ -108,7 +134,7 @@ std::optional<JournalValue> run(const std::string& name) {
 }
 
 std::optional<JournalValue> parse(std::string_view text) {
-    const auto core = trimmed(text, " \t\n\r\v\f");
+    const auto core = trimmedUnicode(text);
     if (core.empty()) {
         return std::nullopt;
     }

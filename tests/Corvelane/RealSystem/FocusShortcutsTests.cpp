@@ -52,7 +52,9 @@ TEST(FocusShortcutsParse, ReadsTheReportedFocus) {
         {"Do Not Disturb", JournalValue::boolean(true)},
         {"Work\n", JournalValue::boolean(true)},
         {"offline", JournalValue::boolean(true)},
+        {"\xC2\xA0Off\xE2\x80\xA8", JournalValue::boolean(false)}, // no-break space, line separator
         {" \n\t \n", std::nullopt},
+        {"\xE3\x80\x80\xC2\x85", std::nullopt}, // ideographic space, next line
         {"", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,9 @@
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
+#include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "RealSystemFixture.hpp"
+
+#include <fstream>
+#include <regex>
 
 using namespace corvelane;
 using corvelane::testkit::failure;
@@ -126,4 +130,45 @@ TEST_F(FocusShortcutsTest, TestRunListsNothingRunsNothingAndKeepsNoCache) {
     EXPECT_FALSE(host->state().doNotDisturb);
     useEnvironment(false);
     EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{"Corvelane Quiet On"});
+}
+
+TEST_F(FocusShortcutsTest, ToolGetsTheArgumentsAndAFreshOutputFileThatIsRemoved) {
+    // A tool that logs its arguments, writes "Work" where it is told to and exits as told.
+    const auto tool = temp / "tool.sh";
+    std::ofstream(tool) << "#!/bin/sh\n"
+                           "cd \"$(dirname \"$0\")\"\n"
+                           "printf '%s\\n' \"$@\" >> args\n"
+                           "[ \"$1\" = run ] && printf Work > \"$4\"\n"
+                           "exit \"$(cat status)\"\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    useEnvironment(false, tool.string());
+    const auto arguments = [&] {
+        const auto text = readWholeFile(temp / "args").value_or("");
+        std::filesystem::remove(temp / "args");
+        return text;
+    };
+    const std::string fileForm =
+        std::regex_replace(temp.path().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+        "/corvelane-focus-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.txt";
+    const std::regex runArguments("run\nQuiet On\n--output-path\n(" + fileForm +
+                                  ")\n--output-type\npublic.plain-text\n");
+
+    std::ofstream(temp / "status") << "0";
+    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+    EXPECT_EQ(arguments(), "list\n");
+    EXPECT_EQ(FocusShortcuts::run("Quiet On"), JournalValue::boolean(true));
+    std::smatch first;
+    const auto firstRun = arguments();
+    ASSERT_TRUE(std::regex_match(firstRun, first, runArguments)) << firstRun;
+    EXPECT_FALSE(std::filesystem::exists(first[1].str()));
+
+    // A failing run removes what the tool wrote, too; every run has a file of its own.
+    std::ofstream(temp / "status") << "1";
+    EXPECT_EQ(failure([] { FocusShortcuts::run("Quiet On"); }),
+              "The shortcut \xE2\x80\x9CQuiet On\xE2\x80\x9D didn't run");
+    std::smatch second;
+    const auto secondRun = arguments();
+    ASSERT_TRUE(std::regex_match(secondRun, second, runArguments)) << secondRun;
+    EXPECT_NE(second[1].str(), first[1].str());
+    EXPECT_EQ(leftovers(), 0);
 }

@@ -145,6 +145,8 @@ public:
     // Overrides the view environment's reduce-motion flag for the subtree.
     View reduceMotion(bool reduce) const;
     View disabled(bool disabled) const;
+    // Controls in the subtree show no visible label (they still give it to accessibility).
+    View labelsHidden(bool hidden = true) const;
     View buttonStyle(std::shared_ptr<const ButtonStyle> style) const;
     template <class Style>
     View buttonStyle(Style style) const {
@@ -166,6 +168,8 @@ public:
     View onDisappear(std::function<void()> action) const;
     View accessibilityLabel(std::string label) const;
     View accessibilityValue(std::string value) const;
+    // The role the semantic dump gives the element ("switch", "slider", "textfield", …).
+    View accessibilityRole(std::string role) const;
     View accessibilityHidden(bool hidden) const;
     View accessibilityAddTraits(AccessibilityTrait trait) const;
     View accessibilityElement(AccessibilityChildBehavior children = AccessibilityChildBehavior::ignore) const;

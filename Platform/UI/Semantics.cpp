@@ -74,6 +74,9 @@ SemanticElement collapse(const RenderNode& n, const Pending& pending, const char
         }
         e.focused = e.focused || i.focused;
     }
+    e.focused =
+        e.focused || pending.focused ||
+        (n.as<FocusNode>() && focusedForDump && !focusedForDump->empty() && n.path == *focusedForDump);
     e.text = join(texts, " ");
     e.label = pending.label ? *pending.label : join(labels, ", ");
     if (pending.value) {

@@ -54,3 +54,19 @@ View Menu(std::string title, std::function<std::vector<MenuItem>()> content, Men
 }
 
 } // namespace platform::ui
+
+namespace platform::ui {
+
+View View::contextMenu(std::function<std::vector<MenuItem>()> items) const {
+    return StatefulView([content = *this, items = std::move(items)](Scope& scope) {
+        auto open = scope.state("contextMenu", false);
+        View v = wrapView(ContextMenuNode{[open] { open.set(true); }}, content);
+        if (open.get() && items) {
+            auto close = [open] { open.set(false); };
+            v = wrapView(FloatingNode{look::menuPanel(items(), close, false), close}, v);
+        }
+        return v;
+    });
+}
+
+} // namespace platform::ui

@@ -165,13 +165,18 @@ struct FocusNode {
     std::function<void()> blurred;
 };
 
+// Opens a context menu on a secondary click inside the wrapped view.
+struct ContextMenuNode {
+    std::function<void()> open;
+};
+
 using NodeKind =
     std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, SpacerNode, StackNode, ZStackNode, GroupNode,
                  GridNode, ScrollNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode, FixedFrameNode,
                  FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode, PriorityNode, EnvironmentNode,
                  AnimationNode, OpacityNode, ShadowNode, BlurNode, ClipNode, MaskNode, ScaleNode,
                  RotationNode, IdNode, HelpNode, ShortcutNode, HoverNode, ContentShapeNode, HitTestingNode,
-                 LifecycleNode, AccessibilityNode, FloatingNode, DragNode, FocusNode>;
+                 LifecycleNode, AccessibilityNode, FloatingNode, DragNode, FocusNode, ContextMenuNode>;
 
 struct Node {
     NodeKind kind;

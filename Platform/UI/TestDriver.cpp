@@ -64,6 +64,11 @@ bool TestDriver::hover(const std::string& label) {
     return true;
 }
 
+bool TestDriver::rightClick(const std::string& label) {
+    auto e = find(label);
+    return e && host_.secondaryClick(e->frame.center());
+}
+
 bool TestDriver::press(const std::string& label) {
     auto e = find(label);
     if (!e) {

@@ -19,6 +19,8 @@ public:
     // Moves the pointer onto the element and presses and releases there. False when there is none.
     bool click(const std::string& label);
     bool hover(const std::string& label);
+    // A secondary click on the element (opens its context menu).
+    bool rightClick(const std::string& label);
     // Holds the pointer down on the element (release with release()).
     bool press(const std::string& label);
     void release();

@@ -29,6 +29,7 @@
 namespace platform::ui {
 
 struct Node;
+struct MenuItem;
 class Scope;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -166,6 +167,8 @@ public:
     View allowsHitTesting(bool enabled) const;
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
+    // A menu of `items` (built when it opens) that a secondary click on this view opens below it.
+    View contextMenu(std::function<std::vector<MenuItem>()> items) const;
     View accessibilityLabel(std::string label) const;
     View accessibilityValue(std::string value) const;
     // The role the semantic dump gives the element ("switch", "slider", "textfield", …).

@@ -537,6 +537,25 @@ void ViewHost::pointerExited() {
     impl_->update();
 }
 
+bool ViewHost::secondaryClick(Point p) {
+    pointerMoved(p);
+    if (!impl_->floating.empty()) {
+        impl_->dismissFloating(false);
+        impl_->update();
+        return false;
+    }
+    const auto chain = impl_->chainAt(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto c = (*it)->as<ContextMenuNode>(); c && (*it)->env->isEnabled) {
+            auto open = c->open;
+            open();
+            impl_->update();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ViewHost::keyDown(Key key) {
     return keyDown(KeyEvent::key(key == Key::returnKey ? KeyCode::returnKey : KeyCode::escape));
 }

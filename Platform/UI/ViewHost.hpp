@@ -51,6 +51,9 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     void pointerExited();
+    // A secondary (right or control-) click: opens the context menu of the innermost view under
+    // the point that has one. False when there is none.
+    bool secondaryClick(Point p);
     // Scrolls the innermost scroll view under the pointer along its axis (positive: towards the
     // content's end). False when no scroll view there moves along that axis.
     bool scroll(Point p, double dx, double dy);

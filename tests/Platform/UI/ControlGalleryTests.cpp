@@ -5,6 +5,7 @@
 #include "Platform/UI/Menu.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/Picker.hpp"
+#include "Platform/UI/ProgressView.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/TabView.hpp"
 #include "Platform/UI/TestDriver.hpp"
@@ -44,28 +45,30 @@ View gallery(Model& m) {
                                                {"Gradient", "circle.lefthalf.filled", 1},
                                                {"Mesh", "circle.hexagongrid.fill", 2}};
     auto controls = [&m, limits, kinds] {
-        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
-                      {row("Switch", HStack({Toggle("", bind(m.on)), Toggle("", bind(m.off)),
-                                             Toggle("", bind(m.on)).disabled(true)})),
-                       row("Check box",
-                           HStack({Toggle("Automatic", bind(m.checked), ToggleStyle::checkbox),
-                                   Toggle("Off", bind(m.unchecked), ToggleStyle::checkbox),
-                                   Toggle("Dimmed", bind(m.checked), ToggleStyle::checkbox).disabled(true)})),
-                       row("Slider", Slider("Darken", bind(m.level), 0, 0.6).frame(180, std::nullopt)),
-                       row("Stepped", Slider("Steps", bind(m.stepped), 0, 60, 10).frame(180, std::nullopt)),
-                       row("Pop-up",
-                           HStack({Picker("Time limit", bind(m.limit), limits).labelsHidden(),
-                                   Picker("Dimmed", bind(m.limit), limits).labelsHidden().disabled(true)})),
-                       row("Segmented",
-                           Picker("Style", bind(m.kind), kinds, PickerStyle::segmented).labelsHidden()),
-                       row("Menu", HStack({Menu("Add", [] { return std::vector<MenuItem>{}; }),
-                                           Menu(
-                                               "Add", [] { return std::vector<MenuItem>{}; },
-                                               MenuStyle::borderlessButton)})),
-                       row("Text field", TextField("On", bind(m.name)).frame(200, std::nullopt)),
-                       row("Empty field",
-                           TextField("Off", bind(m.empty), "Shortcut name").frame(200, std::nullopt)),
-                       row("Colour well", ColorWell("Colour 1", bind(m.color)))})
+        return VStack(
+                   {.alignment = HorizontalAlignment::leading, .spacing = 12},
+                   {row("Switch", HStack({Toggle("", bind(m.on)), Toggle("", bind(m.off)),
+                                          Toggle("", bind(m.on)).disabled(true)})),
+                    row("Check box",
+                        HStack({Toggle("Automatic", bind(m.checked), ToggleStyle::checkbox),
+                                Toggle("Off", bind(m.unchecked), ToggleStyle::checkbox),
+                                Toggle("Dimmed", bind(m.checked), ToggleStyle::checkbox).disabled(true)})),
+                    row("Slider", Slider("Darken", bind(m.level), 0, 0.6).frame(180, std::nullopt)),
+                    row("Stepped", Slider("Steps", bind(m.stepped), 0, 60, 10).frame(180, std::nullopt)),
+                    row("Pop-up",
+                        HStack({Picker("Time limit", bind(m.limit), limits).labelsHidden(),
+                                Picker("Dimmed", bind(m.limit), limits).labelsHidden().disabled(true)})),
+                    row("Segmented",
+                        Picker("Style", bind(m.kind), kinds, PickerStyle::segmented).labelsHidden()),
+                    row("Menu", HStack({Menu("Add", [] { return std::vector<MenuItem>{}; }),
+                                        Menu(
+                                            "Add", [] { return std::vector<MenuItem>{}; },
+                                            MenuStyle::borderlessButton)})),
+                    row("Text field", TextField("On", bind(m.name)).frame(200, std::nullopt)),
+                    row("Empty field",
+                        TextField("Off", bind(m.empty), "Shortcut name").frame(200, std::nullopt)),
+                    row("Colour well", ColorWell("Colour 1", bind(m.color))),
+                    row("Progress", HStack({ProgressView(), ProgressView(0.42).frame(160, std::nullopt)}))})
             .padding(20);
     };
     return TabView(bind(m.tab), std::vector<Tab<std::string>>{

@@ -2,6 +2,7 @@
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
 #include "Platform/UI/Picker.hpp"
+#include "Platform/UI/ProgressView.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/TabView.hpp"
 #include "Platform/UI/TestDriver.hpp"
@@ -300,6 +301,36 @@ TEST(KeyMonitorTest, MonitorGetsKeysBeforeTheFocusedFieldUntilRemoved) {
     driver.type("d");
     EXPECT_EQ(text.value, "cd");
     removeKeyMonitor(*passing);
+}
+
+TEST(ContextMenuTest, SecondaryClickOpensItsMenuAndAChoiceRunsIt) {
+    int clears = 0, presses = 0;
+    ViewHost host([&] {
+        return VStack({Button("Record", [&] { ++presses; }).contextMenu([&] {
+                           return std::vector<MenuItem>{MenuItem::button("Clear", [&] { ++clears; })};
+                       }),
+                       Spacer(0).frame(10, 100)});
+    });
+    TestDriver driver(host);
+    EXPECT_FALSE(host.secondaryClick({5, 90})); // nothing there has a menu
+    ASSERT_TRUE(driver.rightClick("Record"));
+    EXPECT_TRUE(host.hasOpenPopup());
+    EXPECT_EQ(presses, 0);
+    driver.click("Clear");
+    EXPECT_EQ(clears, 1);
+    EXPECT_FALSE(host.hasOpenPopup());
+    driver.click("Record");
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(ProgressViewTest, BarSaysItsPercentageCutTowardZero) {
+    const std::pair<double, std::string> cases[] = {{0.429, "42%"}, {0.29, "29%"}, {1.7, "100%"}, {-1, "0%"}};
+    for (const auto& [fraction, shown] : cases) {
+        ViewHost host([fraction = fraction] { return ProgressView(fraction).frame(260, std::nullopt); });
+        TestDriver driver(host);
+        EXPECT_EQ(driver.find("Progress")->value, shown) << fraction;
+        EXPECT_EQ(driver.find("Progress")->role, "progress");
+    }
 }
 
 TEST(KeyEventTest, MacKeyCodesAndCharacters) {

@@ -12,19 +12,20 @@ namespace {
 
 constexpr int spokes = 12;
 
+// Twelve spokes fading round the circle, like the Mac's small spinner.
 View spinner(double turn) {
-    return PathShape([](const Rect& r) {
-               Path p;
-               const double cx = r.midX(), cy = r.midY(), outer = r.width() / 2, inner = outer * 0.5;
-               for (int i = 0; i < spokes; ++i) {
-                   const double a = 2 * 3.14159265358979323846 * i / spokes;
-                   p.move({cx + inner * std::sin(a), cy - inner * std::cos(a)});
-                   p.line({cx + outer * std::sin(a), cy - outer * std::cos(a)});
-               }
-               return p;
-           })
-        .stroke(Color::secondary, 1.6)
-        .rotationEffect(Angle{turn * 2 * 3.14159265358979323846});
+    std::vector<View> layers;
+    for (int i = 0; i < spokes; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / spokes;
+        layers.push_back(PathShape([a](const Rect& r) {
+                             const double cx = r.midX(), cy = r.midY(), outer = r.width() / 2,
+                                          inner = outer * 0.5;
+                             return Path()
+                                 .move({cx + inner * std::sin(a), cy - inner * std::cos(a)})
+                                 .line({cx + outer * std::sin(a), cy - outer * std::cos(a)});
+                         }).stroke(Color::secondary.opacity(0.25 + 0.75 * i / (spokes - 1)), 1.6));
+    }
+    return ZStack(std::move(layers)).rotationEffect(Angle{turn * 2 * 3.14159265358979323846});
 }
 
 } // namespace

@@ -829,6 +829,11 @@ void collectFloating(const RenderNode& n, std::vector<const RenderNode*>& out) {
     }
 }
 
+void renderContent(cairo_t* cr, const RenderNode& root) {
+    Painter painter(cr);
+    painter.draw(root);
+}
+
 void renderTree(cairo_t* cr, const RenderNode& root) {
     Painter painter(cr);
     painter.draw(root);

@@ -632,6 +632,15 @@ std::optional<std::string> ViewHost::focusedPath() {
     return impl_->table.focusedPath;
 }
 
+std::vector<Rect> ViewHost::popupFrames() {
+    impl_->update();
+    std::vector<Rect> frames;
+    for (const RenderNode* layer : impl_->floating) {
+        frames.push_back(layer->frame);
+    }
+    return frames;
+}
+
 bool ViewHost::hasOpenPopup() {
     impl_->update();
     return !impl_->floating.empty();

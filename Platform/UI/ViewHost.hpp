@@ -68,6 +68,10 @@ public:
     // The identity of the view holding the keyboard focus.
     std::optional<std::string> focusedPath();
     bool hasOpenPopup();
+    // Where the open floating layers sit, in root coordinates, topmost last (a window host opens
+    // its pop-up windows there, draws the tree with renderContent and each layer, from
+    // collectFloating, in its own window).
+    std::vector<Rect> popupFrames();
     // The help text under the pointer once it has rested there for 0.7 s.
     std::optional<std::string> tooltip();
 

@@ -126,6 +126,12 @@ TEST(PickerTest, PopUpChoosesClosesAndIgnoresClicksOutside) {
     // Open, the list is spoken with the chosen entry selected; a click outside only closes it.
     driver.click("Time limit");
     ASSERT_TRUE(host.hasOpenPopup());
+    // The list hangs under the button, at least as wide as it.
+    const Rect button = driver.find("Time limit")->frame;
+    const Rect list = host.popupFrames().at(0);
+    EXPECT_GT(list.minY(), button.maxY());
+    EXPECT_EQ(list.minX(), button.minX());
+    EXPECT_GE(list.width(), button.width());
     EXPECT_NE(driver.dump().find("menuitem \"1 h 30 min\" selected"), std::string::npos) << driver.dump();
     driver.click("Behind");
     EXPECT_FALSE(host.hasOpenPopup());

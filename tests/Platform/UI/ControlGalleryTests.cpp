@@ -98,7 +98,11 @@ TEST(ControlGalleryTest, EveryControlInLightAndDark) {
             "controls-popup", scheme, [](TestDriver& d) { ASSERT_TRUE(d.click("Time limit")); },
             [&m] { return gallery(m); });
         write(
-            "controls-menu", scheme, [](TestDriver& d) { ASSERT_TRUE(d.click("Add")); },
+            "controls-menu", scheme,
+            [](TestDriver& d) {
+                ASSERT_TRUE(d.click("Add"));
+                ASSERT_TRUE(d.hover("OBS"));
+            },
             [] {
                 return VStack({Menu("Add",
                                     [] {
@@ -127,6 +131,14 @@ TEST(ControlGalleryTest, EveryControlInLightAndDark) {
     const RGBA red = image.colorAt({14, 14});
     EXPECT_GT(red.red, 0.9);
     EXPECT_LT(red.green, 0.5);
+
+    // A fixed size is the content's: the title bar comes on top of it.
+    OffscreenHost fixed([] { return Color::hex(0x123456); },
+                        {.size = Size{200, 100}, .scale = 1, .window = WindowFrame{"Fixed"}});
+    const Image framed = fixed.render();
+    EXPECT_EQ(framed.pixelWidth(), 200);
+    EXPECT_EQ(framed.pixelHeight(), 128);
+    EXPECT_NEAR(framed.colorAt({100, 29}).blue, 0x56 / 255.0, 0.01); // the content starts under the bar
 }
 
 } // namespace

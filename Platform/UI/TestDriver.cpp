@@ -95,12 +95,16 @@ bool TestDriver::click(const std::string& label) {
 }
 
 bool TestDriver::choose(const std::string& control, const std::string& option) {
-    if (auto segment = findWithRole(option, "segment")) {
-        if (auto group = findWithRole(control, "segmented")) {
-            host_.pointerDown(segment->frame.center());
-            host_.pointerUp(segment->frame.center());
-            return true;
+    if (auto group = findWithRole(control, "segmented")) {
+        for (const auto& e : elements()) {
+            if (e.role == "segment" && (e.label == option || e.text == option) &&
+                group->frame.contains(e.frame.center())) {
+                host_.pointerDown(e.frame.center());
+                host_.pointerUp(e.frame.center());
+                return true;
+            }
         }
+        return false; // no such segment: click nothing rather than whatever sits in the middle
     }
     if (!click(control) || !host_.hasOpenPopup()) {
         return false;

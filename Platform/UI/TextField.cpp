@@ -96,10 +96,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                                      .offset(-scroll, 0));
             }
             if (focused) {
-                layers.push_back(Rectangle()
-                                     .fill(Color::primary)
-                                     .frame(1, 15)
-                                     .offset(caretX - scroll, (height - 15) / 2 - 3));
+                layers.push_back(Rectangle().fill(Color::primary).frame(1, 15).offset(caretX - scroll, 0));
             }
             return ZStack(Alignment::leading, std::move(layers))
                 .font(Font::system(13))

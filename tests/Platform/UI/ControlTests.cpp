@@ -156,6 +156,8 @@ TEST(PickerTest, SegmentedWritesTheClickedSegment) {
     ASSERT_TRUE(driver.choose("Style", "Gradient"));
     EXPECT_EQ(kind.value, "gradient");
     EXPECT_EQ(kind.writes, 1);
+    EXPECT_FALSE(driver.choose("Style", "Picture"));
+    EXPECT_EQ(kind.writes, 1);
 }
 
 TEST(MenuTest, BuildsItsListWhenOpenedAndRunsTheChosenAction) {

@@ -85,10 +85,12 @@ View menuRow(const MenuItem& item, std::function<void()> close, bool checkColumn
 View bezel(View label, double radius, bool pressed) {
     const Color face = pressed ? Color::dynamic(Color::hex(0xDCDCDC), Color::hex(0x767676))
                                : Color::dynamic(Color::hex(0xFFFFFF), Color::hex(0x656565));
-    return label.background(RoundedRectangle(radius).fill(face))
+    // The shadow comes from the face alone: a lone shape casts it from a cached outline.
+    return label
+        .background(RoundedRectangle(radius).fill(face).shadow(
+            Color::dynamic(Color::rgb(0, 0, 0, 0.18), Color::rgb(0, 0, 0, 0.35)), 0.6, 0, 0.5))
         .overlay(RoundedRectangle(radius).strokeBorder(
-            Color::dynamic(Color::rgb(0, 0, 0, 0.16), Color::rgb(1, 1, 1, 0.10)), 0.5))
-        .shadow(Color::dynamic(Color::rgb(0, 0, 0, 0.18), Color::rgb(0, 0, 0, 0.35)), 0.6, 0, 0.5);
+            Color::dynamic(Color::rgb(0, 0, 0, 0.16), Color::rgb(1, 1, 1, 0.10)), 0.5));
 }
 
 View popUpIndicator() {

@@ -85,8 +85,8 @@ View Slider(std::string label, Binding<double> value, double minimum, double max
             const View thumb =
                 look::focusRing(Circle()
                                     .fill(Color::dynamic(Color::hex(0xFFFFFF), Color::hex(0xD9D9D9)))
-                                    .overlay(Circle().strokeBorder(Color::rgb(0, 0, 0, 0.12), 0.5))
-                                    .shadow(Color::rgb(0, 0, 0, 0.3), 2, 0, 0.8),
+                                    .shadow(Color::rgb(0, 0, 0, 0.3), 2, 0, 0.8)
+                                    .overlay(Circle().strokeBorder(Color::rgb(0, 0, 0, 0.12), 0.5)),
                                 CircleShape(), focused)
                     .frame(knob, knob)
                     .offset(x, (s.height - knob) / 2);

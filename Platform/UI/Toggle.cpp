@@ -22,8 +22,8 @@ View switchIndicator(double position, bool on) {
     const Color track = on ? SystemColor::accent : offTrack;
     const View knobView = Circle()
                               .fill(Color::dynamic(Color::hex(0xFFFFFF), Color::hex(0xDCDCDC)))
-                              .overlay(Circle().strokeBorder(Color::rgb(0, 0, 0, 0.06), 0.5))
                               .shadow(Color::rgb(0, 0, 0, 0.3), 1.5, 0, 0.5)
+                              .overlay(Circle().strokeBorder(Color::rgb(0, 0, 0, 0.06), 0.5))
                               .frame(knob, knob)
                               .offset(1 + position * (width - knob - 2), 0);
     return ZStack(Alignment::leading,

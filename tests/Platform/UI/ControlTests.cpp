@@ -74,6 +74,16 @@ TEST(SliderTest, DragWritesOnEveryMovementWithinTheRange) {
     driver.drag("Darken", 0.99, -0.5);
     EXPECT_DOUBLE_EQ(dim.value, 0);
     EXPECT_EQ(driver.find("Darken")->value, "0");
+
+    // Disabled, it neither drags nor takes focus.
+    Store<double> off{0.2};
+    ViewHost dimmed(
+        [&] { return Slider("Off", off.binding(dimmed), 0, 1).frame(180, std::nullopt).disabled(true); });
+    TestDriver other(dimmed);
+    other.drag("Off", 0.1, 0.9);
+    EXPECT_FALSE(other.pressKey(KeyCode::rightArrow));
+    EXPECT_FALSE(dimmed.moveFocus(1));
+    EXPECT_EQ(off.writes, 0);
 }
 
 TEST(SliderTest, SteppedSnapsAndArrowKeysMoveTheFocusedSlider) {

@@ -186,7 +186,7 @@ TEST(MenuTest, BuildsItsListWhenOpenedAndRunsTheChosenAction) {
     });
     TestDriver driver(host);
     EXPECT_EQ(driver.find("Add")->role, "menu");
-    running.push_back("Finder"); // after the first draw: the list still shows it
+    running.push_back("Finder"); // after the first draw, before opening: the list is built when it opens
     ASSERT_TRUE(driver.choose("Add", "Finder"));
     EXPECT_EQ(added, std::vector<std::string>{"Finder"});
     EXPECT_FALSE(host.hasOpenPopup());

@@ -36,6 +36,8 @@ struct Environment {
     double minimumScaleFactor = 1;
     TextAlignment multilineTextAlignment = TextAlignment::leading;
     std::shared_ptr<const ButtonStyle> buttonStyle; // none: the automatic (bordered) look
+    // Controls keep their labels for accessibility but do not show them.
+    bool labelsHidden = false;
     // The animation that changes seen in this frame ride on (from .animation(_:value:) or withAnimation).
     std::optional<Animation> animation;
 };

@@ -3,6 +3,7 @@
 // The immutable nodes behind View handles; only the kit's own files read them.
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/State.hpp"
 #include "Platform/UI/View.hpp"
 
@@ -138,10 +139,35 @@ struct LifecycleNode {
     std::function<void()> appear, disappear;
 };
 struct AccessibilityNode {
+    std::optional<std::string> role;
     std::optional<std::string> label, value;
     std::optional<bool> hidden;
     unsigned traits = 0;
     std::optional<AccessibilityChildBehavior> element;
+};
+
+// A layer the host draws above the whole tree (an open pop-up or menu), placed under its anchor
+// (the wrapped view). A click outside every such layer, or Escape, runs `dismiss`.
+struct FloatingNode {
+    View layer;
+    std::function<void()> dismiss;
+};
+// Takes the pointer while it is held down: `changed` gets each position (root coordinates) and the
+// region's frame, from the press on; `ended` runs on release.
+struct DragNode {
+    std::function<void(Point, const Rect&)> changed;
+    std::function<void()> ended;
+};
+// A view that takes keyboard focus (a click on it or Tab) and then gets the keys no monitor took;
+// `handleKey` returns whether it used the key. `blurred` runs when focus leaves it.
+struct FocusNode {
+    std::function<bool(const KeyEvent&)> handleKey;
+    std::function<void()> blurred;
+};
+
+// Opens a context menu on a secondary click inside the wrapped view.
+struct ContextMenuNode {
+    std::function<void()> open;
 };
 
 using NodeKind =
@@ -150,11 +176,14 @@ using NodeKind =
                  FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode, PriorityNode, EnvironmentNode,
                  AnimationNode, OpacityNode, ShadowNode, BlurNode, ClipNode, MaskNode, ScaleNode,
                  RotationNode, IdNode, HelpNode, ShortcutNode, HoverNode, ContentShapeNode, HitTestingNode,
-                 LifecycleNode, AccessibilityNode>;
+                 LifecycleNode, AccessibilityNode, FloatingNode, DragNode, FocusNode, ContextMenuNode>;
 
 struct Node {
     NodeKind kind;
     View child; // the wrapped view for modifiers; empty for leaves and containers
 };
+
+// Wraps `child` in a node of the given kind (for the kit's own controls).
+View wrapView(NodeKind kind, View child);
 
 } // namespace platform::ui

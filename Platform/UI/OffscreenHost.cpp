@@ -55,13 +55,26 @@ bool Image::writePNG(const std::string& path) const {
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+namespace {
+
+std::function<View()> framed(std::function<View()> root, const std::optional<WindowFrame>& window) {
+    if (!window) {
+        return root;
+    }
+    return [root = std::move(root), frame = *window] { return WindowChrome(frame, root()); };
+}
+
+} // namespace
+
 OffscreenHost::OffscreenHost(std::function<View()> root, Options options)
-    : ViewHost(std::move(root)), options_(options) {
-    setColorScheme(options.colorScheme);
-    if (options.size) {
-        setProposal(options.size->width, options.size->height);
+    : ViewHost(framed(std::move(root), options.window)), options_(std::move(options)) {
+    setColorScheme(options_.colorScheme);
+    const double chrome = options_.window ? WindowFrame::titleBarHeight : 0;
+    if (options_.size) {
+        options_.size->height += chrome;
+        setProposal(options_.size->width, options_.size->height);
     } else {
-        setProposal(options.width, std::nullopt);
+        setProposal(options_.width, std::nullopt);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/ViewHost.hpp"
+#include "Platform/UI/WindowFrame.hpp"
 
 #include <string>
 
@@ -32,7 +33,8 @@ private:
 };
 
 // Renders a root view off-screen: at its fitting size for a proposed width, or at a given size,
-// in light or dark, at a chosen scale, to an image or a PNG file.
+// in light or dark, at a chosen scale, optionally inside a window frame, to an image or a PNG
+// file. Open pop-ups and menus are drawn into the image above the tree.
 class OffscreenHost : public ViewHost {
 public:
     struct Options {
@@ -40,6 +42,8 @@ public:
         std::optional<Size> size = std::nullopt; // wins over width
         double scale = 2;
         ColorScheme colorScheme = ColorScheme::light;
+        // A drawn window frame around the content; `size` and `width` then give the content's.
+        std::optional<WindowFrame> window = std::nullopt;
     };
 
     OffscreenHost(std::function<View()> root, Options options);

@@ -582,6 +582,8 @@ public:
                     cairo_pop_group_to_source(cr_);
                     cairo_paint_with_alpha(cr_, k.alpha);
                     cairo_restore(cr_);
+                } else if constexpr (std::is_same_v<K, FloatingNode>) {
+                    draw(n.content()); // the layer is drawn above everything, after the tree
                 } else if constexpr (std::is_same_v<K, ShadowNode>) {
                     drawShadow(n, k);
                 } else if constexpr (std::is_same_v<K, BlurNode>) {
@@ -815,9 +817,31 @@ private:
 
 } // namespace
 
+void collectFloating(const RenderNode& n, std::vector<const RenderNode*>& out) {
+    if (n.as<FloatingNode>()) {
+        collectFloating(n.content(), out);
+        out.push_back(n.children[1].get());
+        collectFloating(*n.children[1], out);
+        return;
+    }
+    for (const auto& c : n.children) {
+        collectFloating(*c, out);
+    }
+}
+
+void renderContent(cairo_t* cr, const RenderNode& root) {
+    Painter painter(cr);
+    painter.draw(root);
+}
+
 void renderTree(cairo_t* cr, const RenderNode& root) {
     Painter painter(cr);
     painter.draw(root);
+    std::vector<const RenderNode*> layers;
+    collectFloating(root, layers);
+    for (const RenderNode* layer : layers) {
+        painter.draw(*layer);
+    }
 }
 
 } // namespace platform::ui

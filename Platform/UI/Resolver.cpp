@@ -28,6 +28,10 @@ public:
                                 std::optional<Animation> animation) override {
         return table_.animate(path_ + "#" + key, target, animation, testRun_);
     }
+    bool focused() const override {
+        const std::string& f = table_.focusedPath;
+        return f.size() > path_.size() && f.compare(0, path_.size(), path_) == 0 && f[path_.size()] == '/';
+    }
 
 private:
     IdentityTable& table_;
@@ -229,6 +233,10 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
             } else if constexpr (std::is_same_v<K, MaskNode>) {
                 out->children.push_back(resolve(child, env, path, container));
                 out->children.push_back(resolve(k.mask, env, path + "/mask", path + "/mask"));
+                return std::move(out);
+            } else if constexpr (std::is_same_v<K, FloatingNode>) {
+                out->children.push_back(resolve(child, env, path, container));
+                out->children.push_back(resolve(k.layer, env, path + "/floating", path + "/floating"));
                 return std::move(out);
             } else if constexpr (std::is_same_v<K, EmptyNode> || std::is_same_v<K, TextNode> ||
                                  std::is_same_v<K, SymbolNode> || std::is_same_v<K, ShapeNode> ||

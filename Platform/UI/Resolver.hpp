@@ -23,6 +23,7 @@ public:
     std::uint64_t frame = 0;
     bool animating = false;               // a track was still moving in the last frame built
     std::string pressedPath;              // the button held down, if any
+    std::string focusedPath;              // the focusable view holding the keyboard focus, if any
     std::optional<Animation> transaction; // the animation changes ride on in this frame
     std::function<void()> invalidate;
 

@@ -11,8 +11,12 @@ namespace platform::ui {
 
 namespace {
 
+// The focused view's identity while a dump runs (main thread only).
+const std::string* focusedForDump = nullptr;
+
 struct Pending {
-    std::optional<std::string> label, value, help;
+    bool focused = false;
+    std::optional<std::string> role, label, value, help;
     unsigned traits = 0;
 };
 
@@ -68,7 +72,11 @@ SemanticElement collapse(const RenderNode& n, const Pending& pending, const char
         if (i.role == "button") {
             e.role = "button";
         }
+        e.focused = e.focused || i.focused;
     }
+    e.focused =
+        e.focused || pending.focused ||
+        (n.as<FocusNode>() && focusedForDump && !focusedForDump->empty() && n.path == *focusedForDump);
     e.text = join(texts, " ");
     e.label = pending.label ? *pending.label : join(labels, ", ");
     if (pending.value) {
@@ -81,6 +89,9 @@ SemanticElement collapse(const RenderNode& n, const Pending& pending, const char
     if (pending.traits & unsigned(AccessibilityTrait::button)) {
         e.role = "button";
     }
+    if (pending.role) {
+        e.role = *pending.role;
+    }
     e.enabled = n.env->isEnabled;
     e.frame = n.frame;
     e.path = n.path;
@@ -88,9 +99,15 @@ SemanticElement collapse(const RenderNode& n, const Pending& pending, const char
 }
 
 void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& out) {
+    if (n.as<FocusNode>() && focusedForDump && !focusedForDump->empty() && n.path == *focusedForDump) {
+        pending.focused = true;
+    }
     if (auto a = n.as<AccessibilityNode>()) {
         if (a->hidden.value_or(false)) {
             return;
+        }
+        if (!pending.role && a->role) {
+            pending.role = a->role;
         }
         if (!pending.label && a->label) {
             pending.label = a->label;
@@ -109,6 +126,7 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
                 e.label.clear();
             }
             e.frame = n.frame;
+            e.focused = e.focused || pending.focused;
             out.push_back(std::move(e));
             return;
         }
@@ -124,8 +142,9 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
     }
     if (n.as<ButtonNode>()) {
         SemanticElement e = collapse(n.content(), pending, "button");
-        e.role = "button";
+        e.role = pending.role.value_or("button");
         e.frame = n.frame;
+        e.focused = e.focused || pending.focused;
         out.push_back(std::move(e));
         return;
     }
@@ -140,6 +159,7 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
         e.enabled = n.env->isEnabled;
         e.frame = n.frame;
         e.path = n.path;
+        e.focused = e.focused || pending.focused;
         out.push_back(std::move(e));
         return;
     }
@@ -153,6 +173,7 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
         e.enabled = n.env->isEnabled;
         e.frame = n.frame;
         e.path = n.path;
+        e.focused = e.focused || pending.focused;
         out.push_back(std::move(e));
         return;
     }
@@ -160,7 +181,7 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
     if (container && (pending.label || pending.value)) {
         // A label on a container names the container; its children keep their own.
         SemanticElement e;
-        e.role = "group";
+        e.role = pending.role.value_or("group");
         e.label = pending.label.value_or("");
         e.value = pending.value.value_or("");
         e.help = pending.help.value_or("");
@@ -168,7 +189,9 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
         e.enabled = n.env->isEnabled;
         e.frame = n.frame;
         e.path = n.path;
+        e.focused = e.focused || pending.focused;
         out.push_back(std::move(e));
+        pending.role.reset();
         pending.label.reset();
         pending.value.reset();
     }
@@ -208,6 +231,13 @@ std::vector<SemanticElement> semanticDump(const RenderNode& root) {
     return out;
 }
 
+std::vector<SemanticElement> semanticDump(const RenderNode& root, const std::string& focusedPath) {
+    focusedForDump = &focusedPath;
+    auto out = semanticDump(root);
+    focusedForDump = nullptr;
+    return out;
+}
+
 std::string formatSemantics(const std::vector<SemanticElement>& elements) {
     std::string out;
     for (const auto& e : elements) {
@@ -220,6 +250,12 @@ std::string formatSemantics(const std::vector<SemanticElement>& elements) {
         }
         if (!e.enabled) {
             out += " disabled";
+        }
+        if (e.traits & unsigned(AccessibilityTrait::isSelected)) {
+            out += " selected";
+        }
+        if (e.focused) {
+            out += " focused";
         }
         out += " (" + number(e.frame.minX()) + "," + number(e.frame.minY()) + " " + number(e.frame.width()) +
                "x" + number(e.frame.height()) + ")\n";

@@ -18,9 +18,12 @@ struct SemanticElement {
     Rect frame;
     unsigned traits = 0;
     std::string path;
+    bool focused = false; // holds the keyboard focus
 };
 
 std::vector<SemanticElement> semanticDump(const RenderNode& root);
+// The same, marking the element inside the focusable view at `focusedPath`.
+std::vector<SemanticElement> semanticDump(const RenderNode& root, const std::string& focusedPath);
 // One line per element: role, quoted label, value, help, enabled and frame.
 std::string formatSemantics(const std::vector<SemanticElement>& elements);
 

@@ -58,6 +58,8 @@ public:
                                                 const std::function<std::any()>& make) = 0;
         virtual std::vector<double> animate(const std::string& key, const std::vector<double>& target,
                                             std::optional<Animation> animation) = 0;
+        // Whether the keyboard focus is inside this body.
+        virtual bool focused() const { return false; }
     };
 
     Scope(Backend& backend, const Environment& env) : backend_(backend), env_(env) {}
@@ -72,6 +74,8 @@ public:
     }
 
     const Environment& environment() const { return env_; }
+    // Whether a focusable view of this body holds the keyboard focus.
+    bool isFocused() const { return backend_.focused(); }
 
     // The value shown now for `target`. When the target changes, the value moves to it along the
     // animation in force (the given one, else the one the environment carries); without one it jumps.

@@ -35,6 +35,10 @@ double amount(double v) {
 
 } // namespace
 
+View wrapView(NodeKind kind, View child) {
+    return make(std::move(kind), std::move(child));
+}
+
 View::View() : node_(std::make_shared<const Node>(Node{EmptyNode{}, View(nullptr)})) {}
 View::View(const Color& color) : View(ShapeStyle(color)) {}
 View::View(const LinearGradient& gradient) : View(ShapeStyle(gradient)) {}
@@ -115,6 +119,9 @@ View View::minimumScaleFactor(double factor) const {
 View View::multilineTextAlignment(TextAlignment alignment) const {
     return transformEnvironment([alignment](Environment& e) { e.multilineTextAlignment = alignment; });
 }
+View View::labelsHidden(bool hidden) const {
+    return transformEnvironment([hidden](Environment& e) { e.labelsHidden = hidden; });
+}
 View View::environment(ColorScheme scheme) const {
     return transformEnvironment([scheme](Environment& e) { e.colorScheme = scheme; });
 }
@@ -180,6 +187,11 @@ View View::onDisappear(std::function<void()> action) const {
 View View::accessibilityLabel(std::string label) const {
     AccessibilityNode a;
     a.label = std::move(label);
+    return make(std::move(a), *this);
+}
+View View::accessibilityRole(std::string role) const {
+    AccessibilityNode a;
+    a.role = std::move(role);
     return make(std::move(a), *this);
 }
 View View::accessibilityValue(std::string value) const {

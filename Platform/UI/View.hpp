@@ -29,6 +29,7 @@
 namespace platform::ui {
 
 struct Node;
+struct MenuItem;
 class Scope;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -145,6 +146,8 @@ public:
     // Overrides the view environment's reduce-motion flag for the subtree.
     View reduceMotion(bool reduce) const;
     View disabled(bool disabled) const;
+    // Controls in the subtree show no visible label (they still give it to accessibility).
+    View labelsHidden(bool hidden = true) const;
     View buttonStyle(std::shared_ptr<const ButtonStyle> style) const;
     template <class Style>
     View buttonStyle(Style style) const {
@@ -164,8 +167,12 @@ public:
     View allowsHitTesting(bool enabled) const;
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
+    // A menu of `items` (built when it opens) that a secondary click on this view opens below it.
+    View contextMenu(std::function<std::vector<MenuItem>()> items) const;
     View accessibilityLabel(std::string label) const;
     View accessibilityValue(std::string value) const;
+    // The role the semantic dump gives the element ("switch", "slider", "textfield", …).
+    View accessibilityRole(std::string role) const;
     View accessibilityHidden(bool hidden) const;
     View accessibilityAddTraits(AccessibilityTrait trait) const;
     View accessibilityElement(AccessibilityChildBehavior children = AccessibilityChildBehavior::ignore) const;

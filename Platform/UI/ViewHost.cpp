@@ -1,5 +1,6 @@
 #include "Platform/UI/ViewHost.hpp"
 
+#include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Renderer.hpp"
 
@@ -23,6 +24,17 @@ bool isClearFill(const RenderNode& n) {
     return style.color() && style.color()->isClear();
 }
 
+// A stroked outline takes hits along its edge only, so a border drawn over controls leaves them
+// clickable.
+bool insideStroke(const RenderNode& n, Point p) {
+    auto s = n.as<ShapeNode>();
+    if (!s || s->mode == ShapeNode::Mode::fill) {
+        return false;
+    }
+    const double band = s->lineWidth + 1;
+    return n.frame.insetBy(band, band).contains(p);
+}
+
 // The nodes under `p`, root first, down to the topmost leaf that takes the point.
 bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chain) {
     if (auto h = n.as<HitTestingNode>(); h && !h->enabled) {
@@ -35,7 +47,7 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
         return false;
     }
     if (n.as<TextNode>() || n.as<SymbolNode>() || n.as<ShapeNode>()) {
-        if (n.frame.contains(p) && !isClearFill(n)) {
+        if (n.frame.contains(p) && !isClearFill(n) && !insideStroke(n, p)) {
             chain.push_back(&n);
             return true;
         }
@@ -55,7 +67,7 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
         }
         return tryChild(n.content()) || tryChild(*n.children[1]);
     }
-    if (n.as<MaskNode>()) {
+    if (n.as<MaskNode>() || n.as<FloatingNode>()) {
         return tryChild(n.content());
     }
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
@@ -115,6 +127,36 @@ void collectHover(const RenderNode& n, std::map<std::string, const RenderNode*>&
     }
 }
 
+// The node of `kind` at identity `path` (modifiers share their content's path).
+template <class Kind>
+const RenderNode* findAt(const RenderNode& n, const std::string& path) {
+    if (n.path == path && n.as<Kind>()) {
+        return &n;
+    }
+    for (const auto& c : n.children) {
+        if (auto found = findAt<Kind>(*c, path)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Focusable views in tree order, the disabled and invisible left out.
+void collectFocusable(const RenderNode& n, std::vector<const RenderNode*>& out) {
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return;
+    }
+    if (n.as<FocusNode>() && n.env->isEnabled &&
+        std::none_of(out.begin(), out.end(), [&](const RenderNode* f) { return f->path == n.path; })) {
+        out.push_back(&n);
+    }
+    for (const auto& c : n.children) {
+        collectFocusable(*c, out);
+    }
+}
+
+constexpr double floatingGap = 3;
+
 } // namespace
 
 struct ViewHost::Impl {
@@ -129,7 +171,9 @@ struct ViewHost::Impl {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     std::optional<Point> pointer;
-    std::string armedPath; // the button pressed, while the press lasts
+    std::string armedPath;                   // the button pressed, while the press lasts
+    std::string dragPath;                    // the drag region held, while the press lasts
+    std::vector<const RenderNode*> floating; // open floating layers, topmost last
     std::vector<std::string> hovered;
     std::optional<std::string> tipText;
     double tipSince = 0;
@@ -141,12 +185,106 @@ struct ViewHost::Impl {
         }
     }
 
+    // While a floating layer is open it takes every pointer event; the tree under it gets none.
     std::vector<const RenderNode*> chainAt(Point p) const {
         std::vector<const RenderNode*> chain;
+        if (!floating.empty()) {
+            for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+                if (hitChain(**it, p, chain)) {
+                    break;
+                }
+            }
+            return chain;
+        }
         if (tree) {
             hitChain(*tree, p, chain);
         }
         return chain;
+    }
+
+    bool insideFloating(Point p) const {
+        return std::any_of(floating.begin(), floating.end(),
+                           [&](const RenderNode* l) { return l->frame.contains(p); });
+    }
+
+    // Runs the dismiss action of every open floating layer, or of the topmost only.
+    void dismissFloating(bool topmostOnly) {
+        std::vector<std::function<void()>> actions;
+        collectDismiss(*tree, actions);
+        if (topmostOnly && !actions.empty()) {
+            actions.erase(actions.begin(), actions.end() - 1);
+        }
+        for (auto& a : actions) {
+            if (a) {
+                a();
+            }
+        }
+        markDirty();
+    }
+
+    static void collectDismiss(const RenderNode& n, std::vector<std::function<void()>>& out) {
+        if (auto f = n.as<FloatingNode>()) {
+            collectDismiss(n.content(), out);
+            out.push_back(f->dismiss);
+            collectDismiss(*n.children[1], out);
+            return;
+        }
+        for (const auto& c : n.children) {
+            collectDismiss(*c, out);
+        }
+    }
+
+    // Floating layers sit under their anchor at their ideal size (at least the anchor's width),
+    // moved above it or inward when they would leave the root's bounds.
+    static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
+        if (n.as<FloatingNode>()) {
+            collectAnchors(n.content(), out);
+            out.push_back(&n);
+            collectAnchors(*n.children[1], out);
+            return;
+        }
+        for (auto& c : n.children) {
+            collectAnchors(*c, out);
+        }
+    }
+
+    void placeFloating(LayoutEngine& layout, RenderNode& root) {
+        std::vector<RenderNode*> anchors;
+        collectAnchors(root, anchors);
+        floating.clear();
+        const Rect bounds = root.frame;
+        for (RenderNode* a : anchors) {
+            RenderNode& layer = *a->children[1];
+            const Rect anchor = a->frame;
+            const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
+            const double w = std::max(ideal.width, anchor.width());
+            const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
+            double y = anchor.maxY() + floatingGap;
+            if (y + h > bounds.maxY()) {
+                y = anchor.minY() - floatingGap - h >= bounds.minY()
+                        ? anchor.minY() - floatingGap - h
+                        : std::max(bounds.minY(), bounds.maxY() - h);
+            }
+            const double x = std::max(bounds.minX(), std::min(anchor.minX(), bounds.maxX() - w));
+            layout.place(layer, {x, y}, {w, h});
+            floating.push_back(&layer);
+        }
+    }
+
+    void setFocus(const std::string& path) {
+        if (path == table.focusedPath) {
+            return;
+        }
+        if (tree && !table.focusedPath.empty()) {
+            if (auto old = findAt<FocusNode>(*tree, table.focusedPath);
+                old && old->as<FocusNode>()->blurred) {
+                auto blurred = old->as<FocusNode>()->blurred;
+                table.focusedPath = path;
+                blurred();
+            }
+        }
+        table.focusedPath = path;
+        dirty = true;
     }
 
     const RenderNode* buttonAt(Point p) const {
@@ -181,7 +319,11 @@ struct ViewHost::Impl {
             auto built = resolver.resolve(root(), std::make_shared<const Environment>(std::move(env)), "r");
             LayoutEngine layout(resolver);
             layout.place(*built, {0, 0}, proposal);
+            placeFloating(layout, *built);
             tree = std::move(built);
+            if (!table.focusedPath.empty() && !findAt<FocusNode>(*tree, table.focusedPath)) {
+                table.focusedPath.clear(); // the focused view is gone
+            }
         } catch (...) {
             dirty =
                 true; // a view that threw leaves the last good tree and state; the next update tries again
@@ -318,21 +460,59 @@ void ViewHost::pointerMoved(Point p) {
     if (!impl_->armedPath.empty()) {
         impl_->dirty = true; // pressed look follows whether the pointer is still on the button
     }
+    if (!impl_->dragPath.empty()) {
+        if (auto d = findAt<DragNode>(*impl_->tree, impl_->dragPath); d && d->env->isEnabled) {
+            auto changed = d->as<DragNode>()->changed;
+            changed(p, d->frame);
+        }
+    }
     impl_->update();
 }
 
 void ViewHost::pointerDown(Point p) {
     pointerMoved(p);
-    const RenderNode* b = impl_->buttonAt(p);
-    if (b && b->env->isEnabled) {
-        impl_->armedPath = b->path;
-        impl_->dirty = true;
+    if (!impl_->floating.empty() && !impl_->insideFloating(p)) {
+        impl_->dismissFloating(false); // a click outside an open menu only closes it
+        impl_->update();
+        return;
+    }
+    const auto chain = impl_->chainAt(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)->as<FocusNode>() && (*it)->env->isEnabled) {
+            impl_->setFocus((*it)->path);
+            break;
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const RenderNode* n = *it;
+        if (n->as<ButtonNode>()) {
+            if (n->env->isEnabled) {
+                impl_->armedPath = n->path;
+                impl_->dirty = true;
+            }
+            break;
+        }
+        if (auto d = n->as<DragNode>()) {
+            if (n->env->isEnabled) {
+                impl_->dragPath = n->path;
+                auto changed = d->changed;
+                changed(p, n->frame);
+            }
+            break;
+        }
     }
     impl_->update();
 }
 
 void ViewHost::pointerUp(Point p) {
     pointerMoved(p);
+    if (const std::string drag = std::exchange(impl_->dragPath, std::string()); !drag.empty()) {
+        if (auto d = findAt<DragNode>(*impl_->tree, drag); d && d->as<DragNode>()->ended) {
+            auto ended = d->as<DragNode>()->ended;
+            ended();
+        }
+        impl_->update();
+    }
     const std::string armed = std::exchange(impl_->armedPath, std::string());
     if (armed.empty()) {
         return;
@@ -357,10 +537,60 @@ void ViewHost::pointerExited() {
     impl_->update();
 }
 
+bool ViewHost::secondaryClick(Point p) {
+    pointerMoved(p);
+    if (!impl_->floating.empty()) {
+        impl_->dismissFloating(false);
+        impl_->update();
+        return false;
+    }
+    const auto chain = impl_->chainAt(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto c = (*it)->as<ContextMenuNode>(); c && (*it)->env->isEnabled) {
+            auto open = c->open;
+            open();
+            impl_->update();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ViewHost::keyDown(Key key) {
+    return keyDown(KeyEvent::key(key == Key::returnKey ? KeyCode::returnKey : KeyCode::escape));
+}
+
+bool ViewHost::keyDown(const KeyEvent& event) {
     impl_->update();
-    const auto shortcut =
-        key == Key::returnKey ? KeyboardShortcut::defaultAction : KeyboardShortcut::cancelAction;
+    if (offerToKeyMonitors(event)) {
+        impl_->update();
+        return true;
+    }
+    if (!impl_->floating.empty()) {
+        if (event.keyCode == KeyCode::escape) {
+            impl_->dismissFloating(true);
+            impl_->update();
+        }
+        return true; // an open menu keeps the keys from the views under it
+    }
+    const std::uint64_t chords = ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
+    if (event.keyCode == KeyCode::tab && !(event.modifierFlags & chords)) {
+        return moveFocus(event.has(ModifierFlags::shift) ? -1 : 1);
+    }
+    if (!impl_->table.focusedPath.empty()) {
+        if (auto f = findAt<FocusNode>(*impl_->tree, impl_->table.focusedPath); f && f->env->isEnabled) {
+            auto handle = f->as<FocusNode>()->handleKey;
+            if (handle && handle(event)) {
+                impl_->update();
+                return true;
+            }
+        }
+    }
+    if (event.keyCode != KeyCode::returnKey && event.keyCode != KeyCode::escape) {
+        return false;
+    }
+    const auto shortcut = event.keyCode == KeyCode::returnKey ? KeyboardShortcut::defaultAction
+                                                              : KeyboardShortcut::cancelAction;
     const RenderNode* b = findShortcut(*impl_->tree, shortcut);
     if (!b) {
         return false;
@@ -371,6 +601,49 @@ bool ViewHost::keyDown(Key key) {
     }
     impl_->update();
     return true;
+}
+
+bool ViewHost::moveFocus(int direction) {
+    impl_->update();
+    std::vector<const RenderNode*> order;
+    collectFocusable(*impl_->tree, order);
+    if (order.empty()) {
+        return false;
+    }
+    const auto n = static_cast<long>(order.size());
+    long at = -1;
+    for (long i = 0; i < n; ++i) {
+        if (order[static_cast<std::size_t>(i)]->path == impl_->table.focusedPath) {
+            at = i;
+        }
+    }
+    const long step = direction >= 0 ? 1 : -1;
+    const long next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    impl_->setFocus(order[static_cast<std::size_t>(next)]->path);
+    impl_->update();
+    return true;
+}
+
+std::optional<std::string> ViewHost::focusedPath() {
+    impl_->update();
+    if (impl_->table.focusedPath.empty()) {
+        return std::nullopt;
+    }
+    return impl_->table.focusedPath;
+}
+
+std::vector<Rect> ViewHost::popupFrames() {
+    impl_->update();
+    std::vector<Rect> frames;
+    for (const RenderNode* layer : impl_->floating) {
+        frames.push_back(layer->frame);
+    }
+    return frames;
+}
+
+bool ViewHost::hasOpenPopup() {
+    impl_->update();
+    return !impl_->floating.empty();
 }
 
 bool ViewHost::scroll(Point p, double dx, double dy) {
@@ -399,7 +672,8 @@ std::optional<std::string> ViewHost::tooltip() {
 }
 
 std::vector<SemanticElement> ViewHost::semantics() {
-    return semanticDump(tree());
+    const RenderNode& root = tree();
+    return semanticDump(root, impl_->table.focusedPath);
 }
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/Semantics.hpp"
 #include "Platform/UI/View.hpp"
 
@@ -50,11 +51,27 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     void pointerExited();
+    // A secondary (right or control-) click: opens the context menu of the innermost view under
+    // the point that has one. False when there is none.
+    bool secondaryClick(Point p);
     // Scrolls the innermost scroll view under the pointer along its axis (positive: towards the
     // content's end). False when no scroll view there moves along that axis.
     bool scroll(Point p, double dx, double dy);
-    // Return fires the enabled button marked defaultAction, Escape the one marked cancelAction.
-    bool keyDown(Key key);
+    // A key press. Local key monitors see it first (one may consume it); an open pop-up or menu
+    // takes it next (Escape closes it); Tab and shift-Tab move the focus; then the focused view
+    // gets it; Return and Escape left over fire the enabled button marked defaultAction or
+    // cancelAction. True when something used the key.
+    bool keyDown(const KeyEvent& event);
+    bool keyDown(Key key); // Return or Escape without modifiers
+    // Moves the keyboard focus to the next (1) or previous (-1) focusable view in tree order.
+    bool moveFocus(int direction);
+    // The identity of the view holding the keyboard focus.
+    std::optional<std::string> focusedPath();
+    bool hasOpenPopup();
+    // Where the open floating layers sit, in root coordinates, topmost last (a window host opens
+    // its pop-up windows there, draws the tree with renderContent and each layer, from
+    // collectFloating, in its own window).
+    std::vector<Rect> popupFrames();
     // The help text under the pointer once it has rested there for 0.7 s.
     std::optional<std::string> tooltip();
 

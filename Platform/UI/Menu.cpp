@@ -1,0 +1,72 @@
+#include "Platform/UI/Menu.hpp"
+
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Node.hpp"
+#include "Platform/UI/State.hpp"
+
+namespace platform::ui {
+
+namespace {
+
+class MenuButtonStyle : public ButtonStyle {
+public:
+    explicit MenuButtonStyle(MenuStyle style) : style_(style) {}
+    View makeBody(const ButtonStyleConfiguration& configuration) const override {
+        if (style_ == MenuStyle::button) {
+            return look::bezel(configuration.label, 5, configuration.isPressed);
+        }
+        return configuration.label.background(RoundedRectangle(5).fill(
+            configuration.isPressed ? Color::dynamic(Color::rgb(0, 0, 0, 0.1), Color::rgb(1, 1, 1, 0.14))
+                                    : Color::clear));
+    }
+
+private:
+    MenuStyle style_;
+};
+
+} // namespace
+
+View Menu(std::string title, std::function<std::vector<MenuItem>()> content, MenuStyle style) {
+    return StatefulView([title = std::move(title), content = std::move(content), style](Scope& scope) {
+        auto open = scope.state("open", false);
+        const bool enabled = scope.environment().isEnabled;
+        const bool bordered = style == MenuStyle::button;
+        const View face =
+            HStack(
+                {.spacing = 5},
+                {Text(title).font(Font::system(13)).foregroundStyle(Color::primary).lineLimit(1),
+                 look::pullDownChevron(bordered ? ShapeStyle(Color::secondary) : ShapeStyle(Color::primary))})
+                .padding(bordered ? EdgeInsets{3, 9, 3, 8} : EdgeInsets{3, 5, 3, 5})
+                .frame(FrameLimits{.minHeight = 22});
+        View button = Button([open] { open.set(!open.get()); }, face)
+                          .buttonStyle(MenuButtonStyle(style))
+                          .opacity(look::enabledOpacity(enabled))
+                          .accessibilityRole("menu")
+                          .accessibilityLabel(title);
+        if (open.get() && content) {
+            button = wrapView(FloatingNode{look::menuPanel(
+                                               content(), [open] { open.set(false); }, false),
+                                           [open] { open.set(false); }},
+                              button);
+        }
+        return button;
+    });
+}
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+View View::contextMenu(std::function<std::vector<MenuItem>()> items) const {
+    return StatefulView([content = *this, items = std::move(items)](Scope& scope) {
+        auto open = scope.state("contextMenu", false);
+        View v = wrapView(ContextMenuNode{[open] { open.set(true); }}, content);
+        if (open.get() && items) {
+            auto close = [open] { open.set(false); };
+            v = wrapView(FloatingNode{look::menuPanel(items(), close, false), close}, v);
+        }
+        return v;
+    });
+}
+
+} // namespace platform::ui

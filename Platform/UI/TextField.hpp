@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/UI/State.hpp"
+#include "Platform/UI/View.hpp"
+
+#include <functional>
+#include <string>
+
+namespace platform::ui {
+
+// A one-line text field with a rounded border. A click or Tab gives it the focus (a ring and a
+// caret show, the caret at the end); typing inserts at the caret, Delete and Forward Delete remove
+// a character, the arrows, Home and End move the caret (no selection). Every edit writes the
+// binding once; Return runs `onSubmit`. `prompt` shows, dimmed, while the text is empty. It takes
+// the width it is offered (ideally 200). Spoken as "textfield" with the text as its value.
+View TextField(std::string label, Binding<std::string> text, std::string prompt = {},
+               std::function<void()> onSubmit = nullptr);
+
+} // namespace platform::ui

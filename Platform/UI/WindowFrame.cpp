@@ -1,0 +1,63 @@
+#include "Platform/UI/WindowFrame.hpp"
+
+#include "Platform/UI/ControlLook.hpp"
+
+namespace platform::ui {
+
+namespace {
+
+View light(std::uint32_t fill, std::uint32_t rim) {
+    return Circle().fill(Color::hex(fill)).overlay(Circle().strokeBorder(Color::hex(rim), 0.5)).frame(12, 12);
+}
+
+constexpr double cornerRadius = 10;
+
+// A rectangle with only its top or only its bottom corners rounded.
+Shape halfRounded(bool top) {
+    return Shape([top](const Rect& r) {
+        const double k = 0.5523 * cornerRadius; // quarter-circle control distance
+        const double c = cornerRadius;
+        Path p;
+        if (top) {
+            p.move({r.minX(), r.maxY()}).line({r.minX(), r.minY() + c});
+            p.curve({r.minX() + c, r.minY()}, {r.minX(), r.minY() + c - k}, {r.minX() + c - k, r.minY()});
+            p.line({r.maxX() - c, r.minY()});
+            p.curve({r.maxX(), r.minY() + c}, {r.maxX() - c + k, r.minY()}, {r.maxX(), r.minY() + c - k});
+            p.line({r.maxX(), r.maxY()});
+        } else {
+            p.move({r.minX(), r.minY()}).line({r.maxX(), r.minY()}).line({r.maxX(), r.maxY() - c});
+            p.curve({r.maxX() - c, r.maxY()}, {r.maxX(), r.maxY() - c + k}, {r.maxX() - c + k, r.maxY()});
+            p.line({r.minX() + c, r.maxY()});
+            p.curve({r.minX(), r.maxY() - c}, {r.minX() + c - k, r.maxY()}, {r.minX(), r.maxY() - c + k});
+        }
+        return p.close();
+    });
+}
+
+} // namespace
+
+View WindowChrome(const WindowFrame& frame, View content) {
+    const View lights = HStack(
+        {.spacing = 8}, {light(0xFF5F57, 0xE0443E), light(0xFEBC2E, 0xDEA123), light(0x28C840, 0x1AAB29)});
+    const View titleBar =
+        ZStack({HStack({lights, Spacer(0)}).padding(Edges::leading, 8),
+                Text(frame.title)
+                    .font(Font::system(13, FontWeight::semibold))
+                    .foregroundStyle(Color::dynamic(Color::rgb(0, 0, 0, 0.85), Color::rgb(1, 1, 1, 0.85)))
+                    .lineLimit(1)
+                    .padding(Edges::horizontal, 76)})
+            .frame(FrameLimits{.maxWidth = infinity,
+                               .minHeight = WindowFrame::titleBarHeight,
+                               .maxHeight = WindowFrame::titleBarHeight})
+            .background(ShapeView(halfRounded(true)).fill(SystemColor::toolbar))
+            .accessibilityHidden(true);
+    // Only the content is clipped (to the rounded bottom corners): the title bar draws inside its
+    // own outline, which keeps the clip's group small and the frame cheap to draw.
+    const Shape outline = RoundedRectangleShape(cornerRadius, CornerStyle::circular);
+    return VStack({.spacing = 0},
+                  {titleBar, content.background(SystemColor::windowBackground).clipShape(halfRounded(false))})
+        .overlay(ShapeView(outline).strokeBorder(
+            Color::dynamic(Color::rgb(0, 0, 0, 0.25), Color::rgb(1, 1, 1, 0.22)), 0.5));
+}
+
+} // namespace platform::ui

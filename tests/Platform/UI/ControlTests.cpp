@@ -1,0 +1,373 @@
+#include "Platform/UI/ColorWell.hpp"
+#include "Platform/UI/KeyMonitor.hpp"
+#include "Platform/UI/Menu.hpp"
+#include "Platform/UI/Picker.hpp"
+#include "Platform/UI/ProgressView.hpp"
+#include "Platform/UI/Slider.hpp"
+#include "Platform/UI/TabView.hpp"
+#include "Platform/UI/TestDriver.hpp"
+#include "Platform/UI/TextField.hpp"
+#include "Platform/UI/Toggle.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+// A value owned outside the views, counting the writes the controls make; a write asks the host
+// for a rebuild, as a store's change does.
+std::string focusedLabel(TestDriver& driver) {
+    const auto f = driver.focused();
+    return f ? f->label : "(nothing)";
+}
+
+template <class T>
+struct Store {
+    T value;
+    int writes = 0;
+    Binding<T> binding(ViewHost& host) {
+        return {[this] { return value; },
+                [this, &host](T v) {
+                    value = std::move(v);
+                    ++writes;
+                    host.invalidate();
+                }};
+    }
+};
+
+TEST(ToggleTest, ClickFlipsTheBindingOnceAndSaysItsState) {
+    for (auto style : {ToggleStyle::switchStyle, ToggleStyle::checkbox}) {
+        Store<bool> on{false};
+        bool disabled = false;
+        ViewHost host([&] { return Toggle("Dark Mode", on.binding(host), style).disabled(disabled); });
+        TestDriver driver(host);
+        const auto before = driver.find("Dark Mode");
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before->role, style == ToggleStyle::checkbox ? "checkbox" : "switch");
+        EXPECT_EQ(before->value, "Off");
+        driver.click("Dark Mode");
+        EXPECT_TRUE(on.value);
+        EXPECT_EQ(on.writes, 1);
+        EXPECT_EQ(driver.find("Dark Mode")->value, "On");
+        driver.click("Dark Mode");
+        EXPECT_FALSE(on.value);
+        disabled = true;
+        host.invalidate();
+        driver.click("Dark Mode");
+        EXPECT_EQ(on.writes, 2);
+        EXPECT_FALSE(driver.find("Dark Mode")->enabled);
+    }
+}
+
+TEST(SliderTest, DragWritesOnEveryMovementWithinTheRange) {
+    Store<double> dim{0.3};
+    ViewHost host([&] { return Slider("Darken", dim.binding(host), 0, 0.6).frame(180, std::nullopt); });
+    TestDriver driver(host);
+    EXPECT_EQ(driver.find("Darken")->role, "slider");
+    EXPECT_EQ(driver.find("Darken")->value, "0.3");
+    ASSERT_TRUE(driver.drag("Darken", 0.5, 1.2)); // past the end: held at the maximum
+    EXPECT_DOUBLE_EQ(dim.value, 0.6);
+    // The press at the value's own place and the last move past the end changed nothing; the
+    // three movements between wrote once each.
+    EXPECT_EQ(dim.writes, 3);
+    driver.drag("Darken", 0.99, -0.5);
+    EXPECT_DOUBLE_EQ(dim.value, 0);
+    EXPECT_EQ(driver.find("Darken")->value, "0");
+
+    // Disabled, it neither drags nor takes focus.
+    Store<double> off{0.2};
+    ViewHost dimmed(
+        [&] { return Slider("Off", off.binding(dimmed), 0, 1).frame(180, std::nullopt).disabled(true); });
+    TestDriver other(dimmed);
+    other.drag("Off", 0.1, 0.9);
+    EXPECT_FALSE(other.pressKey(KeyCode::rightArrow));
+    EXPECT_FALSE(dimmed.moveFocus(1));
+    EXPECT_EQ(off.writes, 0);
+}
+
+TEST(SliderTest, SteppedSnapsAndArrowKeysMoveTheFocusedSlider) {
+    Store<double> minutes{30};
+    Store<double> blur{40};
+    ViewHost host([&] {
+        return VStack({Slider("Minutes", minutes.binding(host), 0, 60, 15).frame(200, std::nullopt),
+                       Slider("Blur", blur.binding(host), 0, 80).frame(200, std::nullopt)});
+    });
+    TestDriver driver(host);
+    driver.drag("Minutes", 0.5, 0.62);
+    EXPECT_EQ(minutes.value, 45); // 38 snaps to the nearest step
+    minutes.value = 30;
+
+    driver.click("Blur"); // focuses it (and sets it where clicked)
+    const double start = blur.value;
+    EXPECT_TRUE(driver.pressKey(KeyCode::rightArrow));
+    EXPECT_DOUBLE_EQ(blur.value, start + 4); // a twentieth of the range
+    driver.pressKey(KeyCode::leftArrow);
+    driver.pressKey(KeyCode::leftArrow);
+    EXPECT_DOUBLE_EQ(blur.value, start - 4);
+    EXPECT_EQ(minutes.value, 30); // only the focused slider moved
+
+    minutes.value = 60;
+    host.invalidate();
+    host.moveFocus(-1);
+    EXPECT_EQ(focusedLabel(driver), "Minutes");
+    const int writes = minutes.writes;
+    driver.pressKey(KeyCode::upArrow); // already at the end: nothing to write
+    EXPECT_EQ(minutes.writes, writes);
+}
+
+TEST(PickerTest, PopUpChoosesClosesAndIgnoresClicksOutside) {
+    Store<int> limit{0};
+    int behind = 0;
+    const std::vector<PickerOption<int>> options{{"None", std::nullopt, 0}, {"1 h 30 min", std::nullopt, 90}};
+    ViewHost host([&] {
+        return VStack({Picker("Time limit", limit.binding(host), options),
+                       Button("Behind", [&] { ++behind; }).frame(200, 150, Alignment::bottom)});
+    });
+    TestDriver driver(host);
+    EXPECT_EQ(driver.find("Time limit")->role, "popup");
+    EXPECT_EQ(driver.find("Time limit")->value, "None");
+    ASSERT_TRUE(driver.choose("Time limit", "1 h 30 min"));
+    EXPECT_EQ(limit.value, 90);
+    EXPECT_EQ(limit.writes, 1);
+    EXPECT_FALSE(host.hasOpenPopup());
+    EXPECT_EQ(driver.find("Time limit")->value, "1 h 30 min");
+
+    // Open, the list is spoken with the chosen entry selected; a click outside only closes it.
+    driver.click("Time limit");
+    ASSERT_TRUE(host.hasOpenPopup());
+    // The list hangs under the button, at least as wide as it.
+    const Rect button = driver.find("Time limit")->frame;
+    const Rect list = host.popupFrames().at(0);
+    EXPECT_GT(list.minY(), button.maxY());
+    EXPECT_EQ(list.minX(), button.minX());
+    EXPECT_GE(list.width(), button.width());
+    EXPECT_NE(driver.dump().find("menuitem \"1 h 30 min\" selected"), std::string::npos) << driver.dump();
+    driver.click("Behind");
+    EXPECT_FALSE(host.hasOpenPopup());
+    EXPECT_EQ(behind, 0);
+    driver.click("Time limit");
+    EXPECT_TRUE(driver.pressKey(KeyCode::escape));
+    EXPECT_FALSE(host.hasOpenPopup());
+    EXPECT_EQ(limit.writes, 1);
+    EXPECT_FALSE(driver.choose("Time limit", "2 hours"));
+    EXPECT_FALSE(host.hasOpenPopup());
+}
+
+TEST(PickerTest, SegmentedWritesTheClickedSegment) {
+    Store<std::string> kind{"mesh"};
+    const std::vector<PickerOption<std::string>> options{{"Colour", "circle.fill", "color"},
+                                                         {"Gradient", "circle.lefthalf.filled", "gradient"},
+                                                         {"Mesh", "circle.hexagongrid.fill", "mesh"}};
+    ViewHost host(
+        [&] { return Picker("Style", kind.binding(host), options, PickerStyle::segmented).labelsHidden(); });
+    TestDriver driver(host);
+    EXPECT_NE(driver.dump().find("segment \"Mesh\" selected"), std::string::npos) << driver.dump();
+    ASSERT_TRUE(driver.choose("Style", "Gradient"));
+    EXPECT_EQ(kind.value, "gradient");
+    EXPECT_EQ(kind.writes, 1);
+    EXPECT_FALSE(driver.choose("Style", "Picture"));
+    EXPECT_EQ(kind.writes, 1);
+}
+
+TEST(MenuTest, BuildsItsListWhenOpenedAndRunsTheChosenAction) {
+    std::vector<std::string> running{"Keynote"};
+    std::vector<std::string> added;
+    ViewHost host([&] {
+        return Menu("Add", [&] {
+            std::vector<MenuItem> items{MenuItem::section("Open now")};
+            for (const auto& app : running) {
+                items.push_back(MenuItem::button(app, [&added, app] { added.push_back(app); }));
+            }
+            items.push_back(MenuItem::button(
+                "Greyed", [&added] { added.push_back("Greyed"); }, false));
+            return items;
+        });
+    });
+    TestDriver driver(host);
+    EXPECT_EQ(driver.find("Add")->role, "menu");
+    running.push_back("Finder"); // after the first draw, before opening: the list is built when it opens
+    ASSERT_TRUE(driver.choose("Add", "Finder"));
+    EXPECT_EQ(added, std::vector<std::string>{"Finder"});
+    EXPECT_FALSE(host.hasOpenPopup());
+    EXPECT_FALSE(driver.choose("Add", "Greyed"));
+    EXPECT_EQ(added.size(), 1u);
+}
+
+TEST(TextFieldTest, TypingEditsAtTheCaretAndReturnSubmits) {
+    Store<std::string> name{"Quiet"};
+    int submits = 0;
+    ViewHost host([&] {
+        return TextField("Shortcut", name.binding(host), "Name", [&] { ++submits; }).frame(200, std::nullopt);
+    });
+    TestDriver driver(host);
+    EXPECT_EQ(driver.find("Shortcut")->role, "textfield");
+    EXPECT_FALSE(driver.type("x")); // not focused yet: the keys go nowhere
+    driver.click("Shortcut");
+    EXPECT_TRUE(driver.focused());
+    EXPECT_TRUE(driver.type(" On"));
+    EXPECT_EQ(name.value, "Quiet On");
+    EXPECT_EQ(name.writes, 3); // one write per edit
+    driver.pressKey(KeyCode::leftArrow);
+    driver.pressKey(KeyCode::leftArrow);
+    driver.pressKey(KeyCode::leftArrow);
+    driver.pressKey(KeyCode::deleteKey);
+    driver.type("é!");
+    EXPECT_EQ(name.value, "Quieé! On");
+    driver.pressKey(KeyCode::home);
+    driver.pressKey(KeyCode::forwardDelete);
+    EXPECT_EQ(name.value, "uieé! On");
+    driver.pressKey(KeyCode::end);
+    driver.pressKey(KeyCode::deleteKey, ModifierFlags::command); // to the start
+    EXPECT_EQ(name.value, "");
+    EXPECT_EQ(driver.find("Shortcut")->value, "");
+    EXPECT_FALSE(driver.pressKey(KeyCode::s, ModifierFlags::command)); // a shortcut types nothing
+    EXPECT_EQ(submits, 0);
+    EXPECT_TRUE(driver.pressKey(KeyCode::returnKey));
+    EXPECT_EQ(submits, 1);
+    EXPECT_TRUE(driver.focused()); // Return keeps the focus
+}
+
+TEST(ColorWellTest, PickingASwatchWritesItOnce) {
+    Store<Color> color{Color::hex(0x15100D)};
+    ViewHost host([&] {
+        return ColorWell("Colour 1", color.binding(host)).padding(EdgeInsets{0, 0, 200, 0});
+    });
+    TestDriver driver(host);
+    EXPECT_EQ(driver.find("Colour 1")->value, "#15100D");
+    ASSERT_TRUE(driver.choose("Colour 1", "Blue"));
+    EXPECT_EQ(color.writes, 1);
+    EXPECT_EQ(hexString(color.value), "#007AFF");
+    EXPECT_EQ(driver.find("Colour 1")->value, "#007AFF");
+    EXPECT_FALSE(host.hasOpenPopup());
+}
+
+TEST(TabViewTest, FollowsTheSelectionAndWritesTheClickedTab) {
+    Store<int> tab{1};
+    ViewHost host([&] {
+        return TabView(
+            tab.binding(host),
+            std::vector<Tab<int>>{{"Stage", "theatermasks", 1, [] { return Text("Page one"); }},
+                                  {"Cues", "bolt.horizontal", 2, [] { return Text("Page two"); }}});
+    });
+    TestDriver driver(host);
+    EXPECT_TRUE(driver.find("Page one"));
+    EXPECT_NE(driver.dump().find("tab \"Stage\" selected"), std::string::npos);
+    tab.value = 2; // set from outside: the view follows at once
+    host.invalidate();
+    EXPECT_TRUE(driver.find("Page two"));
+    EXPECT_FALSE(driver.find("Page one"));
+    driver.click("Stage");
+    EXPECT_EQ(tab.value, 1);
+    EXPECT_EQ(tab.writes, 1);
+    EXPECT_TRUE(driver.find("Page one"));
+}
+
+TEST(FocusTest, TabCyclesThroughFocusableViewsAndFocusLeavesWithTheView) {
+    Store<std::string> a{"a"}, b{"b"};
+    Store<double> level{0};
+    bool showB = true;
+    ViewHost host([&] {
+        return VStack({TextField("First", a.binding(host)), Slider("Level", level.binding(host), 0, 1),
+                       showB ? TextField("Second", b.binding(host)) : EmptyView(),
+                       TextField("Off", a.binding(host)).disabled(true)});
+    });
+    TestDriver driver(host);
+    EXPECT_FALSE(driver.focused());
+    std::vector<std::string> order;
+    for (int i = 0; i < 4; ++i) {
+        driver.pressKey(KeyCode::tab);
+        order.push_back(focusedLabel(driver));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Level", "Second", "First"}));
+    driver.pressKey(KeyCode::tab, ModifierFlags::shift);
+    EXPECT_EQ(focusedLabel(driver), "Second");
+    showB = false;
+    host.invalidate();
+    EXPECT_FALSE(driver.focused());
+    driver.type("zz"); // nothing focused: typed keys go nowhere
+    EXPECT_EQ(a.value, "a");
+}
+
+TEST(KeyMonitorTest, MonitorGetsKeysBeforeTheFocusedFieldUntilRemoved) {
+    Store<std::string> text{""};
+    std::vector<std::uint16_t> seen;
+    std::optional<KeyMonitorToken> token;
+    ViewHost host([&] { return TextField("Name", text.binding(host)); });
+    TestDriver driver(host);
+    driver.click("Name");
+    token = addLocalKeyMonitor([&](const KeyEvent& e) {
+        seen.push_back(e.keyCode);
+        if (e.keyCode == KeyCode::escape) {
+            removeKeyMonitor(*token); // a handler may remove itself while it runs
+        }
+        return true;
+    });
+    ASSERT_TRUE(token);
+    driver.type("ab");
+    driver.pressKey(KeyCode::tab);
+    EXPECT_EQ(text.value, "");
+    EXPECT_EQ(focusedLabel(driver), "Name"); // Tab went to the monitor, not to focus
+    driver.pressKey(KeyCode::escape);
+    EXPECT_EQ(localKeyMonitorCount(), 0u);
+    driver.type("c");
+    EXPECT_EQ(text.value, "c");
+    EXPECT_EQ(seen, (std::vector<std::uint16_t>{KeyCode::a, KeyCode::b, KeyCode::tab, KeyCode::escape}));
+
+    // A monitor that passes keys on leaves them to the field.
+    auto passing = addLocalKeyMonitor([](const KeyEvent&) { return false; });
+    driver.type("d");
+    EXPECT_EQ(text.value, "cd");
+    removeKeyMonitor(*passing);
+}
+
+TEST(ContextMenuTest, SecondaryClickOpensItsMenuAndAChoiceRunsIt) {
+    int clears = 0, presses = 0;
+    ViewHost host([&] {
+        return VStack({Button("Record", [&] { ++presses; }).contextMenu([&] {
+                           return std::vector<MenuItem>{MenuItem::button("Clear", [&] { ++clears; })};
+                       }),
+                       Spacer(0).frame(10, 100)});
+    });
+    TestDriver driver(host);
+    EXPECT_FALSE(host.secondaryClick({5, 90})); // nothing there has a menu
+    ASSERT_TRUE(driver.rightClick("Record"));
+    EXPECT_TRUE(host.hasOpenPopup());
+    EXPECT_EQ(presses, 0);
+    driver.click("Clear");
+    EXPECT_EQ(clears, 1);
+    EXPECT_FALSE(host.hasOpenPopup());
+    driver.click("Record");
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(ProgressViewTest, BarSaysItsPercentageCutTowardZero) {
+    const std::pair<double, std::string> cases[] = {{0.429, "42%"}, {0.29, "29%"}, {1.7, "100%"}, {-1, "0%"}};
+    for (const auto& [fraction, shown] : cases) {
+        ViewHost host([fraction = fraction] { return ProgressView(fraction).frame(260, std::nullopt); });
+        TestDriver driver(host);
+        EXPECT_EQ(driver.find("Progress")->value, shown) << fraction;
+        EXPECT_EQ(driver.find("Progress")->role, "progress");
+    }
+}
+
+TEST(KeyEventTest, MacKeyCodesAndCharacters) {
+    const KeyEvent s = KeyEvent::key(KeyCode::s, ModifierFlags::shift | ModifierFlags::command);
+    EXPECT_EQ(s.keyCode, 1);
+    EXPECT_EQ(s.characters, "S");
+    EXPECT_EQ(s.charactersIgnoringModifiers, "s");
+    EXPECT_TRUE(s.has(ModifierFlags::command));
+    EXPECT_EQ(ModifierFlags::command, 0x100000u);
+    const KeyEvent f5 = KeyEvent::key(KeyCode::f5);
+    EXPECT_EQ(f5.keyCode, 96);
+    EXPECT_TRUE(f5.has(ModifierFlags::function));
+    EXPECT_EQ(f5.charactersIgnoringModifiers, "\xEF\x9C\x88"); // U+F708
+    EXPECT_EQ(KeyEvent::key(KeyCode::escape).characters, "\x1b");
+    const KeyEvent question = KeyEvent::typing("?");
+    EXPECT_EQ(question.keyCode, KeyCode::slash);
+    EXPECT_TRUE(question.has(ModifierFlags::shift));
+    EXPECT_EQ(KeyEvent::typing("é").keyCode, KeyCode::none);
+    EXPECT_EQ(KeyEvent::typing("é").characters, "é");
+}
+
+} // namespace

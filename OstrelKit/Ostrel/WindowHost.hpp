@@ -29,7 +29,7 @@ struct WindowSpec {
 class WindowFactory {
 public:
     virtual ~WindowFactory() = default;
-    virtual std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& spec, std::any content) = 0;
+    virtual std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& window, std::any content) = 0;
 };
 
 struct WindowSize {

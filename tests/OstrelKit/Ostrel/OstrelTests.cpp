@@ -27,13 +27,13 @@ public:
 
 class FakeFactory : public WindowFactory {
 public:
-    std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& spec, std::any content) override {
-        specs.push_back(spec);
+    std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& window, std::any content) override {
+        windows.push_back(window);
         contents.push_back(std::move(content));
         made.push_back(std::make_shared<FakeWindow>());
         return made.back();
     }
-    std::vector<WindowSpec> specs;
+    std::vector<WindowSpec> windows;
     std::vector<std::any> contents;
     std::vector<std::shared_ptr<FakeWindow>> made;
 };
@@ -128,9 +128,9 @@ TEST_F(OstrelTest, CheckForUpdatesOpensTheUpdateWindowForTheSharedUpdater) {
     EXPECT_EQ(group.items[0].title, "Check for Updates\u2026");
     group.items[0].action();
 
-    ASSERT_EQ(factory->specs.size(), 1u);
-    EXPECT_EQ(factory->specs[0].title, "Software Update");
-    EXPECT_EQ(factory->specs[0].width, 420);
+    ASSERT_EQ(factory->windows.size(), 1u);
+    EXPECT_EQ(factory->windows[0].title, "Software Update");
+    EXPECT_EQ(factory->windows[0].width, 420);
     EXPECT_EQ(std::any_cast<UpdateWindowContent>(factory->contents[0]).updater.lock(), Ostrel::updater());
     EXPECT_EQ(WindowHost::windows().count("update"), 1u);
     EXPECT_EQ(Ostrel::updater()->phase(), Updater::Phase::checking());

@@ -2,6 +2,7 @@
 #include "CorvelaneCore/Effects/FakeStageSystem.hpp"
 #include "CorvelaneCore/Stage/CaptureRules.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace corvelane {

@@ -530,10 +530,7 @@ public:
                         draw(n.content());
                         return;
                     }
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pop_group_to_source(cr_);
                     cairo_paint_with_alpha(cr_, k.alpha);
                     cairo_restore(cr_);
@@ -553,10 +550,7 @@ public:
                 } else if constexpr (std::is_same_v<K, ClipNode>) {
                     // Drawn whole into a group and filled through the shape once: cheaper than
                     // clipping every draw inside to a curved outline.
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pop_group_to_source(cr_);
                     cairo_new_path(cr_);
                     appendPath(cr_, k.shape.path(n.frame));
@@ -566,10 +560,7 @@ public:
                     if (maskByOutline(n)) {
                         return;
                     }
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pattern_t* content = cairo_pop_group(cr_);
                     cairo_push_group(cr_);
                     draw(*n.children[1]);
@@ -650,10 +641,7 @@ private:
             return false;
         }
         const double alpha = shape->style ? shape->style->color()->resolve(m.env->colorScheme).alpha : 1;
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         cairo_new_path(cr_);
         appendPath(cr_, shape->shape.path(m.frame));
@@ -663,6 +651,15 @@ private:
         cairo_pattern_destroy(content);
         cairo_restore(cr_);
         return true;
+    }
+
+    // Saves the state, clips to the content's ink and draws the content into a new group; the caller
+    // pops the group and restores.
+    void drawContentInGroup(const RenderNode& n) {
+        cairo_save(cr_);
+        clipToInk(n);
+        cairo_push_group(cr_);
+        draw(n.content());
     }
 
     // Limits the next group to where the subtree can leave ink, so groups and blurs touch few pixels.
@@ -691,10 +688,7 @@ private:
         if (drawShapeShadow(n, k, color)) {
             return;
         }
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         {
             if (cairo_pattern_t* mask = blurredGroup(content, sigma, true)) {
@@ -751,10 +745,7 @@ private:
 
     void drawBlur(const RenderNode& n, double radius) {
         const double sigma = radius / 2;
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         if (cairo_pattern_t* blurred = blurredGroup(content, sigma, false)) {
             cairo_set_source(cr_, blurred);

@@ -1,6 +1,7 @@
 #include "Platform/UI/Renderer.hpp"
 
 #include "Platform/UI/Layout.hpp"
+#include "Platform/UI/SurfaceCache.hpp"
 #include "Platform/UI/Symbols.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::ui {
@@ -38,12 +38,6 @@ void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorSc
 // geometry and size stay the same (most frames redraw the same gradients).
 class GradientCache {
 public:
-    ~GradientCache() {
-        for (auto& [key, entry] : entries_) {
-            cairo_surface_destroy(entry.surface);
-        }
-    }
-
     // A pattern of the gradient over `bounds`, or null when the drawing is transformed.
     cairo_pattern_t* pattern(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme) {
         cairo_matrix_t m;
@@ -59,7 +53,7 @@ public:
             return nullptr;
         }
         std::string key;
-        auto put = [&key](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        auto put = [&key](double v) { SurfaceCache::put(key, v); };
         const Gradient* g;
         if (auto l = style.linear()) {
             g = &l->gradient;
@@ -82,26 +76,16 @@ public:
         for (double v : {bounds.width(), bounds.height(), sx}) {
             put(v);
         }
-        auto it = entries_.find(key);
-        if (it == entries_.end()) {
-            if (entries_.size() >= capacity) {
-                auto oldest =
-                    std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-                        return a.second.used < b.second.used;
-                    });
-                cairo_surface_destroy(oldest->second.surface);
-                entries_.erase(oldest);
-            }
+        const auto& entry = surfaces_.get(std::move(key), [&] {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
             cairo_surface_set_device_scale(surface, sx, sy);
             cairo_t* local = cairo_create(surface);
             setSourceDirect(local, style, Rect(0, 0, bounds.width(), bounds.height()), scheme);
             cairo_paint(local);
             cairo_destroy(local);
-            it = entries_.emplace(std::move(key), Entry{surface, 0}).first;
-        }
-        it->second.used = ++uses_;
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(it->second.surface);
+            return SurfaceCache::Entry{surface, Point{0, 0}};
+        });
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(entry.surface);
         cairo_matrix_t place;
         cairo_matrix_init_translate(&place, -bounds.minX(), -bounds.minY());
         cairo_pattern_set_matrix(pattern, &place);
@@ -112,13 +96,7 @@ public:
     static void setSourceDirect(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme);
 
 private:
-    static constexpr std::size_t capacity = 96;
-    struct Entry {
-        cairo_surface_t* surface;
-        std::uint64_t used;
-    };
-    std::unordered_map<std::string, Entry> entries_;
-    std::uint64_t uses_ = 0;
+    SurfaceCache surfaces_{96};
 };
 
 GradientCache& gradientCache() {
@@ -422,17 +400,11 @@ const TextLayout& symbolGlyph(const std::string& glyph, double side) {
 // share one, and a redraw of an unchanged view blurs nothing.
 class ShadowCache {
 public:
-    ~ShadowCache() {
-        for (auto& [key, entry] : entries_) {
-            cairo_surface_destroy(entry.surface);
-        }
-    }
-
     // A mask pattern of `path` (filled, or stroked at lineWidth) blurred by sigma, placed in user space.
     cairo_pattern_t* pattern(const Path& path, Point origin, bool stroke, double lineWidth, double sigma,
                              double scale) {
         std::string key;
-        auto put = [&key](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        auto put = [&key](double v) { SurfaceCache::put(key, v); };
         double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (const auto& e : path.elements()) {
             put(double(e.kind));
@@ -455,16 +427,7 @@ public:
         for (double v : {double(stroke), lineWidth, sigma, scale}) {
             put(v);
         }
-        auto it = entries_.find(key);
-        if (it == entries_.end()) {
-            if (entries_.size() >= capacity) {
-                auto oldest =
-                    std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-                        return a.second.used < b.second.used;
-                    });
-                cairo_surface_destroy(oldest->second.surface);
-                entries_.erase(oldest);
-            }
+        const auto& entry = surfaces_.get(std::move(key), [&] {
             const double margin = 3 * sigma + lineWidth + 1;
             const Point corner{x0 - margin, y0 - margin};
             const int w = static_cast<int>(std::ceil((x1 - x0 + 2 * margin) * scale));
@@ -495,25 +458,17 @@ public:
             }
             cairo_surface_mark_dirty(surface);
             cairo_surface_set_device_scale(surface, scale, scale);
-            it = entries_.emplace(std::move(key), Entry{surface, corner, 0}).first;
-        }
-        it->second.used = ++uses_;
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(it->second.surface);
+            return SurfaceCache::Entry{surface, corner};
+        });
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(entry.surface);
         cairo_matrix_t m;
-        cairo_matrix_init_translate(&m, -(origin.x + it->second.corner.x), -(origin.y + it->second.corner.y));
+        cairo_matrix_init_translate(&m, -(origin.x + entry.corner.x), -(origin.y + entry.corner.y));
         cairo_pattern_set_matrix(pattern, &m);
         return pattern;
     }
 
 private:
-    static constexpr std::size_t capacity = 128;
-    struct Entry {
-        cairo_surface_t* surface;
-        Point corner;
-        std::uint64_t used;
-    };
-    std::unordered_map<std::string, Entry> entries_;
-    std::uint64_t uses_ = 0;
+    SurfaceCache surfaces_{128};
 };
 
 ShadowCache& shadowCache() {
@@ -575,10 +530,7 @@ public:
                         draw(n.content());
                         return;
                     }
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pop_group_to_source(cr_);
                     cairo_paint_with_alpha(cr_, k.alpha);
                     cairo_restore(cr_);
@@ -598,10 +550,7 @@ public:
                 } else if constexpr (std::is_same_v<K, ClipNode>) {
                     // Drawn whole into a group and filled through the shape once: cheaper than
                     // clipping every draw inside to a curved outline.
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pop_group_to_source(cr_);
                     cairo_new_path(cr_);
                     appendPath(cr_, k.shape.path(n.frame));
@@ -611,10 +560,7 @@ public:
                     if (maskByOutline(n)) {
                         return;
                     }
-                    cairo_save(cr_);
-                    clipToInk(n);
-                    cairo_push_group(cr_);
-                    draw(n.content());
+                    drawContentInGroup(n);
                     cairo_pattern_t* content = cairo_pop_group(cr_);
                     cairo_push_group(cr_);
                     draw(*n.children[1]);
@@ -695,10 +641,7 @@ private:
             return false;
         }
         const double alpha = shape->style ? shape->style->color()->resolve(m.env->colorScheme).alpha : 1;
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         cairo_new_path(cr_);
         appendPath(cr_, shape->shape.path(m.frame));
@@ -708,6 +651,15 @@ private:
         cairo_pattern_destroy(content);
         cairo_restore(cr_);
         return true;
+    }
+
+    // Saves the state, clips to the content's ink and draws the content into a new group; the caller
+    // pops the group and restores.
+    void drawContentInGroup(const RenderNode& n) {
+        cairo_save(cr_);
+        clipToInk(n);
+        cairo_push_group(cr_);
+        draw(n.content());
     }
 
     // Limits the next group to where the subtree can leave ink, so groups and blurs touch few pixels.
@@ -736,10 +688,7 @@ private:
         if (drawShapeShadow(n, k, color)) {
             return;
         }
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         {
             if (cairo_pattern_t* mask = blurredGroup(content, sigma, true)) {
@@ -796,10 +745,7 @@ private:
 
     void drawBlur(const RenderNode& n, double radius) {
         const double sigma = radius / 2;
-        cairo_save(cr_);
-        clipToInk(n);
-        cairo_push_group(cr_);
-        draw(n.content());
+        drawContentInGroup(n);
         cairo_pattern_t* content = cairo_pop_group(cr_);
         if (cairo_pattern_t* blurred = blurredGroup(content, sigma, false)) {
             cairo_set_source(cr_, blurred);

@@ -98,6 +98,22 @@ SemanticElement collapse(const RenderNode& n, const Pending& pending, const char
     return e;
 }
 
+// An element standing for one node, labelled by the pending values or else by `fallbackLabel`.
+SemanticElement element(const RenderNode& n, const Pending& pending, std::string role,
+                        const std::string& fallbackLabel) {
+    SemanticElement e;
+    e.role = std::move(role);
+    e.label = pending.label.value_or(fallbackLabel);
+    e.value = pending.value.value_or("");
+    e.help = pending.help.value_or("");
+    e.traits = pending.traits;
+    e.enabled = n.env->isEnabled;
+    e.frame = n.frame;
+    e.path = n.path;
+    e.focused = pending.focused;
+    return e;
+}
+
 void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& out) {
     if (n.as<FocusNode>() && focusedForDump && !focusedForDump->empty() && n.path == *focusedForDump) {
         pending.focused = true;
@@ -149,48 +165,20 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
         return;
     }
     if (auto t = n.as<TextNode>()) {
-        SemanticElement e;
-        e.role = "text";
-        e.text = shownCase(t->text, *n.env);
-        e.label = pending.label.value_or(e.text);
-        e.value = pending.value.value_or("");
-        e.help = pending.help.value_or("");
-        e.traits = pending.traits;
-        e.enabled = n.env->isEnabled;
-        e.frame = n.frame;
-        e.path = n.path;
-        e.focused = e.focused || pending.focused;
+        const std::string text = shownCase(t->text, *n.env);
+        SemanticElement e = element(n, pending, "text", text);
+        e.text = text;
         out.push_back(std::move(e));
         return;
     }
     if (auto s = n.as<SymbolNode>()) {
-        SemanticElement e;
-        e.role = "image";
-        e.label = pending.label.value_or(s->name);
-        e.value = pending.value.value_or("");
-        e.help = pending.help.value_or("");
-        e.traits = pending.traits;
-        e.enabled = n.env->isEnabled;
-        e.frame = n.frame;
-        e.path = n.path;
-        e.focused = e.focused || pending.focused;
-        out.push_back(std::move(e));
+        out.push_back(element(n, pending, "image", s->name));
         return;
     }
     const bool container = n.as<StackNode>() || n.as<ZStackNode>() || n.as<GroupNode>() || n.as<GridNode>();
     if (container && (pending.label || pending.value)) {
         // A label on a container names the container; its children keep their own.
-        SemanticElement e;
-        e.role = pending.role.value_or("group");
-        e.label = pending.label.value_or("");
-        e.value = pending.value.value_or("");
-        e.help = pending.help.value_or("");
-        e.traits = pending.traits;
-        e.enabled = n.env->isEnabled;
-        e.frame = n.frame;
-        e.path = n.path;
-        e.focused = e.focused || pending.focused;
-        out.push_back(std::move(e));
+        out.push_back(element(n, pending, pending.role.value_or("group"), ""));
         pending.role.reset();
         pending.label.reset();
         pending.value.reset();

@@ -13,6 +13,14 @@ namespace corvelane::testkit {
 
 inline const std::string microphone = "BuiltInMicrophoneDevice";
 
+// Keys and values the Director tests share.
+inline const EffectKey dock(EffectKind::dockAutohide);
+inline const EffectKey dark(EffectKind::darkMode);
+inline const EffectKey volume(EffectKind::alertVolume);
+inline const EffectKey dnd(EffectKind::doNotDisturb);
+inline const JournalValue on = JournalValue::boolean(true);
+inline const JournalValue off = JournalValue::boolean(false);
+
 // A Director over a simulated Mac (demo apps, display 1, one microphone), a journal file in a
 // fresh folder and a clock moved by hand.
 struct DirectorRig {

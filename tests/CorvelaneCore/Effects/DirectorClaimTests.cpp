@@ -3,16 +3,9 @@
 #include <gtest/gtest.h>
 
 using namespace corvelane;
-using testkit::DirectorRig;
+using namespace testkit;
 
 namespace {
-
-const EffectKey dock(EffectKind::dockAutohide);
-const EffectKey dark(EffectKind::darkMode);
-const EffectKey volume(EffectKind::alertVolume);
-const EffectKey dnd(EffectKind::doNotDisturb);
-const auto on = JournalValue::boolean(true);
-const auto off = JournalValue::boolean(false);
 
 std::vector<CueOutcome> outcomes(const std::vector<CueRecord>& records) {
     std::vector<CueOutcome> out;

@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 using namespace corvelane;
-using testkit::DirectorRig;
+using namespace testkit;
 
 namespace {
 
-const EffectKey dock(EffectKind::dockAutohide);
-const EffectKey dark(EffectKind::darkMode);
-const EffectKey volume(EffectKind::alertVolume);
-const EffectKey dnd(EffectKind::doNotDisturb);
 const EffectKey display1(EffectKind::displayMode, "1");
 const EffectKey keepAwake(EffectKind::keepAwake);
 const EffectKey safari(EffectKind::appHidden, "com.apple.Safari#503#Safari");
 const EffectKey mail(EffectKind::appHidden, "com.apple.mail#504#Mail");
-const auto on = JournalValue::boolean(true);
-const auto off = JournalValue::boolean(false);
 const auto number = JournalValue::number;
 
 // Puts entries into the rig's journal file and starts a new Director on it.

@@ -289,6 +289,8 @@ Size LayoutEngine::computeSize(RenderNode& node, const Proposal& p) {
             } else if constexpr (std::is_same_v<K, SymbolNode>) {
                 const double side = symbolSide(node.env->font.size);
                 return {side, side};
+            } else if constexpr (std::is_same_v<K, ImageNode>) {
+                return imageSize(k, p.width, p.height);
             } else if constexpr (std::is_same_v<K, ScrollNode>) {
                 const Size content = sizeThatFits(node.content(), scrollProposal(k.axis, p));
                 return {p.width.value_or(content.width), p.height.value_or(content.height)};
@@ -477,7 +479,8 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
             } else if constexpr (std::is_same_v<K, OffsetNode>) {
                 place(node.content(), {origin.x + k.x, origin.y + k.y}, p);
             } else if constexpr (std::is_same_v<K, EmptyNode> || std::is_same_v<K, SymbolNode> ||
-                                 std::is_same_v<K, ShapeNode> || std::is_same_v<K, SpacerNode>) {
+                                 std::is_same_v<K, ShapeNode> || std::is_same_v<K, ImageNode> ||
+                                 std::is_same_v<K, SpacerNode>) {
             } else {
                 place(node.content(), origin, p);
             }

@@ -3,6 +3,7 @@
 // The immutable nodes behind View handles; only the kit's own files read them.
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Image.hpp"
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/State.hpp"
 #include "Platform/UI/View.hpp"
@@ -24,6 +25,13 @@ struct ShapeNode {
     std::optional<ShapeStyle> style; // none: the foreground style
     double lineWidth = 1;
 };
+struct ImageNode {
+    std::shared_ptr<const media::Picture> picture; // never null
+    bool resizable = false;
+    std::optional<ContentMode> mode;
+};
+// The size an image takes for an offer (each side none: its ideal).
+Size imageSize(const ImageNode& image, std::optional<double> width, std::optional<double> height);
 struct SpacerNode {
     std::optional<double> minLength;
 };
@@ -171,12 +179,13 @@ struct ContextMenuNode {
 };
 
 using NodeKind =
-    std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, SpacerNode, StackNode, ZStackNode, GroupNode,
-                 GridNode, ScrollNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode, FixedFrameNode,
-                 FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode, PriorityNode, EnvironmentNode,
-                 AnimationNode, OpacityNode, ShadowNode, BlurNode, ClipNode, MaskNode, ScaleNode,
-                 RotationNode, IdNode, HelpNode, ShortcutNode, HoverNode, ContentShapeNode, HitTestingNode,
-                 LifecycleNode, AccessibilityNode, FloatingNode, DragNode, FocusNode, ContextMenuNode>;
+    std::variant<EmptyNode, TextNode, SymbolNode, ShapeNode, ImageNode, SpacerNode, StackNode, ZStackNode,
+                 GroupNode, GridNode, ScrollNode, GeometryNode, StatefulNode, ButtonNode, PaddingNode,
+                 FixedFrameNode, FlexFrameNode, FixedSizeNode, LayerNode, OffsetNode, PriorityNode,
+                 EnvironmentNode, AnimationNode, OpacityNode, ShadowNode, BlurNode, ClipNode, MaskNode,
+                 ScaleNode, RotationNode, IdNode, HelpNode, ShortcutNode, HoverNode, ContentShapeNode,
+                 HitTestingNode, LifecycleNode, AccessibilityNode, FloatingNode, DragNode, FocusNode,
+                 ContextMenuNode>;
 
 struct Node {
     NodeKind kind;

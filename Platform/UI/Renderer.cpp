@@ -369,6 +369,8 @@ Rect inkBounds(const RenderNode& n) {
         r = n.frame.insetBy(-2, -2); // glyph ink may reach past the line box
     } else if (n.as<ShapeNode>()) {
         r = n.frame.insetBy(-n.as<ShapeNode>()->lineWidth, -n.as<ShapeNode>()->lineWidth);
+    } else if (n.as<ImageNode>()) {
+        r = n.frame;
     }
     for (const auto& c : n.children) {
         r = unite(r, inkBounds(*c));
@@ -514,6 +516,8 @@ public:
                     drawSymbol(n, k.name);
                 } else if constexpr (std::is_same_v<K, ShapeNode>) {
                     drawShape(n, k);
+                } else if constexpr (std::is_same_v<K, ImageNode>) {
+                    drawImage(n, *k.picture);
                 } else if constexpr (std::is_same_v<K, LayerNode>) {
                     if (!k.overlay) {
                         draw(*n.children[1]);
@@ -606,6 +610,26 @@ private:
             cairo_set_line_width(cr_, k.lineWidth);
             cairo_stroke(cr_);
         }
+    }
+
+    // The picture stretched over the node's frame; the edge pixels are padded outward so a scaled
+    // picture keeps hard edges instead of fading into its surroundings.
+    void drawImage(const RenderNode& n, const media::Picture& picture) {
+        const media::SurfacePtr surface = picture.surface();
+        if (!surface || n.frame.width() <= 0 || n.frame.height() <= 0) {
+            return;
+        }
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, n.frame.minX(), n.frame.minY(), n.frame.width(), n.frame.height());
+        cairo_clip(cr_);
+        cairo_translate(cr_, n.frame.minX(), n.frame.minY());
+        cairo_scale(cr_, n.frame.width() / picture.width(), n.frame.height() / picture.height());
+        cairo_set_source_surface(cr_, surface.get(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
     }
 
     void drawSymbol(const RenderNode& n, const std::string& name) {

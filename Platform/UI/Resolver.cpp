@@ -240,7 +240,8 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
                 return std::move(out);
             } else if constexpr (std::is_same_v<K, EmptyNode> || std::is_same_v<K, TextNode> ||
                                  std::is_same_v<K, SymbolNode> || std::is_same_v<K, ShapeNode> ||
-                                 std::is_same_v<K, SpacerNode> || std::is_same_v<K, GeometryNode>) {
+                                 std::is_same_v<K, ImageNode> || std::is_same_v<K, SpacerNode> ||
+                                 std::is_same_v<K, GeometryNode>) {
                 return std::move(out);
             } else {
                 return wrap();

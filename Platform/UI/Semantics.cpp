@@ -175,6 +175,13 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
         out.push_back(element(n, pending, "image", s->name));
         return;
     }
+    if (n.as<ImageNode>()) {
+        // A picture has no name of its own: it is an element only when labelled.
+        if (pending.label) {
+            out.push_back(element(n, pending, "image", ""));
+        }
+        return;
+    }
     const bool container = n.as<StackNode>() || n.as<ZStackNode>() || n.as<GroupNode>() || n.as<GridNode>();
     if (container && (pending.label || pending.value)) {
         // A label on a container names the container; its children keep their own.

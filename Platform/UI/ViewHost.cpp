@@ -46,7 +46,7 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
     if ((n.as<ClipNode>() || n.as<ScrollNode>()) && !n.frame.contains(p)) {
         return false;
     }
-    if (n.as<TextNode>() || n.as<SymbolNode>() || n.as<ShapeNode>()) {
+    if (n.as<TextNode>() || n.as<SymbolNode>() || n.as<ShapeNode>() || n.as<ImageNode>()) {
         if (n.frame.contains(p) && !isClearFill(n) && !insideStroke(n, p)) {
             chain.push_back(&n);
             return true;

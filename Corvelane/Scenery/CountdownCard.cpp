@@ -38,7 +38,7 @@ View numeral(int value) {
         const int direction = left > 0 ? 1 : -1;
         const int outgoing = value + direction * int(std::ceil(std::abs(left)));
         const double p = std::min(std::abs(left), 1.0);
-        const double travel = reduce ? 0 : numeralSize * 0.5 * direction;
+        const double travel = reduce ? 0 : numeralSize * 0.3 * direction;
         return ZStack({numeralText(outgoing).opacity(p).offset(0, (1 - p) * travel),
                        numeralText(value).opacity(1 - p).offset(0, -p * travel)});
     });

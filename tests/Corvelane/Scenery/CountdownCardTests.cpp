@@ -87,12 +87,16 @@ TEST(CountdownCardTest, ChangingTheValueMovesTheNumeralUnlessMotionIsReduced) {
         const Image before = host.render();
         model.setValue(2);
         host.invalidate();
-        host.advance(0.09);
+        host.advance(0.12);
         const Image mid = host.render();
+        const std::filesystem::path dir = CORVELANE_SCENERY_RENDER_DIR;
+        mid.writePNG((dir / (reduce ? "countdown-3-to-2-faded.png" : "countdown-3-to-2.png")).string());
         if (reduce) {
-            EXPECT_LT(bandChange(before, mid), 0.15) << "the fade does not move the numeral";
+            EXPECT_LT(bandChange(before, mid), 0.15)
+                << bandChange(before, mid) << "the fade does not move the numeral";
         } else {
-            EXPECT_GT(bandChange(before, mid), 0.3) << "the new numeral drops in from above";
+            EXPECT_GT(bandChange(before, mid), 0.3)
+                << bandChange(before, mid) << "the new numeral drops in from above";
         }
     }
     setDisplayShouldReduceMotion(false);

@@ -14,8 +14,6 @@ namespace media = platform::media;
 
 namespace {
 
-constexpr std::size_t paletteSize = 4;
-
 // Angle 0 runs left to right and 90 bottom to top (y grows downwards in unit points).
 LinearGradient angledGradient(const Color& from, const Color& to, double degrees) {
     const double theta = degrees * std::numbers::pi / 180;
@@ -61,21 +59,6 @@ bool isDimmed(BackdropStyle::Kind kind) {
 }
 
 } // namespace
-
-Color backdropFallbackColor() {
-    return Color::rgb(21 / 255.0, 16 / 255.0, 13 / 255.0);
-}
-
-std::vector<Color> backdropPalette(const BackdropStyle& style) {
-    std::vector<Color> colors;
-    for (std::uint32_t value : style.colors) {
-        colors.push_back(Color::hex(value & 0xFFFFFF));
-    }
-    while (colors.size() < paletteSize) {
-        colors.push_back(backdropFallbackColor());
-    }
-    return colors;
-}
 
 View BackdropView(const BackdropStyle& style, std::shared_ptr<const media::Picture> wallpaper) {
     std::vector<View> layers{background(style, backdropPalette(style), std::move(wallpaper))};

@@ -1,7 +1,8 @@
 #include "Corvelane/Scenery/MeshBackdrop.hpp"
 
+#include "Corvelane/Scenery/BackdropPalette.hpp"
+
 #include <algorithm>
-#include <cassert>
 
 namespace corvelane {
 
@@ -16,8 +17,8 @@ View glow(const Color& color, UnitPoint center, double radius) {
 } // namespace
 
 View MeshBackdrop(std::vector<Color> colors) {
-    assert(colors.size() >= 4);
-    return GeometryReader([colors = std::move(colors)](Size size) {
+    // Callers pass four or more; a shorter list is padded rather than read past its end.
+    return GeometryReader([colors = paddedPalette(std::move(colors))](Size size) {
         const double d = 0.95 * std::max(size.width, size.height);
         return ZStack({View(colors[0]), glow(colors[1], UnitPoint::topTrailing, d),
                        glow(colors[2], UnitPoint{0.15, 1.05}, 0.9 * d),

@@ -1,4 +1,5 @@
 #include "Corvelane/Scenery/BackdropView.hpp"
+#include "Corvelane/Scenery/MeshBackdrop.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "SceneryRender.hpp"
 
@@ -43,6 +44,19 @@ TEST(BackdropPaletteTest, PadsWithTheFallbackAndIgnoresTheTopByte) {
     EXPECT_EQ(five.size(), 5u);
     const auto masked = backdropPalette(style(BackdropStyle::Kind::color, {0xFF336699}));
     EXPECT_EQ(masked[0], Color::hex(0x336699));
+}
+
+TEST(BackdropPaletteTest, AShortListGivenToTheMeshIsPaddedNotReadPastItsEnd) {
+    const Color red = Color::hex(0xC02020), fallback = backdropFallbackColor();
+    const RGBA shortList =
+        renderScenery([=] { return MeshBackdrop({red}); }, screen, "mesh-one-colour").colorAt({160, 100});
+    const RGBA padded = renderScenery(
+                            [=] {
+                                return MeshBackdrop({red, fallback, fallback, fallback});
+                            },
+                            screen, "mesh-padded")
+                            .colorAt({160, 100});
+    EXPECT_EQ(shortList, padded);
 }
 
 TEST(BackdropViewTest, GradientRunsAlongTheAngleFromTheFirstColourToThePaddedSecond) {

@@ -1,5 +1,6 @@
 #include "Platform/Net/CodeSeal.hpp"
 
+#include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "Platform/Net/Crypto.hpp"
 
 #include <algorithm>
@@ -95,21 +96,9 @@ std::string manifest(const fs::path& bundle) {
 void write(const fs::path& bundle) {
     const std::string text = manifest(bundle);
     const fs::path target = bundle / relativePath();
-    const fs::path temporary = target.string() + ".tmp";
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, error);
-            throw SealError("cannot write " + target.string());
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
+    if (!corvelane::writeFileAtomically(target, text)) {
         throw SealError("cannot write " + target.string());
     }
 }

@@ -312,7 +312,7 @@ struct ViewHost::Impl {
         Environment env;
         env.colorScheme = scheme;
         env.reduceMotion = displayShouldReduceMotion();
-        env.isTestRun = isTestRunProcess();
+        env.isTestRun = isTestRun();
         env.animation = table.transaction;
         Resolver resolver(table);
         try {

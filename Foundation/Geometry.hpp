@@ -2,7 +2,7 @@
 
 // Points, sizes and rectangles in points, y growing downward (window-server coordinates).
 
-namespace corvelane {
+namespace base {
 
 struct Point {
     double x = 0;
@@ -46,4 +46,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-} // namespace corvelane
+} // namespace base

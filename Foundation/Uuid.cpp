@@ -1,8 +1,8 @@
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "Foundation/Uuid.hpp"
 
 #include <random>
 
-namespace corvelane {
+namespace base {
 
 namespace {
 
@@ -84,9 +84,9 @@ std::string Uuid::text() const {
     return out;
 }
 
-} // namespace corvelane
+} // namespace base
 
-std::size_t std::hash<corvelane::Uuid>::operator()(const corvelane::Uuid& id) const noexcept {
+std::size_t std::hash<base::Uuid>::operator()(const base::Uuid& id) const noexcept {
     std::size_t h = 0;
     for (auto b : id.bytes()) {
         h = h * 131 + b;

@@ -1,10 +1,10 @@
-#include "CorvelaneCore/Support/Iso8601.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/Iso8601.hpp"
+#include "Foundation/Time.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace corvelane;
+using namespace base;
 
 TEST(Time, SecondsArithmeticRoundTripsAndClampsInsteadOfOverflowing) {
     const auto t = fromUnixSeconds(1'700'000'000);

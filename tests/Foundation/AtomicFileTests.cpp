@@ -1,11 +1,11 @@
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
-using namespace corvelane;
+using namespace base;
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<std::string> names(const fs::path& folder) {
 } // namespace
 
 TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     const auto file = dir / "state.json";
     ASSERT_TRUE(writeFileAtomically(file, "first"));
     EXPECT_EQ(readWholeFile(file), "first");
@@ -34,7 +34,7 @@ TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
 }
 
 TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     // The folder is never created.
     EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -47,7 +47,7 @@ TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
 }
 
 TEST(AtomicFile, ReadingAMissingFileOrAFolderGivesNothing) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     EXPECT_FALSE(readWholeFile(dir / "none"));
     EXPECT_FALSE(readWholeFile(dir.path()));
 }

@@ -7,9 +7,9 @@
 // Decoding checks every type itself: a wrong type is a DecodeError, never a silent default.
 // Encoding refuses values JSON cannot hold faithfully (non-finite numbers, invalid UTF-8).
 
-#include "CorvelaneCore/Support/Iso8601.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "Foundation/Iso8601.hpp"
+#include "Foundation/Time.hpp"
+#include "Foundation/Uuid.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvelane {
+namespace base {
 
 class DecodeError : public std::runtime_error {
 public:
@@ -136,7 +136,7 @@ T decode(const J& j) {
         return out;
     } else {
         T value{};
-        from_json(j, value);
+        J::template json_serializer<T, void>::from_json(j, value);
         return value;
     }
 }
@@ -158,7 +158,7 @@ J encode(const T& value) {
         return out;
     } else {
         J out;
-        to_json(out, value);
+        J::template json_serializer<T, void>::to_json(out, value);
         return out;
     }
 }
@@ -292,4 +292,4 @@ std::optional<J> parse(std::string_view text) {
 
 } // namespace jsoncodec
 
-} // namespace corvelane
+} // namespace base

@@ -1,4 +1,4 @@
-#include "Corvelane/CorvelaneApp/Shell.hpp"
+#include "Corvelane/Launch/Shell.hpp"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Corvelane/CorvelaneApp/Shell.hpp"
+#include "Corvelane/Launch/Shell.hpp"
 
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/Runtime/Utf8.hpp"

@@ -1,9 +1,9 @@
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "Foundation/Uuid.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
 
-using corvelane::Uuid;
+using base::Uuid;
 
 TEST(Uuid, FreshIdsAreRandomVersion4InUpperCaseText) {
     std::set<Uuid> seen;

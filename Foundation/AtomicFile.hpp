@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvelane {
+namespace base {
 
 // Replaces the file at `path` with `bytes` so that a crash leaves either the old file or
 // the new one: a temporary file in the same folder is written and flushed to disk, renamed
@@ -16,4 +16,4 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept;
 
-} // namespace corvelane
+} // namespace base

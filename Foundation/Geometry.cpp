@@ -1,8 +1,8 @@
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <algorithm>
 
-namespace corvelane {
+namespace base {
 
 double Rect::minX() const {
     return std::min(origin.x, origin.x + size.width);
@@ -40,4 +40,4 @@ Rect Rect::offsetBy(double dx, double dy) const {
     return {origin.x + dx, origin.y + dy, size.width, size.height};
 }
 
-} // namespace corvelane
+} // namespace base

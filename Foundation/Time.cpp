@@ -1,9 +1,9 @@
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/Time.hpp"
 
 #include <cmath>
 #include <limits>
 
-namespace corvelane {
+namespace base {
 
 namespace {
 
@@ -55,4 +55,4 @@ TimePoint fromUnixSeconds(double seconds) {
     return addSeconds(TimePoint{}, seconds);
 }
 
-} // namespace corvelane
+} // namespace base

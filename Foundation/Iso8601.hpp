@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/Time.hpp"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace corvelane {
+namespace base {
 
 // "YYYY-MM-DDTHH:MM:SSZ" in UTC; any fraction of a second is dropped (rounded toward the past).
 std::string iso8601(TimePoint t);
@@ -15,4 +15,4 @@ std::string iso8601(TimePoint t);
 // time, "Z" as the zone. Anything else gives no time.
 std::optional<TimePoint> parseIso8601(std::string_view text);
 
-} // namespace corvelane
+} // namespace base

@@ -1,4 +1,4 @@
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 
 #include <array>
 #include <ctime>

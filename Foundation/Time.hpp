@@ -6,7 +6,7 @@
 // Wall-clock time as the core sees it. The core never reads the system clock itself:
 // it is handed a Clock, so tests and demo stores can drive time by hand.
 
-namespace corvelane {
+namespace base {
 
 using TimePoint = std::chrono::system_clock::time_point;
 using Clock = std::function<TimePoint()>;
@@ -25,4 +25,4 @@ double secondsBetween(TimePoint from, TimePoint to);
 double unixSeconds(TimePoint t);
 TimePoint fromUnixSeconds(double seconds);
 
-} // namespace corvelane
+} // namespace base

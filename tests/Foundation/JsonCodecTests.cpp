@@ -1,10 +1,10 @@
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/JsonCodec.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 
-using namespace corvelane;
+using namespace base;
 using nlohmann::json;
 using nlohmann::ordered_json;
 

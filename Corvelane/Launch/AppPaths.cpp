@@ -1,6 +1,6 @@
-#include "Corvelane/CorvelaneApp/AppPaths.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 namespace corvelane::AppPaths {

@@ -1,10 +1,10 @@
-#include "CorvelaneCore/Support/Iso8601.hpp"
+#include "Foundation/Iso8601.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-namespace corvelane {
+namespace base {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::optional<TimePoint> parseIso8601(std::string_view text) {
     return TimePoint{duration_cast<TimePoint::duration>(seconds{total})};
 }
 
-} // namespace corvelane
+} // namespace base

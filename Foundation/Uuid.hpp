@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvelane {
+namespace base {
 
 // A 128-bit identifier. A default-made Uuid is a fresh random (version 4) one.
 class Uuid {
@@ -33,9 +33,9 @@ private:
     Bytes bytes_;
 };
 
-} // namespace corvelane
+} // namespace base
 
 template <>
-struct std::hash<corvelane::Uuid> {
-    std::size_t operator()(const corvelane::Uuid& id) const noexcept;
+struct std::hash<base::Uuid> {
+    std::size_t operator()(const base::Uuid& id) const noexcept;
 };

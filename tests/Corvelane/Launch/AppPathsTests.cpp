@@ -1,5 +1,5 @@
-#include "Corvelane/CorvelaneApp/AppPaths.hpp"
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 
 #include <gtest/gtest.h>
 

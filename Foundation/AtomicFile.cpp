@@ -1,11 +1,11 @@
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace corvelane {
+namespace base {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) noex
     }
 }
 
-} // namespace corvelane
+} // namespace base

@@ -163,6 +163,7 @@ struct ViewHost::Impl {
     std::function<View()> root;
     IdentityTable table;
     std::unique_ptr<RenderNode> tree;
+    RenderCaches caches;
     Proposal proposal;
     ColorScheme scheme = ColorScheme::light;
     bool dirty = true;
@@ -435,7 +436,7 @@ const RenderNode& ViewHost::tree() {
 }
 
 void ViewHost::draw(cairo_t* cr) {
-    renderTree(cr, tree());
+    renderTree(cr, tree(), impl_->caches);
 }
 
 double ViewHost::now() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ public:
     static DemoAnchors& shared();
     static void resetForTesting();
 
-    std::map<std::string, corvelane::Rect> frames;
+    std::map<std::string, base::Rect> frames;
 };
 
 } // namespace ostrel

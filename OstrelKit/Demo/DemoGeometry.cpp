@@ -5,7 +5,7 @@
 
 namespace ostrel::demogeometry {
 
-using corvelane::Rect;
+using base::Rect;
 
 Rect integral(const Rect& rect) {
     const double x = std::floor(rect.minX());

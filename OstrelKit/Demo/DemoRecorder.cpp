@@ -13,8 +13,8 @@
 
 namespace ostrel {
 
-using corvelane::Point;
-using corvelane::Rect;
+using base::Point;
+using base::Rect;
 namespace media = platform::media;
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/Geometry.hpp"
+#include "Foundation/Time.hpp"
 #include "OstrelKit/Demo/DemoGeometry.hpp"
 #include "OstrelKit/Demo/DemoSideFiles.hpp"
 #include "OstrelKit/Demo/WindowCapture.hpp"
@@ -33,7 +33,7 @@ struct DemoEnvironment {
     // The media clock, in seconds.
     std::function<double()> mediaClock = steadySeconds;
     // The date the project file records.
-    corvelane::Clock clock = [] { return std::chrono::system_clock::now(); };
+    base::Clock clock = [] { return std::chrono::system_clock::now(); };
     // Where a missing anchor is reported.
     std::ostream* out = nullptr; // standard output when not set
 };
@@ -74,22 +74,22 @@ public:
     // `fps` frames per second. An empty region or a rate below 1 is refused with Failure::writer
     // before anything is created; otherwise the folder's or the writer's own error is thrown.
     static std::shared_ptr<DemoRecorder> make(DemoEnvironment environment, std::filesystem::path folder,
-                                              const corvelane::Rect& region, int fps,
+                                              const base::Rect& region, int fps,
                                               std::vector<Color> backdrop);
 
     // Starts the movie at time 0, logs the cursor, captures the first frame and starts the timer.
     void start();
     // Films another region from now on, scaled into the same pixel size. An empty region is
     // refused with Failure::writer and the old one kept.
-    void setRegion(const corvelane::Rect& region);
+    void setRegion(const base::Rect& region);
 
     void wait(double seconds, Done done);
     // Glides the cursor there in about `duration` seconds, one eased step per frame interval.
-    void moveTo(corvelane::Point target, double duration, Done done);
+    void moveTo(base::Point target, double duration, Done done);
     // Glides to the centre of a tagged view; a missing one is reported and skipped.
     void moveToAnchor(const std::string& anchor, double duration, Done done);
     // Glides there, then clicks: 0.12 s, the click, 0.18 s.
-    void clickAt(corvelane::Point target, double duration, Done done);
+    void clickAt(base::Point target, double duration, Done done);
     // The same at a tagged view; a missing one still clicks wherever the cursor is.
     void click(const std::string& anchor, double duration, Done done);
     void recordClick();
@@ -105,7 +105,7 @@ public:
     void finish(const std::string& name);
 
     const std::filesystem::path& folder() const { return folder_; }
-    const corvelane::Rect& region() const { return region_; }
+    const base::Rect& region() const { return region_; }
     // Seconds since start(); 0 before it.
     double elapsed() const;
     int framesWritten() const { return framesWritten_; }
@@ -113,7 +113,7 @@ public:
     int fps() const { return fps_; }
     double scale() const { return scale_; }
     demogeometry::PixelSize pixelSize() const { return pixelSize_; }
-    corvelane::Point cursor() const { return cursor_; }
+    base::Point cursor() const { return cursor_; }
     const std::vector<CursorSample>& cursorLog() const { return cursorLog_; }
     const std::vector<CursorSample>& clicks() const { return clicks_; }
     const std::vector<Caption>& captions() const { return captions_; }
@@ -124,7 +124,7 @@ private:
         std::string text;
     };
 
-    DemoRecorder(DemoEnvironment environment, std::filesystem::path folder, const corvelane::Rect& region,
+    DemoRecorder(DemoEnvironment environment, std::filesystem::path folder, const base::Rect& region,
                  int fps, std::vector<Color> backdrop);
 
     void captureFrame();
@@ -132,7 +132,7 @@ private:
     void logCursor();
     // Once the cursor is there: a pause, the click, another pause, then `done`.
     Done clickHere(Done done);
-    void glide(corvelane::Point from, corvelane::Point target, int step, int steps, double pause, Done done);
+    void glide(base::Point from, base::Point target, int step, int steps, double pause, Done done);
     void typeFrom(std::shared_ptr<const std::vector<std::string>> keys, std::size_t index, std::string typed,
                   TextSink into, double perCharacter, Done done);
     // Pauses on the main loop, keeping the recorder alive until `then` runs.
@@ -141,7 +141,7 @@ private:
 
     DemoEnvironment environment_;
     std::filesystem::path folder_;
-    corvelane::Rect region_;
+    base::Rect region_;
     int fps_;
     double scale_ = 1;
     std::vector<Color> backdrop_;
@@ -155,7 +155,7 @@ private:
     double lastFrameTime_ = -1;
     int failedCaptures_ = 0;
     int framesWritten_ = 0;
-    corvelane::Point cursor_;
+    base::Point cursor_;
     std::vector<CursorSample> cursorLog_;
     std::vector<CursorSample> clicks_;
     std::vector<Caption> captions_;

@@ -1,6 +1,6 @@
 #include "OstrelKit/Demo/DemoSideFiles.hpp"
 
-#include "CorvelaneCore/Support/Iso8601.hpp"
+#include "Foundation/Iso8601.hpp"
 
 #include <cerrno>
 #include <fstream>
@@ -30,7 +30,7 @@ Json events(const DemoRecording& r) {
 
 Json project(const DemoRecording& r) {
     return {{"name", r.name},
-            {"created", corvelane::iso8601(r.created)},
+            {"created", base::iso8601(r.created)},
             {"duration", r.duration},
             {"width", r.width},
             {"height", r.height},
@@ -42,7 +42,7 @@ Json project(const DemoRecording& r) {
 
 // Plain data, no atomic replacement: the editing step reads these once the recording is over.
 void write(const std::filesystem::path& file, const Json& content) {
-    const auto text = corvelane::jsoncodec::dumpStrict(content, 2);
+    const auto text = base::jsoncodec::dumpStrict(content, 2);
     if (!text) {
         throw std::runtime_error("The content of " + file.filename().string() +
                                  " can't be written as JSON (a number that is not finite, or a text "
@@ -63,7 +63,7 @@ void write(const std::filesystem::path& file, const Json& content) {
 
 void writeSideFiles(const std::filesystem::path& folder, const DemoRecording& recording) {
     write(folder / "events.json", events(recording));
-    write(folder / "captions.json", corvelane::jsoncodec::encode<Json>(recording.captions));
+    write(folder / "captions.json", base::jsoncodec::encode<Json>(recording.captions));
     write(folder / "project.json", project(recording));
 }
 

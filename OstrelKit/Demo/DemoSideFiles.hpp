@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/JsonCodec.hpp"
+#include "Foundation/Time.hpp"
 
 #include <array>
 #include <filesystem>
@@ -20,7 +20,7 @@ struct DemoCaption {
 
 template <class J>
 void to_json(J& j, const DemoCaption& caption) {
-    using corvelane::jsoncodec::put;
+    using base::jsoncodec::put;
     j = J::object();
     put(j, "start", caption.start);
     put(j, "end", caption.end);
@@ -29,7 +29,7 @@ void to_json(J& j, const DemoCaption& caption) {
 
 template <class J>
 void from_json(const J& j, DemoCaption& caption) {
-    using corvelane::jsoncodec::required;
+    using base::jsoncodec::required;
     caption.start = required<double>(j, "start");
     caption.end = required<double>(j, "end");
     caption.text = required<std::string>(j, "text");
@@ -41,7 +41,7 @@ using CursorSample = std::array<double, 3>;
 // Everything the three side files next to the movie hold.
 struct DemoRecording {
     std::string name;
-    corvelane::TimePoint created;
+    base::TimePoint created;
     double duration = 0;
     int width = 0;
     int height = 0;

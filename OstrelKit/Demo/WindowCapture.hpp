@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 #include "Platform/Media/Picture.hpp"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ using WindowNumber = std::uint32_t;
 // A screen as the application layer sees it: its frame in global points (origin at the primary
 // screen's bottom-left corner, y growing upwards) and its pixels per point.
 struct DemoScreen {
-    corvelane::Rect frame;
+    base::Rect frame;
     double backingScale = 1;
 };
 
@@ -32,7 +32,7 @@ public:
     // screen's top-left corner, y growing downwards), without window framing, at the best
     // resolution; transparent where none of them covers. None when it cannot be made.
     virtual std::optional<platform::media::Picture> image(const std::vector<WindowNumber>& windows,
-                                                          const corvelane::Rect& rect) = 0;
+                                                          const base::Rect& rect) = 0;
 };
 
 } // namespace ostrel

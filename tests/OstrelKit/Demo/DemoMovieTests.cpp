@@ -6,7 +6,7 @@
 namespace ostrel {
 namespace {
 
-using corvelane::Rect;
+using base::Rect;
 namespace media = platform::media;
 
 void expectColour(const media::Picture& frame, int x, int y, int r, int g, int b) {

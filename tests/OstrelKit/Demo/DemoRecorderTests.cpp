@@ -9,8 +9,8 @@
 namespace ostrel {
 namespace {
 
-using corvelane::Point;
-using corvelane::Rect;
+using base::Point;
+using base::Rect;
 using testkit::DemoRig;
 using Json = nlohmann::json;
 
@@ -342,7 +342,7 @@ TEST(DemoRecorderTest, SideFilesCarryTheRecordingWithExactValueTypes) {
     // Keys sorted; the texts round-trip byte for byte.
     EXPECT_LT(captionsText.find("\"end\""), captionsText.find("\"start\""));
     EXPECT_LT(captionsText.find("\"start\""), captionsText.find("\"text\""));
-    const auto captions = corvelane::jsoncodec::decode<std::vector<DemoCaption>>(Json::parse(captionsText));
+    const auto captions = base::jsoncodec::decode<std::vector<DemoCaption>>(Json::parse(captionsText));
     EXPECT_EQ(captions, recorder->captions());
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[1].text, "Curtain “up” — 🎭");

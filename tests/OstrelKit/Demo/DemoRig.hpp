@@ -2,7 +2,7 @@
 
 // A demo recorder over a manual main loop and fake windows.
 
-#include "CorvelaneCore/Support/Iso8601.hpp"
+#include "Foundation/Iso8601.hpp"
 #include "OstrelKit/Demo/DemoAnchors.hpp"
 #include "OstrelKit/Demo/DemoRecorder.hpp"
 #include "Platform/Runtime/ManualScheduler.hpp"
@@ -22,18 +22,18 @@ namespace ostrel::testkit {
 // (window-server points) lies.
 class FakeWindows : public WindowCapture {
 public:
-    std::vector<DemoScreen> screenList{{corvelane::Rect(0, 0, 1512, 982), 1}};
+    std::vector<DemoScreen> screenList{{base::Rect(0, 0, 1512, 982), 1}};
     std::optional<std::vector<WindowNumber>> own = std::vector<WindowNumber>{42};
     bool imageFails = false;
-    corvelane::Rect windowFrame{0, 0, 1512, 982};
+    base::Rect windowFrame{0, 0, 1512, 982};
     Color windowColour{1, 1, 1, 1};
     double imageScale = 1;
-    std::vector<corvelane::Rect> requested;
+    std::vector<base::Rect> requested;
 
     std::vector<DemoScreen> screens() override { return screenList; }
     std::optional<std::vector<WindowNumber>> ownWindows() override { return own; }
     std::optional<platform::media::Picture> image(const std::vector<WindowNumber>& windows,
-                                                  const corvelane::Rect& rect) override {
+                                                  const base::Rect& rect) override {
         if (windows != own) {
             throw std::logic_error("asked for windows that are not the app's");
         }
@@ -53,8 +53,8 @@ public:
     }
 };
 
-inline corvelane::TimePoint createdAt() {
-    return *corvelane::parseIso8601("2026-10-28T14:42:00Z");
+inline base::TimePoint createdAt() {
+    return *base::parseIso8601("2026-10-28T14:42:00Z");
 }
 
 struct DemoRig {
@@ -76,7 +76,7 @@ struct DemoRig {
                 .out = &out};
     }
 
-    std::shared_ptr<DemoRecorder> make(const corvelane::Rect& region, int fps = 10,
+    std::shared_ptr<DemoRecorder> make(const base::Rect& region, int fps = 10,
                                        std::vector<Color> backdrop = {{0, 0, 0.5, 1}, {0.5, 0, 0, 1}}) {
         return DemoRecorder::make(environment(), folder(), region, fps, std::move(backdrop));
     }

@@ -243,9 +243,12 @@ void StageStore::sync() {
 }
 
 void StageStore::showEnded(const RunSheet& sheet) {
-    // A copy: observers told of the change may start and end another show.
+    // Observers told of the change may start and end another show: its sheet is then the newer one.
     RunSheet ended = sheet;
-    setJustEnded(std::move(ended));
+    const std::uint64_t ending = ++endings_;
+    publish(justEnded_, [&]() -> std::optional<RunSheet> {
+        return ending == endings_ ? std::optional(std::move(ended)) : justEnded_;
+    });
     // Always: a full history keeps its count when the newest sheet pushes the oldest out.
     saveSheets();
 }

@@ -242,6 +242,7 @@ private:
     bool started_ = false;
     std::size_t lastSheetCount_ = 0;
     int sheetSavesHeld_ = 0;
+    std::uint64_t endings_ = 0;
 };
 
 } // namespace corvelane

@@ -55,6 +55,27 @@ TEST(Reentrancy, AnObserverThatStartsAShowWhileOneEndsKeepsBothRecords) {
     expectPublishedState(*store);
 }
 
+TEST(Reentrancy, AShowThatEndsWhileTheEndOfAnotherIsAnnouncedIsTheOneJustEnded) {
+    auto store = demoStore();
+    store->startShow("First", false);
+    bool second = false;
+    auto subscription = store->willChange().subscribe([&] {
+        // The first show is over but its banner is not published yet.
+        if (store->show().isDark() && !store->justEnded() && !second) {
+            second = true;
+            store->startShow("Second", false);
+            store->stopShow();
+        }
+    });
+    store->stopShow();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(store->justEnded());
+    EXPECT_EQ(store->justEnded()->how, "Second");
+    ASSERT_EQ(store->show().sheets().size(), 2u);
+    EXPECT_EQ(store->show().sheets().front().how, "Second");
+    expectPublishedState(*store);
+}
+
 TEST(Reentrancy, ASettingsWriteFromAnObserverIsNotOverwrittenByAStaleOne) {
     auto store = demoStore();
     bool nested = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvelane/RealSystem/MacContext.hpp"
+
 #include <optional>
 #include <string>
 
@@ -10,10 +12,10 @@ enum class Permission { allowed, denied, notAsked, undetermined };
 
 // Compiles and runs `source` in the app. No test-run check of its own: its callers make it.
 // Throws StageError::failed with the script's error.
-void run(const std::string& source);
+void run(MacContext& mac, const std::string& source);
 // The script's integer result; absent in a test run and on any error.
-std::optional<double> number(const std::string& source);
+std::optional<double> number(MacContext& mac, const std::string& source);
 // Whether the app may send Apple events to System Events, without asking the user.
-Permission systemEventsPermission();
+Permission systemEventsPermission(MacContext& mac);
 
 } // namespace corvelane::AppleScript

@@ -44,6 +44,7 @@ struct WindowRecord {
     std::optional<double> alpha;
     // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
     bool realProcess = false;
+    friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };
 
 struct DisplayMode {

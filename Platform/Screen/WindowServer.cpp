@@ -1,6 +1,9 @@
 #include "Platform/Screen/WindowServer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
 
 namespace platform::screen {
 
@@ -57,6 +60,25 @@ bool WindowServer::isActive() {
 void WindowServer::activate() {
     host_->activate(owner_.pid);
     setNeedsDisplay();
+}
+
+void WindowServer::setMainMenu(MainMenu menu) {
+    mainMenu_ = std::move(menu);
+    setNeedsDisplay();
+}
+
+std::string WindowServer::menuBarClock() const {
+    if (menuBarClock_) {
+        return menuBarClock_();
+    }
+    static constexpr std::array<const char*, 7> days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    const int minute = local.tm_min;
+    return std::string(days[static_cast<std::size_t>(local.tm_wday)]) + " " + std::to_string(hour) + ":" +
+           (minute < 10 ? "0" : "") + std::to_string(minute) + (local.tm_hour < 12 ? " AM" : " PM");
 }
 
 int WindowServer::addDamageObserver(std::function<void()> observer) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/Host/WindowOrder.hpp"
+#include "Platform/Screen/MenuBar.hpp"
 #include "Platform/Screen/Screen.hpp"
+#include "Platform/Screen/StatusBar.hpp"
 #include "Platform/Screen/Window.hpp"
 
 #include <cstdint>
@@ -52,6 +54,15 @@ public:
     // NSApp.activate(ignoringOtherApps:): makes this app the front app.
     void activate();
 
+    // NSStatusBar.system.
+    StatusBar& statusBar() { return statusBar_; }
+    // The menus the menu bar shows while this app is active.
+    const MainMenu& mainMenu() const { return mainMenu_; }
+    void setMainMenu(MainMenu menu);
+    // The menu bar clock's text: the local time as "Mon 9:41 AM", or what a test sets.
+    std::string menuBarClock() const;
+    void setMenuBarClock(std::function<std::string()> clock) { menuBarClock_ = std::move(clock); }
+
     // Called when something on screen may have changed; returns a token for removal.
     int addDamageObserver(std::function<void()> observer);
     void removeDamageObserver(int token);
@@ -79,6 +90,9 @@ private:
     // The server keeps the windows on screen alive, as AppKit's window list does.
     std::map<std::int64_t, std::shared_ptr<Window>> onScreen_;
     std::weak_ptr<Window> keyWindow_;
+    StatusBar statusBar_{*this};
+    MainMenu mainMenu_;
+    std::function<std::string()> menuBarClock_;
     std::map<int, std::function<void()>> damageObservers_;
     int nextObserver_ = 1;
     std::uint64_t damageCount_ = 0;

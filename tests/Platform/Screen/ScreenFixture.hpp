@@ -26,8 +26,8 @@ inline HostState twoAppDesk() {
     state.displays.front().frame = Rect(0, 0, 1440, 900);
     state.displays.front().currentModeID.reset();
     state.displays.front().backingScale = 2;
-    state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(100, 80, 900, 600), 1.0});
-    state.windows.push_back({2002, 504, std::string("Mail"), 0, Rect(300, 200, 800, 560), 1.0});
+    state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
+    state.windows.push_back({2002, 504, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
     state.frontPID = 503;
     return state;
 }
@@ -35,7 +35,9 @@ inline HostState twoAppDesk() {
 struct ScreenFixture {
     explicit ScreenFixture(HostState state = twoAppDesk())
         : host(Host::inMemory(std::move(state))),
-          server(host, WindowServer::Owner{static_cast<std::int32_t>(::getpid()), "Corvelane"}) {}
+          server(host, WindowServer::Owner{static_cast<std::int32_t>(::getpid()), "Corvelane"}) {
+        server.setMenuBarClock([] { return std::string("Mon 9:41 AM"); });
+    }
 
     // A borderless panel covering `frame` (AppKit space).
     std::shared_ptr<Window> panel(Rect frame, std::int32_t level = WindowLevel::normal) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/Host/HostState.hpp"
+#include "Platform/UI/Color.hpp"
+
+#include <string>
+
+namespace platform::screen {
+
+// What the host's settings make the screen look like.
+ui::ColorScheme appearanceOf(const host::HostState& state);
+bool dockAutohides(const host::HostState& state);
+// The app whose name the menu bar shows: the front app, else Finder as on a Mac.
+std::string frontAppName(const host::HostState& state);
+
+} // namespace platform::screen

@@ -4,8 +4,12 @@
 #include "Platform/UI/Color.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace platform::screen {
+
+inline constexpr std::string_view finderBundleID = "com.apple.finder";
+inline constexpr std::string_view dockBundleID = "com.apple.dock";
 
 // What the host's settings make the screen look like.
 ui::ColorScheme appearanceOf(const host::HostState& state);

@@ -18,8 +18,6 @@ namespace platform::screen {
 
 namespace {
 
-constexpr std::string_view dockBundleID = "com.apple.dock";
-
 struct RegionRelease {
     void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
 };

@@ -1,5 +1,6 @@
 #include "Platform/Screen/Dock.hpp"
 
+#include "Platform/Screen/Appearance.hpp"
 #include "Platform/Screen/Painting.hpp"
 
 #include <cairo.h>
@@ -50,7 +51,7 @@ DockLayout layoutDock(const host::HostState& state, Size display) {
             continue;
         }
         // Finder always leads.
-        if (app.bundleID == "com.apple.finder") {
+        if (app.bundleID == finderBundleID) {
             apps.insert(apps.begin(), &app);
         } else {
             apps.push_back(&app);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Host/WindowOrder.hpp"
+#include "Platform/Screen/EventSystem.hpp"
 #include "Platform/Screen/MenuBar.hpp"
 #include "Platform/Screen/Screen.hpp"
 #include "Platform/Screen/StatusBar.hpp"
@@ -56,6 +57,8 @@ public:
 
     // NSStatusBar.system.
     StatusBar& statusBar() { return statusBar_; }
+    // The input: pointer, clicks, keys, event taps and hot keys.
+    EventSystem& events() { return events_; }
     // The menus the menu bar shows while this app is active.
     const MainMenu& mainMenu() const { return mainMenu_; }
     void setMainMenu(MainMenu menu);
@@ -91,6 +94,7 @@ private:
     std::map<std::int64_t, std::shared_ptr<Window>> onScreen_;
     std::weak_ptr<Window> keyWindow_;
     StatusBar statusBar_{*this};
+    EventSystem events_{*this};
     MainMenu mainMenu_;
     std::function<std::string()> menuBarClock_;
     std::map<int, std::function<void()>> damageObservers_;

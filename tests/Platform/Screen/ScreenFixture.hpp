@@ -29,6 +29,10 @@ inline HostState twoAppDesk() {
     state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
     state.windows.push_back({2002, 504, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
     state.frontPID = 503;
+    // This app, as its launch registers it: a menu-bar app, so not in the Dock.
+    state.apps.push_back({static_cast<std::int32_t>(::getpid()), std::string("app.ostrel.corvelane"),
+                          std::string("Corvelane"), false, platform::host::ActivationPolicy::accessory, false,
+                          false, true});
     return state;
 }
 

@@ -1,6 +1,6 @@
 #include "Corvelane/RealSystem/AppleScript.hpp"
 #include "Platform/Host/SystemServices.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using corvelane::testkit::failure;

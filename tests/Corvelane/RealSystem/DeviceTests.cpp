@@ -5,7 +5,7 @@
 #include "Corvelane/RealSystem/WindowList.hpp"
 #include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "Platform/Host/DisplayServices.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 #include <fstream>
 

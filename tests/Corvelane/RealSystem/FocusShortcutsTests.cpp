@@ -1,6 +1,6 @@
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
 #include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 #include <fstream>
 #include <regex>

@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/FrontTracker.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 

@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/KeepAwake.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using corvelane::testkit::failure;

@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/WindowList.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using platform::host::AppRecord;

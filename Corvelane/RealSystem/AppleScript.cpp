@@ -5,6 +5,9 @@
 #include "Platform/Host/ScriptEngine.hpp"
 #include "Platform/Host/SystemServices.hpp"
 
+#include <array>
+#include <charconv>
+
 namespace corvelane::AppleScript {
 
 using platform::host::ScriptEngine;
@@ -65,6 +68,16 @@ Permission systemEventsPermission(MacContext& mac) {
     default:
         return Permission::undetermined;
     }
+}
+
+std::string booleanLiteral(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string integerLiteral(std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string(digits.data(), end);
 }
 
 } // namespace corvelane::AppleScript

@@ -2,6 +2,7 @@
 
 #include "Corvelane/RealSystem/MacContext.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,10 @@ void run(MacContext& mac, const std::string& source);
 std::optional<double> number(MacContext& mac, const std::string& source);
 // Whether the app may send Apple events to System Events, without asking the user.
 Permission systemEventsPermission(MacContext& mac);
+
+// The only values ever put into a script's text, so that no text from outside can change what
+// a script does: "true" or "false", and a whole number's digits whatever the locale.
+std::string booleanLiteral(bool value);
+std::string integerLiteral(std::int64_t value);
 
 } // namespace corvelane::AppleScript

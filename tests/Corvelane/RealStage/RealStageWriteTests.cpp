@@ -209,6 +209,19 @@ TEST_F(RealStageWriteTest, DevicesAppsDisplaysAndTheKeepAwakeHold) {
     EXPECT_TRUE(host->state().powerAssertions.empty());
 }
 
+TEST_F(RealStageWriteTest, OverlaysGoThroughTheSceneryHub) {
+    host->change([](auto& state) { state.accessibilityTrusted = true; });
+    for (const auto kind :
+         {EffectKind::desktopIcons, EffectKind::backdrop, EffectKind::spotlight, EffectKind::keyboardLock}) {
+        const EffectKey key(kind);
+        EXPECT_EQ(system.write(key, on), std::nullopt) << rawValue(kind);
+        EXPECT_EQ(system.read(key), on) << rawValue(kind);
+        EXPECT_TRUE(scenery->isOn(kind)) << rawValue(kind);
+        system.write(key, JournalValue::number(1));
+        EXPECT_EQ(system.read(key), off) << rawValue(kind);
+    }
+}
+
 TEST_F(RealStageWriteTest, DoNotDisturbRunsTheShortcutsTheSettingsName) {
     ::setenv("TMPDIR", temp.path().c_str(), 1);
     host->change([](auto& state) {

@@ -53,8 +53,7 @@ cairo_rectangle_int_t inward(const Rect& r, double s) {
 
 Rect withShadow(const Rect& frame) {
     const double reach = WindowFrames::shadowReach;
-    return Rect(frame.minX() - reach, frame.minY() - reach, frame.width() + 2 * reach,
-                frame.height() + 2 * reach + 3);
+    return frame.insetBy(-reach, -reach);
 }
 
 // Works out, front to back, which pixels of each layer nothing opaque in front of it hides.
@@ -71,16 +70,6 @@ void cull(std::vector<Layer>& layers, double scale) {
             }
         }
     }
-}
-
-void clipTo(cairo_t* cr, const cairo_region_t* region, double scale) {
-    const int count = cairo_region_num_rectangles(region);
-    for (int i = 0; i < count; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(region, i, &r);
-        cairo_rectangle(cr, r.x / scale, r.y / scale, r.width / scale, r.height / scale);
-    }
-    cairo_clip(cr);
 }
 
 } // namespace
@@ -172,16 +161,10 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
     }
     addChrome(std::numeric_limits<std::int64_t>::max());
 
+    const DockLayout dock = layoutDock(state, size);
+    const MenuBarLayout menuBar = layoutMenuBar(server_, size.width, server_.menuBarClock());
     cull(layers, options.scale);
-    for (const auto& layer : layers) {
-        if (cairo_region_is_empty(layer.visible.get())) {
-            continue;
-        }
-        cairo_save(cr);
-        clipTo(cr, layer.visible.get(), options.scale);
-        if (layer.alpha < 1) {
-            cairo_push_group(cr);
-        }
+    const auto paint = [&](const Layer& layer) {
         switch (layer.kind) {
         case Layer::Kind::desktop: {
             const int w = static_cast<int>(std::ceil(size.width * options.scale));
@@ -206,17 +189,34 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
             layer.window->draw(cr, scheme);
             break;
         case Layer::Kind::dock:
-            drawDock(cr, layoutDock(state, size), scheme);
+            drawDock(cr, dock, scheme);
             break;
         case Layer::Kind::menuBar:
-            drawMenuBar(cr, layoutMenuBar(server_, size.width, server_.menuBarClock()), scheme);
+            drawMenuBar(cr, menuBar, scheme);
             break;
         }
-        if (layer.alpha < 1) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, layer.alpha);
+    };
+    for (const auto& layer : layers) {
+        // One plain rectangle clip at a time: Cairo turns a clip of many rectangles under a
+        // shaped drawing into a mask the size of the layer, on every drawing call.
+        const int count = cairo_region_num_rectangles(layer.visible.get());
+        for (int i = 0; i < count; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(layer.visible.get(), i, &r);
+            const double s = options.scale;
+            cairo_save(cr);
+            cairo_rectangle(cr, r.x / s, r.y / s, r.width / s, r.height / s);
+            cairo_clip(cr);
+            if (layer.alpha < 1) {
+                cairo_push_group(cr);
+            }
+            paint(layer);
+            if (layer.alpha < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, layer.alpha);
+            }
+            cairo_restore(cr);
         }
-        cairo_restore(cr);
     }
 
     // Pop-up menus and lists opened in this process's windows float above everything.

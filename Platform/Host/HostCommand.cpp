@@ -1,5 +1,7 @@
 #include "Platform/Host/HostCommand.hpp"
 
+#include "Platform/Host/WindowOrder.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -177,8 +179,8 @@ void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& 
         host.change([&](HostState& state) {
             window.ownerName = appWithPID(state, pid).name.value_or("");
             window.number = state.nextWindowNumber++;
-            // A new window opens in front of the others.
-            state.windows.insert(state.windows.begin(), window);
+            // A new window opens in front of the others of its level.
+            placeWindow(state.windows, window, WindowPlacement::front);
         });
         out << window.number << "\n";
         return;

@@ -15,6 +15,9 @@ namespace {
 // overlays would do costs nothing here.
 class WindowListOnly : public LiveServices {
 public:
+    explicit WindowListOnly(MacContext& mac) : mac(mac) {}
+
+    MacContext& mac;
     std::optional<CaptureSnapshot> canned;
 
     std::optional<std::string> bundleIdentifier() override { return std::nullopt; }
@@ -28,7 +31,7 @@ public:
     void hideCountdown() override {}
     void screensChanged() override {}
     CaptureSnapshot windowSnapshot(const DetectionOptions& options) override {
-        return canned ? *canned : WindowList::snapshot(options);
+        return canned ? *canned : WindowList::snapshot(mac, options);
     }
     void startFrontTracker(std::function<void()>) override {}
     void installStatusItem(StageStore&) override {}
@@ -62,13 +65,13 @@ platform::host::HostState busyMacSharing() {
 
 void tickWithAShowLive(benchmark::State& loop, const std::shared_ptr<platform::host::Host>& host,
                        bool cannedList = false) {
-    platform::host::Host::setSharedForTesting(host);
+    MacContext mac(host);
     testkit::TempDir folder;
     auto clock = std::make_shared<ManualClock>(fromUnixSeconds(1'800'000'000));
-    auto services = std::make_shared<WindowListOnly>();
+    auto services = std::make_shared<WindowListOnly>(mac);
     if (cannedList) {
         DetectionOptions options;
-        services->canned = WindowList::snapshot(options);
+        services->canned = WindowList::snapshot(mac, options);
     }
     StageStore::LiveParts parts;
     parts.system = std::make_shared<FakeStageSystem>(FakeStageSystem::demoApps());
@@ -91,7 +94,6 @@ void tickWithAShowLive(benchmark::State& loop, const std::shared_ptr<platform::h
         loop.SkipWithError("the show ended during the run");
     }
     store->shutdown();
-    platform::host::Host::setSharedForTesting(nullptr);
 }
 
 void LiveTickInMemory(benchmark::State& loop) {

@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 #include <cmath>
-#include <map>
 #include <memory>
 
 namespace platform::screen::painting {
@@ -18,12 +17,6 @@ std::shared_ptr<ui::TextLayout> textLayout(const std::string& text, const ui::Fo
     environment.font = font;
     environment.lineLimit = 1;
     return ui::TextEngine::shared().layout(text, environment, std::nullopt);
-}
-
-// The chrome draws the same few symbols every frame: their glyphs are shaped once.
-ui::SymbolPainter& symbolPainter() {
-    static ui::SymbolPainter painter;
-    return painter;
 }
 
 } // namespace
@@ -53,13 +46,18 @@ void drawText(cairo_t* cr, const std::string& text, const ui::Font& font, Point 
     textLayout(text, font)->draw(cr, topLeft);
 }
 
-Size symbolSize(const std::string&, double size) {
-    return {size, size};
+Size symbolSize(const std::string& name, double size) {
+    return ui::SymbolRegistry::find(name) ? Size{size, size} : Size{};
 }
 
 void drawSymbol(cairo_t* cr, const std::string& name, double size, Point topLeft, const ui::RGBA& ink) {
+    if (!ui::SymbolRegistry::find(name)) {
+        return;
+    }
+    // The chrome draws the same few symbols every frame: one painter keeps their glyphs.
+    static ui::SymbolPainter painter;
     setSource(cr, ink);
-    symbolPainter().draw(cr, name, Rect(topLeft.x, topLeft.y, size, size), ui::FontWeight::regular);
+    painter.draw(cr, name, Rect(topLeft, Size{size, size}), ui::FontWeight::regular);
 }
 
 } // namespace platform::screen::painting

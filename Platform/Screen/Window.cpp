@@ -213,11 +213,22 @@ void Window::draw(cairo_t* cr, ui::ColorScheme scheme) {
             contentHost_->setColorScheme(scheme);
         }
         contentHost_->update();
-        ui::renderContent(cr, contentHost_->tree(), renderCaches_);
+        ui::renderContent(cr, contentHost_->tree(), caches_);
     } else if (drawContent_) {
         drawContent_(cr, size);
     }
     cairo_restore(cr);
+}
+
+void Window::drawFloating(cairo_t* cr) {
+    if (!contentHost_) {
+        return;
+    }
+    std::vector<const ui::RenderNode*> floating;
+    ui::collectFloating(contentHost_->tree(), floating);
+    for (const auto* node : floating) {
+        ui::renderContent(cr, *node, caches_);
+    }
 }
 
 void Window::advanceAnimations(double seconds) {
@@ -275,6 +286,12 @@ bool Window::keyDown(const ui::KeyEvent& event) {
     const bool used = contentHost_->keyDown(event);
     server_.setNeedsDisplay();
     return used;
+}
+
+void Window::scrollWheel(Point local, double dx, double dy) {
+    if (contentHost_ && contentHost_->scroll(local, dx, dy)) {
+        server_.setNeedsDisplay();
+    }
 }
 
 Rect Window::closeButtonRect() const {

@@ -94,8 +94,6 @@ public:
     void setContentDrawing(DrawCallback draw);
     // The host of the view content (absent for drawn content), for its state and for tests.
     ui::ViewHost* contentHost() { return contentHost_.get(); }
-    // What drawing the view content keeps between frames, its floating layers' included.
-    ui::RenderCaches& renderCaches() { return renderCaches_; }
     // Asks for a redraw; a view content is rebuilt first.
     void setNeedsDisplay();
     // Clicks on drawn content (a view content handles its own).
@@ -124,6 +122,8 @@ public:
     // The window server's side: draws the window (without its view content's floating layers) in
     // window coordinates, advances its animations, and passes clicks and keys to its content.
     void draw(cairo_t* cr, ui::ColorScheme scheme);
+    // The pop-ups and menus open in its view content, which float above every window.
+    void drawFloating(cairo_t* cr);
     void advanceAnimations(double seconds);
     bool isAnimating();
     void mouseMoved(Point local);
@@ -131,6 +131,8 @@ public:
     void mouseDown(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
     bool keyDown(const ui::KeyEvent& event);
+    // Scrolls the content's scroll view under the point (positive: towards its end).
+    void scrollWheel(Point local, double dx, double dy);
     // The close light of a titled window, in window coordinates.
     Rect closeButtonRect() const;
 
@@ -159,7 +161,7 @@ private:
 
     std::function<ui::View()> contentRoot_;
     std::unique_ptr<ui::ViewHost> contentHost_;
-    ui::RenderCaches renderCaches_;
+    ui::RenderCaches caches_;
     DrawCallback drawContent_;
 };
 

@@ -24,8 +24,8 @@ inline platform::host::HostState busyDesk() {
         const std::string name = "App " + std::to_string(i + 1);
         state.apps.push_back({pid, "com.example.app" + std::to_string(i), name, false,
                               platform::host::ActivationPolicy::regular, false, false});
-        state.windows.push_back({state.nextWindowNumber++, pid, name, 0,
-                                 base::Rect(40 + 70 * i, 40 + 40 * i, 760, 480), 1.0});
+        state.windows.push_back(
+            {state.nextWindowNumber++, pid, name, 0, base::Rect(40 + 70 * i, 40 + 40 * i, 760, 480), 1.0});
     }
     state.frontPID = 3000;
     return state;

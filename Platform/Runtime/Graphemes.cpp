@@ -1,10 +1,10 @@
-#include "OstrelKit/Demo/Graphemes.hpp"
+#include "Platform/Runtime/Graphemes.hpp"
 
 #include <memory>
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
-namespace ostrel {
+namespace platform::runtime {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::vector<std::string> graphemes(std::string_view utf8) {
     return pieces;
 }
 
-} // namespace ostrel
+} // namespace platform::runtime

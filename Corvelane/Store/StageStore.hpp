@@ -11,6 +11,7 @@
 #include "CorvelaneCore/Effects/FakeStageSystem.hpp"
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Effects/ManualClock.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureWatcher.hpp"
 #include "CorvelaneCore/Stage/RunSheet.hpp"
 #include "CorvelaneCore/Stage/Show.hpp"
@@ -18,7 +19,6 @@
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
-#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/UI/Animation.hpp"
 
@@ -149,6 +149,11 @@ public:
     void toggleSwitch(SwitchKind kind);
     void popoverWillOpen();
     void clearSheets();
+    // Selects `tab` when one is given (else the tab last shown stays); a live store then closes the
+    // dropdown and brings the settings window forward.
+    void openSettings(std::optional<SettingsTab> tab);
+    // Asks the app to quit; its quit path, not this call, runs shutdown(). A demo store has no app.
+    void quit();
 
     // Availability and system events.
     void refreshAvailability();

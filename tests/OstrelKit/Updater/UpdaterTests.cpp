@@ -181,6 +181,14 @@ TEST_F(UpdaterTest, AGoodUpdateDownloadsWithProgressAndBecomesReady) {
     });
     EXPECT_GE(partial, 2);
     EXPECT_NE(std::find(seen.begin(), seen.end(), Phase::downloading(feed, 0)), seen.end());
+
+    // Given up below 1 KiB/s, and 30 s after the announced length would take at that speed.
+    const auto archiveRequest =
+        std::find_if(h.http.requests.begin(), h.http.requests.end(),
+                     [](const auto& request) { return request.url == UpdaterHarness::archiveURL; });
+    ASSERT_NE(archiveRequest, h.http.requests.end());
+    EXPECT_EQ(archiveRequest->limits.minimumSpeed, 1024);
+    EXPECT_EQ(archiveRequest->limits.totalTimeout, 30 + static_cast<double>(feed.download->length) / 1024);
 }
 
 TEST_F(UpdaterTest, OverlappingChecksStartOneDownloadAndLeaveItAlone) {

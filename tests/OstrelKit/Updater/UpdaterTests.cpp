@@ -90,6 +90,19 @@ TEST_F(UpdaterTest, AUserCheckShowsTheCheckingWindowBeforeTheRequestIsSent) {
     EXPECT_EQ(request.limits.totalTimeout, 20);
 }
 
+TEST_F(UpdaterTest, WithoutARunnerTheCheckRunsOnAThreadOfItsOwnAndReportsOnTheMainLoop) {
+    h.offer("1.2", h.release("1.2"));
+    h.ownBackgroundThread = true;
+    auto updater = h.make();
+    updater->check(true);
+    h.scheduler.waitForPosted();
+    EXPECT_EQ(updater->phase(), Phase::checking()); // nothing changes off the main loop
+    h.scheduler.runPending();
+    EXPECT_EQ(updater->phase(), Phase::upToDate());
+    ASSERT_EQ(h.http.requestThreads.size(), 1u);
+    EXPECT_NE(h.http.requestThreads.front(), std::this_thread::get_id());
+}
+
 TEST_F(UpdaterTest, AFailedCheckIsIdleInTheBackgroundAndAMessageForTheUser) {
     h.limits.maxFeedBytes = 4096;
     const std::string goodFeed = R"({"version": "1.2", "url": "https://example.com"})";

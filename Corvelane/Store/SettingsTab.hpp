@@ -1,9 +1,8 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace corvelane {
@@ -16,9 +15,9 @@ inline constexpr std::array<SettingsTab, 8> allSettingsTabs{
     SettingsTab::switches, SettingsTab::quiet, SettingsTab::runSheets, SettingsTab::updates,
 };
 
-// The case name: "stage", "menuBar", …
-std::string_view rawValue(SettingsTab tab);
-template <>
-std::optional<SettingsTab> fromRaw<SettingsTab>(std::string_view text);
+// The case names, in declaration order.
+constexpr std::array<std::string_view, 8> rawValues(SettingsTab) {
+    return {"stage", "cues", "backdrop", "menuBar", "switches", "quiet", "runSheets", "updates"};
+}
 
 } // namespace corvelane

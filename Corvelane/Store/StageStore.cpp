@@ -1,7 +1,7 @@
 #include "Corvelane/Store/StageStore.hpp"
 
-#include "Corvelane/CorvelaneApp/AppPaths.hpp"
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Platform/UI/State.hpp"

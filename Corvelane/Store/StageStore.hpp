@@ -18,7 +18,7 @@
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/UI/Animation.hpp"
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/CueRecord.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureSource.hpp"
 #include "CorvelaneCore/Stage/EndReason.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "StoreFixture.hpp"
 

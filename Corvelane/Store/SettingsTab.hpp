@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace corvelane {
@@ -15,7 +16,7 @@ inline constexpr std::array<SettingsTab, 8> allSettingsTabs{
     SettingsTab::switches, SettingsTab::quiet, SettingsTab::runSheets, SettingsTab::updates,
 };
 
-// The case names, in declaration order.
+// The case names in tab order: "stage", "menuBar", …
 constexpr std::array<std::string_view, 8> rawValues(SettingsTab) {
     return {"stage", "cues", "backdrop", "menuBar", "switches", "quiet", "runSheets", "updates"};
 }

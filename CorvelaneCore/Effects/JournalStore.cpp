@@ -1,7 +1,5 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-
 namespace corvelane {
 
 std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>& entries) {
@@ -42,29 +40,36 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
     }
 }
 
-void JournalStore::save(const std::vector<JournalEntry>& entries) noexcept {
+void JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {
     if (frozen_) {
         return;
     }
     ++saves_;
     try {
-        if (!url_) {
-            memory_ = entries;
-            return;
-        }
-        std::error_code ignored;
-        if (entries.empty()) {
-            std::filesystem::remove(*url_, ignored);
-            return;
-        }
-        if (url_->has_parent_path()) {
-            std::filesystem::create_directories(url_->parent_path(), ignored);
-        }
-        if (const auto text = encode(entries)) {
-            writeFileAtomically(*url_, *text);
+        write(entries, durability);
+        if (onSave) {
+            onSave(durability);
         }
     } catch (...) {
         // Saving never fails towards the Director; the next save writes the whole list again.
+    }
+}
+
+void JournalStore::write(const std::vector<JournalEntry>& entries, Durability durability) {
+    if (!url_) {
+        memory_ = entries;
+        return;
+    }
+    std::error_code ignored;
+    if (entries.empty()) {
+        std::filesystem::remove(*url_, ignored);
+        return;
+    }
+    if (url_->has_parent_path()) {
+        std::filesystem::create_directories(url_->parent_path(), ignored);
+    }
+    if (const auto text = encode(entries)) {
+        writeFileAtomically(*url_, *text, durability);
     }
 }
 

@@ -45,18 +45,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeTemporary(std::string& temp, std::string_view bytes, int& fdOut) {
+bool writeTemporary(std::string& temp, std::string_view bytes, Durability durability, int& fdOut) {
     Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return false;
     }
     fdOut = fd.get();
-    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+    return writeAll(fd.get(), bytes) && (durability != Durability::onDisk || ::fsync(fd.get()) == 0) &&
+           fd.close();
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability) noexcept {
     try {
         if (path.filename().empty()) {
             return false;
@@ -64,7 +66,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
         std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
         int fd = -1;
-        if (!writeTemporary(temp, bytes, fd)) {
+        if (!writeTemporary(temp, bytes, durability, fd)) {
             if (fd >= 0) {
                 ::unlink(temp.c_str());
             }
@@ -73,6 +75,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (::rename(temp.c_str(), path.c_str()) != 0) {
             ::unlink(temp.c_str());
             return false;
+        }
+        if (durability != Durability::onDisk) {
+            return true;
         }
         // The rename is only durable once the folder's entry is on disk.
         Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

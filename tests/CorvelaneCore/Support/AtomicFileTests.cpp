@@ -22,15 +22,18 @@ std::vector<std::string> names(const fs::path& folder) {
 } // namespace
 
 TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
-    testkit::TempDir dir;
-    const auto file = dir / "state.json";
-    ASSERT_TRUE(writeFileAtomically(file, "first"));
-    EXPECT_EQ(readWholeFile(file), "first");
-    ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6)));
-    EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
-    ASSERT_TRUE(writeFileAtomically(file, ""));
-    EXPECT_EQ(readWholeFile(file), "");
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+    for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
+        testkit::TempDir dir;
+        const auto file = dir / "state.json";
+        ASSERT_TRUE(writeFileAtomically(file, "first", durability));
+        EXPECT_EQ(readWholeFile(file), "first");
+        ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6), durability));
+        EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
+        ASSERT_TRUE(writeFileAtomically(file, "", durability));
+        EXPECT_EQ(readWholeFile(file), "");
+        EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+        EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x", durability));
+    }
 }
 
 TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {

@@ -170,6 +170,14 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     return outcome;
 }
 
+std::vector<CueRecord> Director::claimAll(const std::vector<Cue>& cues, const std::string& owner) {
+    const auto logLength = log_.size();
+    for (const auto& cue : cues) {
+        claim(cue.key, cue.value, owner);
+    }
+    return recordsSince(logLength);
+}
+
 std::optional<CueOutcome> Director::release(const EffectKey& key, const std::string& owner) {
     const auto at = position(key);
     if (!at) {

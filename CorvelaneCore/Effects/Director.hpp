@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvelaneCore/Effects/Cue.hpp"
 #include "CorvelaneCore/Effects/CueRecord.hpp"
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/JournalStore.hpp"
@@ -47,6 +48,8 @@ public:
     // A claim that changes the Mac waits for the disk once, for its write-ahead save; every
     // other save of a claim or a release is written without waiting.
     CueOutcome claim(const EffectKey& key, const JournalValue& value, const std::string& owner);
+    // Claims each cue in order for the owner; returns the records of the call, oldest first.
+    std::vector<CueRecord> claimAll(const std::vector<Cue>& cues, const std::string& owner);
     // Absent when the owner held nothing under that key.
     std::optional<CueOutcome> release(const EffectKey& key, const std::string& owner);
     // Releases everything the owner holds, newest first; returns the records of the call.

@@ -60,17 +60,12 @@ void JournalStore::write(const std::vector<JournalEntry>& entries, Durability du
         memory_ = entries;
         return;
     }
-    std::error_code ignored;
     if (entries.empty()) {
+        std::error_code ignored;
         std::filesystem::remove(*url_, ignored);
         return;
     }
-    if (url_->has_parent_path()) {
-        std::filesystem::create_directories(url_->parent_path(), ignored);
-    }
-    if (const auto text = encode(entries)) {
-        writeFileAtomically(*url_, *text, durability);
-    }
+    saveEncoded(*url_, encode(entries), durability);
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

@@ -87,6 +87,19 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
 }
 
+bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability) noexcept {
+    try {
+        if (path.has_parent_path()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        }
+        return text && writeFileAtomically(path, *text, durability);
+    } catch (...) {
+        return false;
+    }
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept {
     try {
         Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -28,6 +28,13 @@ enum class Durability {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability = Durability::onDisk) noexcept;
 
+// How a state file is saved: the folder that holds `path` is created with its parents (a
+// failure is left to the write to report), then the file is replaced with `text` atomically.
+// Nothing is written when `text` is absent, which is how an encoder says that a value cannot
+// be written faithfully.
+bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability = Durability::onDisk) noexcept;
+
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept;
 

@@ -228,6 +228,26 @@ TEST(DirectorClaim, ErrorsOfOtherTypesBecomeFailures) {
     EXPECT_FALSE(rig.director->hasOutstanding());
 }
 
+TEST(DirectorClaim, ClaimAllClaimsInOrderAndReturnsTheRecordsOfTheCall) {
+    DirectorRig rig;
+    rig.director->claim(dark, on, "stage");
+    rig.fake->failWrites.insert(EffectKind::alertVolume);
+    const auto records = rig.director->claimAll(
+        {{dock, on}, {dark, on}, {volume, JournalValue::number(0)}, {dock, off}}, "switch.quiet");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].key, dock);
+    EXPECT_EQ(records[3].key, dock);
+    EXPECT_EQ(outcomes(records)[1], CueOutcome::joined());
+    EXPECT_TRUE(outcomes(records)[2].isProblem());
+    EXPECT_EQ(outcomes(records)[3], CueOutcome::applied());
+    EXPECT_EQ(rig.director->log().size(), 5u);
+    EXPECT_EQ(rig.director->keys("switch.quiet"), (std::vector<EffectKey>{dark, dock}));
+
+    const auto saves = rig.store->saves();
+    EXPECT_TRUE(rig.director->claimAll({}, "stage").empty());
+    EXPECT_EQ(rig.store->saves(), saves);
+}
+
 TEST(DirectorRelease, UnknownKeyOrOwnerDoesNothing) {
     DirectorRig rig;
     rig.director->claim(dock, on, "stage");

@@ -49,6 +49,18 @@ TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{"taken"});
 }
 
+TEST(AtomicFile, SavingEncodedTextCreatesTheFolderAndWritesOnlyWhatWasEncoded) {
+    testkit::TempDir dir;
+    const auto file = dir / "deep" / "er" / "state.json";
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_TRUE(fs::is_directory(dir / "deep" / "er"));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(saveEncoded(file, "{}", Durability::atomicOnly));
+    EXPECT_EQ(readWholeFile(file), "{}");
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_EQ(readWholeFile(file), "{}");
+}
+
 TEST(AtomicFile, ReadingAMissingFileOrAFolderGivesNothing) {
     testkit::TempDir dir;
     EXPECT_FALSE(readWholeFile(dir / "none"));

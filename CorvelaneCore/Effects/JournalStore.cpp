@@ -1,5 +1,7 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
+
 namespace corvelane {
 
 std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>& entries) {

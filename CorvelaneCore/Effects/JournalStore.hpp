@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -326,6 +326,8 @@ Json encodeState(const HostState& state) {
     });
     j["nextAssertionID"] = state.nextAssertionID;
     j["screenSaverStarts"] = state.screenSaverStarts;
+    codec::putOptional(j, "pasteboardText", state.pasteboardText);
+    j["pasteboardChangeCount"] = state.pasteboardChangeCount;
     j["shortcuts"] = encodeList(state.shortcuts, [](const Shortcut& s) {
         Json o{
             {"name", s.name}, {"output", rawValue(s.output)}, {"text", s.text}, {"exitStatus", s.exitStatus}};
@@ -416,6 +418,9 @@ HostState decodeState(const Json& j) {
     });
     state.nextAssertionID = codec::required<std::uint32_t>(j, "nextAssertionID");
     state.screenSaverStarts = codec::required<std::int64_t>(j, "screenSaverStarts");
+    // A state file from before the pasteboard existed reads as an empty pasteboard.
+    state.pasteboardText = codec::optional<std::string>(j, "pasteboardText");
+    state.pasteboardChangeCount = codec::optional<std::int64_t>(j, "pasteboardChangeCount").value_or(0);
     state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {
         return Shortcut{codec::required<std::string>(o, "name"), codec::optional<bool>(o, "setsDoNotDisturb"),
                         decodeName<ShortcutOutput>(o, "output", shortcutOutputFromRaw),

@@ -4,7 +4,11 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UnixAddress.hpp"
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -12,7 +16,11 @@
 
 namespace platform::runtime {
 
-IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
+namespace {
+
+// Connects to the instance's socket and sends the message's line; on success `fd` holds the
+// connection, which the caller closes.
+IpcDelivery connectAndSend(const std::filesystem::path& folder, const IpcMessage& message, int& fd) {
     const auto line = formatIpcLine(message);
     if (!line) {
         return IpcDelivery::refused;
@@ -32,7 +40,7 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
         return IpcDelivery::failed;
     }
 
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return IpcDelivery::failed;
     }
@@ -42,6 +50,7 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
     if (connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
         close(fd);
+        fd = -1;
         return error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed;
     }
     std::size_t sent = 0;
@@ -52,12 +61,58 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
         }
         if (n <= 0) {
             close(fd);
+            fd = -1;
             return IpcDelivery::failed;
         }
         sent += static_cast<std::size_t>(n);
     }
-    close(fd);
     return IpcDelivery::sent;
+}
+
+} // namespace
+
+IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
+    int fd = -1;
+    const auto delivery = connectAndSend(folder, message, fd);
+    if (fd >= 0) {
+        close(fd);
+    }
+    return delivery;
+}
+
+IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
+    int fd = -1;
+    IpcReply reply{connectAndSend(folder, message, fd), std::nullopt};
+    if (fd < 0) {
+        return reply;
+    }
+    shutdown(fd, SHUT_WR); // the request is whole
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    IpcLineReader reader;
+    std::array<char, 1024> buffer;
+    for (;;) {
+        const auto left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd readable{fd, POLLIN, 0};
+        if (left <= 0 || poll(&readable, 1, static_cast<int>(std::ceil(left))) <= 0) {
+            break; // no answer in time
+        }
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reply.answer = reader.finish();
+            break;
+        }
+        if (auto lines = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            !lines.empty()) {
+            reply.answer = std::move(lines.front());
+            break;
+        }
+    }
+    close(fd);
+    return reply;
 }
 
 } // namespace platform::runtime

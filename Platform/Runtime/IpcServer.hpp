@@ -9,14 +9,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace platform::runtime {
 
 // The live instance's end of the per-user socket: accepts connections from processes of the same
 // user and hands each well-formed line to the handler on the run loop; anything else is dropped.
+// A responder may answer a line with one line of its own, written back on the same connection.
 class IpcServer {
 public:
     using Handler = std::function<void(const IpcMessage&)>;
+    using Responder = std::function<std::optional<std::string>(const IpcMessage&)>;
 
     // More open connections than this and the oldest is closed.
     static constexpr std::size_t maxConnections = 16;
@@ -29,6 +33,7 @@ public:
     // Listens in the locked folder; holding the lock proves any socket already there was left by
     // an instance that has died, so it is replaced. Throws std::system_error on failure.
     IpcServer(RunLoop& loop, const InstanceLock& lock, Handler handler);
+    IpcServer(RunLoop& loop, const InstanceLock& lock, Responder responder);
     ~IpcServer();
     IpcServer(const IpcServer&) = delete;
     IpcServer& operator=(const IpcServer&) = delete;
@@ -42,11 +47,11 @@ private:
 
     void acceptAll();
     void readFrom(int fd);
-    void deliver(const std::string& line);
+    void deliver(int fd, const std::string& line);
     void drop(int fd);
 
     RunLoop& loop_;
-    Handler handler_;
+    Responder responder_;
     std::filesystem::path path_;
     int listener_ = -1;
     RunLoop::SourceId listenSource_ = 0;

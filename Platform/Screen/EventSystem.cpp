@@ -206,6 +206,17 @@ void EventSystem::mouseUp(Point location, MouseButton button, std::uint64_t flag
     }
 }
 
+void EventSystem::scrollWheel(Point location, double dx, double dy) {
+    moveTo(location);
+    if (!passesTaps(CGEventType::scrollWheel, 0)) {
+        return;
+    }
+    const HitTarget target = hitTest(server_, location);
+    if (target.window) {
+        target.window->scrollWheel(target.local, dx, dy);
+    }
+}
+
 void EventSystem::sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,
                                  std::uint64_t flags) {
     const auto& statusButton = item->button();

@@ -48,6 +48,8 @@ public:
     void mouseMoved(Point location);
     void mouseDown(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
     void mouseUp(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
+    // The wheel or trackpad over a point: the window there scrolls (positive: towards the end).
+    void scrollWheel(Point location, double dx, double dy);
     // Keeps the pointer's place in the host for other processes; moves alone do not write it.
     void savePointer();
 

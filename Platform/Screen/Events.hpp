@@ -23,6 +23,7 @@ enum class CGEventType : std::uint32_t {
     flagsChanged = 12,
     // The media, brightness and volume keys (NX_SYSDEFINED).
     systemDefined = 14,
+    scrollWheel = 22,
     tapDisabledByTimeout = 0xFFFFFFFE,
     tapDisabledByUserInput = 0xFFFFFFFF,
 };

@@ -20,6 +20,7 @@ namespace {
 constexpr double frameInterval = 1.0 / 60;
 constexpr double pointerSettle = 0.5; // the pointer's place is saved once it rests this long
 constexpr double fitShare = 0.9;      // of the real screen the window may take at most
+constexpr double wheelStep = 16;      // points one notch of the wheel scrolls
 
 double secondsNow() {
     using namespace std::chrono;
@@ -295,13 +296,23 @@ struct Presenter::Impl {
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE: {
             const auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
-            if (button->detail != 1 && button->detail != 3) {
-                break; // the wheel and extra buttons
-            }
             const Point p = displayPoint(button->event_x, button->event_y);
+            const bool press = (event->response_type & ~0x80) == XCB_BUTTON_PRESS;
+            if (button->detail >= 4 && button->detail <= 7) {
+                // The wheel: buttons 4 and 5 up and down, 6 and 7 left and right.
+                if (press) {
+                    const double step[] = {-wheelStep, wheelStep};
+                    events.scrollWheel(p, button->detail >= 6 ? step[button->detail - 6] : 0,
+                                       button->detail <= 5 ? step[button->detail - 4] : 0);
+                }
+                break;
+            }
+            if (button->detail != 1 && button->detail != 3) {
+                break; // extra buttons
+            }
             const MouseButton which = button->detail == 1 ? MouseButton::left : MouseButton::right;
             const std::uint64_t flags = macModifierFlags(button->state);
-            if ((event->response_type & ~0x80) == XCB_BUTTON_PRESS) {
+            if (press) {
                 events.mouseDown(p, which, flags);
                 events.savePointer();
             } else {

@@ -277,6 +277,12 @@ bool Window::keyDown(const ui::KeyEvent& event) {
     return used;
 }
 
+void Window::scrollWheel(Point local, double dx, double dy) {
+    if (contentHost_ && contentHost_->scroll(local, dx, dy)) {
+        server_.setNeedsDisplay();
+    }
+}
+
 Rect Window::closeButtonRect() const {
     // The kit's chrome puts the first light 8 pt in, centred in the title bar, 12 pt across.
     return isTitled() ? Rect(8, (titleBarHeight - 12) / 2, 12, 12) : Rect();

@@ -128,6 +128,8 @@ public:
     void mouseDown(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
     bool keyDown(const ui::KeyEvent& event);
+    // Scrolls the content's scroll view under the point (positive: towards its end).
+    void scrollWheel(Point local, double dx, double dy);
     // The close light of a titled window, in window coordinates.
     Rect closeButtonRect() const;
 

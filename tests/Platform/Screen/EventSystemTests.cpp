@@ -1,4 +1,5 @@
 #include "Platform/UI/KeyMonitor.hpp"
+#include "Platform/UI/TestDriver.hpp"
 #include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,25 @@ TEST(EventSystem, ThePointerIsTheMacsAndOutsideMovesWin) {
     EXPECT_EQ(events.displayMouseLocation(), (Point{600, 300}));
     events.mouseMoved({610, 310});
     EXPECT_EQ(events.displayMouseLocation(), (Point{610, 310}));
+}
+
+TEST(EventSystem, TheWheelScrollsTheWindowUnderThePointer) {
+    ScreenFixture f;
+    auto window = std::make_shared<Window>(f.server, Rect(100, 500, 200, 100), StyleMask::nonactivatingPanel);
+    window->setContentView([] {
+        std::vector<platform::ui::View> rows;
+        for (int i = 0; i < 30; ++i) {
+            rows.push_back(platform::ui::Text("Row " + std::to_string(i)));
+        }
+        return platform::ui::ScrollView(platform::ui::Axis::vertical, platform::ui::VStack(rows));
+    });
+    window->orderFrontRegardless();
+    const auto top = [&] {
+        return platform::ui::TestDriver(*window->contentHost()).find("Row 0")->frame.minY();
+    };
+    const double before = top();
+    f.server.events().scrollWheel({150, 350}, 0, 40); // display (100…300, 300…400)
+    EXPECT_EQ(top(), before - 40);
+    f.server.events().scrollWheel({700, 700}, 0, 40); // elsewhere: not this window
+    EXPECT_EQ(top(), before - 40);
 }

@@ -1,6 +1,6 @@
 #include "Corvelane/RealStage/RealStageSystem.hpp"
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/RealStage/EffectTargets.hpp"
 #include "Corvelane/RealSystem/AppleScript.hpp"
 #include "Corvelane/RealSystem/Displays.hpp"

@@ -1,5 +1,5 @@
 // RealStageSystem::write: each kind's change on the Mac.
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/RealStage/EffectTargets.hpp"
 #include "Corvelane/RealStage/RealStageSystem.hpp"
 #include "Corvelane/RealSystem/AppleScript.hpp"

@@ -2,7 +2,7 @@
 
 #include "Corvelane/RealSystem/FrontTracker.hpp"
 #include "Corvelane/RealSystem/KeepAwake.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Host/Host.hpp"
 
 #include <cstdint>

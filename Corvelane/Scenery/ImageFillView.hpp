@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Media/Picture.hpp"
 #include "Platform/UI/Color.hpp"
 

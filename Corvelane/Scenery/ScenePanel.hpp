@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Screen/Window.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 

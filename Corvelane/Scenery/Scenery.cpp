@@ -1,6 +1,6 @@
 #include "Corvelane/Scenery/Scenery.hpp"
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
 
 namespace corvelane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <cairo.h>
 

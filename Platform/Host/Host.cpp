@@ -1,7 +1,7 @@
 #include "Platform/Host/Host.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/JsonCodec.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <algorithm>
@@ -30,11 +30,11 @@ std::optional<std::pair<std::int64_t, std::uintmax_t>> signature(const std::file
 
 std::optional<HostState> readStateFile(const std::filesystem::path& file) {
     try {
-        const auto text = corvelane::readWholeFile(file);
+        const auto text = base::readWholeFile(file);
         if (!text) {
             return std::nullopt;
         }
-        const auto json = corvelane::jsoncodec::parse<nlohmann::json>(*text);
+        const auto json = base::jsoncodec::parse<nlohmann::json>(*text);
         if (!json) {
             return std::nullopt;
         }
@@ -181,8 +181,8 @@ void Host::save() {
     if (file_->has_parent_path()) {
         std::filesystem::create_directories(file_->parent_path(), ignored);
     }
-    const auto text = corvelane::jsoncodec::dumpStrict(encodeState(state_), 2);
-    lastSaveSucceeded_ = text && corvelane::writeFileAtomically(*file_, *text);
+    const auto text = base::jsoncodec::dumpStrict(encodeState(state_), 2);
+    lastSaveSucceeded_ = text && base::writeFileAtomically(*file_, *text);
     seen_ = signature(*file_);
 }
 

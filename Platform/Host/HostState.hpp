@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <cstdint>
 #include <map>
@@ -40,7 +40,7 @@ struct WindowRecord {
     std::optional<std::int32_t> ownerPID;
     std::optional<std::string> ownerName;
     std::optional<std::int64_t> layer;
-    std::optional<corvelane::Rect> bounds;
+    std::optional<base::Rect> bounds;
     std::optional<double> alpha;
     // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
     bool realProcess = false;
@@ -65,7 +65,7 @@ struct AppDisplayMode {
 
 struct DisplayRecord {
     std::uint32_t id = 0;
-    corvelane::Rect frame;
+    base::Rect frame;
     double backingScale = 2;
     bool online = true;
     // Whether the screen's device description carries its display number.
@@ -177,7 +177,7 @@ struct HostState {
     // The hot keys apps hold; another app's combination is taken for everyone else.
     std::vector<HotKeyRecord> hotKeys;
     // The pointer, in the displays' space; absent: the middle of the main display.
-    std::optional<corvelane::Point> mouseLocation;
+    std::optional<base::Point> mouseLocation;
 
     // A fresh Mac: Finder, System Events and a few apps with windows, one display with
     // recording modes, a built-in microphone, a camera, light appearance, a visible Dock, the
@@ -211,7 +211,7 @@ inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents
 bool processIsAlive(std::int32_t pid);
 
 nlohmann::json encodeState(const HostState& state);
-// Throws corvelane::DecodeError on anything malformed.
+// Throws base::DecodeError on anything malformed.
 HostState decodeState(const nlohmann::json& json);
 
 } // namespace platform::host

@@ -1,6 +1,6 @@
 #include "Platform/Media/PictureFile.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "Platform/Media/LibavImageDecoder.hpp"
 
 #include <cstring>
@@ -107,7 +107,7 @@ std::optional<Picture> loadPicture(const std::filesystem::path& path, const Pict
     if (error || size > limits.maxFileBytes) {
         return std::nullopt;
     }
-    const auto bytes = corvelane::readWholeFile(path);
+    const auto bytes = base::readWholeFile(path);
     if (!bytes || bytes->size() > limits.maxFileBytes) {
         return std::nullopt;
     }
@@ -129,7 +129,7 @@ std::optional<std::string> encodePNG(const Picture& picture) {
 
 bool writePNG(const Picture& picture, const std::filesystem::path& path) {
     const auto bytes = encodePNG(picture);
-    return bytes && corvelane::writeFileAtomically(path, *bytes);
+    return bytes && base::writeFileAtomically(path, *bytes);
 }
 
 } // namespace platform::media

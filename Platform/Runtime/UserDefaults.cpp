@@ -1,6 +1,6 @@
 #include "Platform/Runtime/UserDefaults.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@ namespace platform::runtime {
 namespace fs = std::filesystem;
 
 UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
-    const auto text = corvelane::readWholeFile(file_);
+    const auto text = base::readWholeFile(file_);
     if (!text) {
         return;
     }
@@ -54,7 +54,7 @@ bool UserDefaults::save(const std::string& text) const {
         }
         ::chmod(folder.c_str(), 0700);
     }
-    return corvelane::writeFileAtomically(file_, text);
+    return base::writeFileAtomically(file_, text);
 }
 
 } // namespace platform::runtime

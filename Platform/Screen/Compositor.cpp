@@ -6,8 +6,6 @@
 #include "Platform/Screen/MenuBar.hpp"
 #include "Platform/Screen/WindowFrames.hpp"
 #include "Platform/Screen/WindowServer.hpp"
-#include "Platform/UI/Renderer.hpp"
-#include "Platform/UI/Tree.hpp"
 
 #include <algorithm>
 #include <cairo.h>
@@ -221,15 +219,10 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
 
     // Pop-up menus and lists opened in this process's windows float above everything.
     for (const auto& layer : layers) {
-        if (!layer.window || !layer.window->contentHost()) {
-            continue;
-        }
-        std::vector<const ui::RenderNode*> floating;
-        ui::collectFloating(layer.window->contentHost()->tree(), floating);
-        for (const auto* node : floating) {
+        if (layer.window) {
             cairo_save(cr);
             cairo_translate(cr, layer.frame.minX(), layer.frame.minY());
-            ui::renderContent(cr, *node);
+            layer.window->drawFloating(cr);
             cairo_restore(cr);
         }
     }

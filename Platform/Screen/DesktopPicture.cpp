@@ -64,7 +64,7 @@ cairo_surface_t* DesktopPicture::surface(const std::optional<std::string>& file,
     if (picture && !picture->isEmpty()) {
         const auto place =
             media::aspectFill({static_cast<double>(picture->width()), static_cast<double>(picture->height())},
-                              corvelane::Rect(0, 0, width, height));
+                              base::Rect(0, 0, width, height));
         const auto source = picture->surface();
         cairo_translate(cr, place.minX(), place.minY());
         cairo_scale(cr, place.width() / picture->width(), place.height() / picture->height());

@@ -1,11 +1,11 @@
 #include "Platform/Screen/Painting.hpp"
 
+#include "Platform/UI/SymbolPainter.hpp"
 #include "Platform/UI/Symbols.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
 #include <cairo.h>
 #include <cmath>
-#include <map>
 #include <memory>
 
 namespace platform::screen::painting {
@@ -17,20 +17,6 @@ std::shared_ptr<ui::TextLayout> textLayout(const std::string& text, const ui::Fo
     environment.font = font;
     environment.lineLimit = 1;
     return ui::TextEngine::shared().layout(text, environment, std::nullopt);
-}
-
-// Symbol glyphs are laid out once per name and size: the chrome draws the same few every frame.
-std::shared_ptr<ui::TextLayout> symbolLayout(const std::string& name, double size) {
-    static std::map<std::pair<std::string, double>, std::shared_ptr<ui::TextLayout>> cache;
-    const auto key = std::pair{name, size};
-    if (const auto found = cache.find(key); found != cache.end()) {
-        return found->second;
-    }
-    const auto glyph = ui::SymbolRegistry::glyphName(name);
-    auto layout =
-        glyph ? ui::TextEngine::shared().glyphs(*glyph, ui::SymbolRegistry::fontFamily, size) : nullptr;
-    cache.emplace(key, layout);
-    return layout;
 }
 
 } // namespace
@@ -61,15 +47,17 @@ void drawText(cairo_t* cr, const std::string& text, const ui::Font& font, Point 
 }
 
 Size symbolSize(const std::string& name, double size) {
-    const auto layout = symbolLayout(name, size);
-    return layout ? layout->size() : Size{};
+    return ui::SymbolRegistry::find(name) ? Size{size, size} : Size{};
 }
 
 void drawSymbol(cairo_t* cr, const std::string& name, double size, Point topLeft, const ui::RGBA& ink) {
-    if (const auto layout = symbolLayout(name, size)) {
-        setSource(cr, ink);
-        layout->draw(cr, topLeft);
+    if (!ui::SymbolRegistry::find(name)) {
+        return;
     }
+    // The chrome draws the same few symbols every frame: one painter keeps their glyphs.
+    static ui::SymbolPainter painter;
+    setSource(cr, ink);
+    painter.draw(cr, name, Rect(topLeft, Size{size, size}), ui::FontWeight::regular);
 }
 
 } // namespace platform::screen::painting

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 #include "Platform/Host/Host.hpp"
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 
 namespace platform::screen {
 
-using corvelane::Point;
-using corvelane::Rect;
-using corvelane::Size;
+using base::Point;
+using base::Rect;
+using base::Size;
 
 // The one conversion between the two spaces a screen is described in: the displays' space
 // (origin at the top left of the primary display, y down: the window list, CGDisplayBounds) and

@@ -213,11 +213,22 @@ void Window::draw(cairo_t* cr, ui::ColorScheme scheme) {
             contentHost_->setColorScheme(scheme);
         }
         contentHost_->update();
-        ui::renderContent(cr, contentHost_->tree());
+        ui::renderContent(cr, contentHost_->tree(), caches_);
     } else if (drawContent_) {
         drawContent_(cr, size);
     }
     cairo_restore(cr);
+}
+
+void Window::drawFloating(cairo_t* cr) {
+    if (!contentHost_) {
+        return;
+    }
+    std::vector<const ui::RenderNode*> floating;
+    ui::collectFloating(contentHost_->tree(), floating);
+    for (const auto* node : floating) {
+        ui::renderContent(cr, *node, caches_);
+    }
 }
 
 void Window::advanceAnimations(double seconds) {

@@ -3,6 +3,7 @@
 #include "Platform/Screen/Screen.hpp"
 #include "Platform/Screen/WindowLevel.hpp"
 #include "Platform/UI/Color.hpp"
+#include "Platform/UI/RenderCaches.hpp"
 #include "Platform/UI/View.hpp"
 #include "Platform/UI/ViewHost.hpp"
 
@@ -121,6 +122,8 @@ public:
     // The window server's side: draws the window (without its view content's floating layers) in
     // window coordinates, advances its animations, and passes clicks and keys to its content.
     void draw(cairo_t* cr, ui::ColorScheme scheme);
+    // The pop-ups and menus open in its view content, which float above every window.
+    void drawFloating(cairo_t* cr);
     void advanceAnimations(double seconds);
     bool isAnimating();
     void mouseMoved(Point local);
@@ -158,6 +161,7 @@ private:
 
     std::function<ui::View()> contentRoot_;
     std::unique_ptr<ui::ViewHost> contentHost_;
+    ui::RenderCaches caches_;
     DrawCallback drawContent_;
 };
 

@@ -16,7 +16,7 @@ inline platform::host::HostState busyDesk() {
     auto state = platform::host::HostState::fresh();
     state.windows.clear();
     auto& display = state.displays.front();
-    display.frame = corvelane::Rect(0, 0, 1440, 900);
+    display.frame = base::Rect(0, 0, 1440, 900);
     display.currentModeID.reset();
     display.backingScale = 2;
     for (std::int32_t i = 0; i < 10; ++i) {
@@ -24,8 +24,8 @@ inline platform::host::HostState busyDesk() {
         const std::string name = "App " + std::to_string(i + 1);
         state.apps.push_back({pid, "com.example.app" + std::to_string(i), name, false,
                               platform::host::ActivationPolicy::regular, false, false});
-        state.windows.push_back({state.nextWindowNumber++, pid, name, 0,
-                                 corvelane::Rect(40 + 70 * i, 40 + 40 * i, 760, 480), 1.0});
+        state.windows.push_back(
+            {state.nextWindowNumber++, pid, name, 0, base::Rect(40 + 70 * i, 40 + 40 * i, 760, 480), 1.0});
     }
     state.frontPID = 3000;
     return state;

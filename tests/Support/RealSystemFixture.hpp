@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/RealSystem/MacContext.hpp"
 #include "CorvelaneCore/Effects/ManualClock.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"

@@ -58,7 +58,7 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.displays.front().appMode = AppDisplayMode{dead, 2};
         state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                               false, false, true});
-        state.windows.push_back({77, dead, "Corvelane", 0, corvelane::Rect(0, 0, 9, 9), 1.0, true});
+        state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
         state.frontPID = dead;
     });
     auto host = Host::backedBy(file);

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <unistd.h>
 
-namespace corvelane {
+namespace base {
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
 }
-} // namespace corvelane
+} // namespace base
 
 namespace screentest {
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or
+// the new one: a temporary file in the same folder is written and flushed to disk, renamed
+// over the target, and the folder is flushed. On failure the previous file stays as it was
+// and no temporary is left behind. The folder must exist already; it is never created.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept;
+
+// The whole content of a regular file, or nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept;
+
+} // namespace base

@@ -1,5 +1,7 @@
 # Assembles the app bundle around the one executable and seals it:
-#   <bundle>/Contents/{MacOS/Corvelane, Info.plist, Resources/, CodeSeal}
+#   <bundle>/Contents/{MacOS/Corvelane, Info.plist, Resources/, Resources/Fonts/, CodeSeal}
+# Resources/Fonts holds the view kit's fonts (gathered by the corvelane-fonts target), which the
+# kit registers for its own process at start-up.
 include_guard(GLOBAL)
 
 set(CORVELANE_UPDATE_PUBLIC_KEY "" CACHE STRING
@@ -37,10 +39,11 @@ function(corvelane_app_bundle target)
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${contents}/MacOS/Corvelane
     COMMAND ${CMAKE_COMMAND} -E copy ${plist} ${contents}/Info.plist
     ${copy_resources}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory $<TARGET_PROPERTY:corvelane-fonts,FONTS_DIR> ${contents}/Resources/Fonts
     COMMAND $<TARGET_FILE:corvelane-seal> write ${ARG_BUNDLE_DIR}
     COMMENT "Assembling and sealing ${ARG_BUNDLE_DIR}"
     VERBATIM)
-  add_dependencies(${target} corvelane-seal)
+  add_dependencies(${target} corvelane-seal corvelane-fonts)
   set_property(GLOBAL APPEND PROPERTY CORVELANE_APP_BUNDLE_DIRS ${ARG_BUNDLE_DIR})
   set_property(GLOBAL APPEND PROPERTY CORVELANE_APP_BUNDLE_TARGETS ${target})
 endfunction()

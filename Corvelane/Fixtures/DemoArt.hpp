@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Media/Picture.hpp"
 
 // Drawn art that stands in for the desktop picture in demo views.

@@ -26,11 +26,8 @@ const std::string& zoomName() {
 }
 
 CaptureSnapshot deskWith(WindowInfo window) {
-    CaptureSnapshot snapshot;
-    snapshot.windows = desk();
+    CaptureSnapshot snapshot = deskSnapshot();
     snapshot.windows.push_back(std::move(window));
-    snapshot.displays = {display()};
-    snapshot.selfPID = ownPID;
     return snapshot;
 }
 
@@ -47,6 +44,14 @@ const std::vector<WindowInfo>& desk() {
         {507, "Finder", "com.apple.finder", 0, Rect(200, 200, 700, 400), 1.0},
     };
     return windows;
+}
+
+CaptureSnapshot deskSnapshot() {
+    CaptureSnapshot snapshot;
+    snapshot.windows = desk();
+    snapshot.displays = {display()};
+    snapshot.selfPID = ownPID;
+    return snapshot;
 }
 
 CaptureSnapshot screenshot() {

@@ -13,6 +13,10 @@ const DisplayInfo& display();
 // Two ordinary windows: Keynote, then Finder.
 const std::vector<WindowInfo>& desk();
 
+// The desk alone as detection sees it: nothing shared, a new value per call. The self-test and
+// the snapshots feed it once a share has ended.
+CaptureSnapshot deskSnapshot();
+
 // Each is the desk with one more window on top, a new value per call.
 // The screenshot panel over the whole display: not a share.
 CaptureSnapshot screenshot();

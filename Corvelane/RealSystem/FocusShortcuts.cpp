@@ -1,10 +1,9 @@
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
-#include "Corvelane/CorvelaneApp/Shell.hpp"
+#include "Corvelane/Launch/Harness.hpp"
+#include "Corvelane/Launch/Shell.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Runtime/Utf8.hpp"
 
 #include <algorithm>

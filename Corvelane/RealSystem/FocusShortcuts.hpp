@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/JournalValue.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <optional>
 #include <set>

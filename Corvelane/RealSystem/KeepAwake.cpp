@@ -1,6 +1,6 @@
 #include "Corvelane/RealSystem/KeepAwake.hpp"
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
 #include "Platform/Host/SystemServices.hpp"
 

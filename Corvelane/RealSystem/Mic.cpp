@@ -1,9 +1,8 @@
 #include "Corvelane/RealSystem/Mic.hpp"
 
-#include "Corvelane/CorvelaneApp/AppPaths.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Host/AudioHardware.hpp"
 
 #include <map>

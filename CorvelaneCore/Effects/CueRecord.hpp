@@ -2,8 +2,7 @@
 
 #include "CorvelaneCore/Effects/CueOutcome.hpp"
 #include "CorvelaneCore/Effects/EffectKey.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 namespace corvelane {
 

@@ -4,7 +4,7 @@
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Effects/StageSystem.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <cstddef>
 #include <exception>

@@ -4,12 +4,6 @@ namespace corvelane {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> rawValues{
-    "dockAutohide", "darkMode",    "alertVolume",  "micMute",      "doNotDisturb",
-    "appHidden",    "displayMode", "keepAwake",    "desktopIcons", "backdrop",
-    "menuBarTidy",  "spotlight",   "keyboardLock",
-};
-
 constexpr std::array<std::string_view, 13> titles{
     "Hide the Dock",      "Dark Mode", "Mute alert sounds",    "Mute the microphone",
     "Do Not Disturb",     "Hide app",  "Recording resolution", "Keep the Mac awake",
@@ -18,15 +12,6 @@ constexpr std::array<std::string_view, 13> titles{
 };
 
 } // namespace
-
-std::string_view rawValue(EffectKind kind) {
-    return rawValues[static_cast<std::size_t>(kind)];
-}
-
-template <>
-std::optional<EffectKind> fromRaw<EffectKind>(std::string_view text) {
-    return lookupRaw<EffectKind>(rawValues, text);
-}
 
 std::string_view title(EffectKind kind) {
     return titles[static_cast<std::size_t>(kind)];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
 #include <optional>
@@ -33,22 +33,15 @@ inline constexpr std::array<EffectKind, 13> allEffectKinds{
     EffectKind::keyboardLock,
 };
 
-std::string_view rawValue(EffectKind kind);
-template <>
-std::optional<EffectKind> fromRaw<EffectKind>(std::string_view text);
+// The raw values in declaration order (the JSON form).
+constexpr std::array<std::string_view, 13> rawValues(EffectKind) {
+    return {"dockAutohide", "darkMode",    "alertVolume", "micMute",      "doNotDisturb",
+            "appHidden",    "displayMode", "keepAwake",   "desktopIcons", "backdrop",
+            "menuBarTidy",  "spotlight",   "keyboardLock"};
+}
 // The name shown to people ("Hide the Dock").
 std::string_view title(EffectKind kind);
 // System settings stay in force when the process dies; holds and overlays end with it.
 bool outlivesApp(EffectKind kind);
-
-template <class J>
-void to_json(J& j, EffectKind kind) {
-    j = std::string(rawValue(kind));
-}
-
-template <class J>
-void from_json(const J& j, EffectKind& kind) {
-    kind = jsoncodec::decodeRaw<EffectKind>(j);
-}
 
 } // namespace corvelane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <optional>
 #include <string_view>
@@ -15,18 +15,9 @@ enum class EntryState {
     deferred,    // the restore waits for a display; no owners
 };
 
-std::string_view rawValue(EntryState state);
-template <>
-std::optional<EntryState> fromRaw<EntryState>(std::string_view text);
-
-template <class J>
-void to_json(J& j, EntryState state) {
-    j = std::string(rawValue(state));
-}
-
-template <class J>
-void from_json(const J& j, EntryState& state) {
-    state = jsoncodec::decodeRaw<EntryState>(j);
+// The raw values in declaration order (the JSON form).
+constexpr std::array<std::string_view, 4> rawValues(EntryState) {
+    return {"pending", "applied", "userChanged", "deferred"};
 }
 
 } // namespace corvelane

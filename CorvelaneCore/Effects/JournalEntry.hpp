@@ -3,8 +3,7 @@
 #include "CorvelaneCore/Effects/EffectKey.hpp"
 #include "CorvelaneCore/Effects/EntryState.hpp"
 #include "CorvelaneCore/Effects/JournalValue.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 namespace corvelane {
 

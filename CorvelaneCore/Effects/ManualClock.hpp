@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Time.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 namespace corvelane {
 

@@ -7,17 +7,16 @@ namespace corvelane {
 namespace {
 
 struct KindRow {
-    std::string_view raw;
     std::string_view title;
     std::string_view symbol;
 };
 
 constexpr std::array<KindRow, 5> kindRows{{
-    {"color", "Colour", "circle.fill"},
-    {"gradient", "Gradient", "circle.lefthalf.filled"},
-    {"mesh", "Mesh", "circle.hexagongrid.fill"},
-    {"picture", "Picture", "photo"},
-    {"wallpaper", "Wallpaper, blurred", "drop.halffull"},
+    {"Colour", "circle.fill"},
+    {"Gradient", "circle.lefthalf.filled"},
+    {"Mesh", "circle.hexagongrid.fill"},
+    {"Picture", "photo"},
+    {"Wallpaper, blurred", "drop.halffull"},
 }};
 
 const KindRow& row(BackdropStyle::Kind kind) {
@@ -36,20 +35,6 @@ std::string lastComponent(std::string_view path) {
 }
 
 } // namespace
-
-std::string_view rawValue(BackdropStyle::Kind kind) {
-    return row(kind).raw;
-}
-
-template <>
-std::optional<BackdropStyle::Kind> fromRaw<BackdropStyle::Kind>(std::string_view text) {
-    for (BackdropStyle::Kind kind : BackdropStyle::allKinds) {
-        if (rawValue(kind) == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
 
 std::string_view title(BackdropStyle::Kind kind) {
     return row(kind).title;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
 #include <cstdint>
@@ -48,9 +48,10 @@ struct BackdropStyle {
     friend bool operator==(const BackdropStyle&, const BackdropStyle&) = default;
 };
 
-std::string_view rawValue(BackdropStyle::Kind kind);
-template <>
-std::optional<BackdropStyle::Kind> fromRaw<BackdropStyle::Kind>(std::string_view text);
+// The raw values of the kinds in declaration order.
+constexpr std::array<std::string_view, 5> rawValues(BackdropStyle::Kind) {
+    return {"color", "gradient", "mesh", "picture", "wallpaper"};
+}
 std::string_view title(BackdropStyle::Kind kind);
 std::string_view symbol(BackdropStyle::Kind kind);
 

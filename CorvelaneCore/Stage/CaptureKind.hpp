@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
 #include <optional>
@@ -16,20 +16,11 @@ inline constexpr std::array<CaptureKind, 7> allCaptureKinds{
     CaptureKind::recorder,  CaptureKind::appOpen,      CaptureKind::call,
     CaptureKind::cue};
 
-std::string_view rawValue(CaptureKind kind);
-template <>
-std::optional<CaptureKind> fromRaw<CaptureKind>(std::string_view text);
+// The raw values in declaration order (the JSON form).
+constexpr std::array<std::string_view, 7> rawValues(CaptureKind) {
+    return {"callShare", "browserShare", "systemRecording", "recorder", "appOpen", "call", "cue"};
+}
 // "is sharing your screen", "is recording", …
 std::string_view verb(CaptureKind kind);
-
-template <class J>
-void to_json(J& j, CaptureKind kind) {
-    j = std::string(rawValue(kind));
-}
-
-template <class J>
-void from_json(const J& j, CaptureKind& kind) {
-    kind = jsoncodec::decodeRaw<CaptureKind>(j);
-}
 
 } // namespace corvelane

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <cstdint>
 #include <optional>

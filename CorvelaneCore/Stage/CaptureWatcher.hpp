@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureRules.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
 
 #include <optional>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
 #include <optional>
@@ -15,20 +15,11 @@ enum class EndReason { stopped, captureEnded, timeLimit, quit, recovered };
 inline constexpr std::array<EndReason, 5> allEndReasons{
     EndReason::stopped, EndReason::captureEnded, EndReason::timeLimit, EndReason::quit, EndReason::recovered};
 
-std::string_view rawValue(EndReason reason);
-template <>
-std::optional<EndReason> fromRaw<EndReason>(std::string_view text);
+// The raw values in declaration order (the JSON form).
+constexpr std::array<std::string_view, 5> rawValues(EndReason) {
+    return {"stopped", "captureEnded", "timeLimit", "quit", "recovered"};
+}
 // "Stopped by you", …
 std::string_view label(EndReason reason);
-
-template <class J>
-void to_json(J& j, EndReason reason) {
-    j = std::string(rawValue(reason));
-}
-
-template <class J>
-void from_json(const J& j, EndReason& reason) {
-    reason = jsoncodec::decodeRaw<EndReason>(j);
-}
 
 } // namespace corvelane

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/CueRecord.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureSource.hpp"
 #include "CorvelaneCore/Stage/EndReason.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
-#include "CorvelaneCore/Support/Uuid.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +31,11 @@ struct RunSheet {
     int problems() const;
     // Changes the user had taken over, so the end left them alone.
     int leftAlone() const;
+
+    // A finished sample show for demo stores and snapshots: eight changes set at `start` and put
+    // back `minutes` later in reverse order, the first `leftAlone` of them left alone.
+    static RunSheet demo(TimePoint start, std::int64_t minutes, std::string how,
+                         std::optional<CaptureSource> source, EndReason reason, int leftAlone);
 
     friend bool operator==(const RunSheet&, const RunSheet&) = default;
 };

@@ -1,6 +1,6 @@
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <exception>
 #include <system_error>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/Director.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureWatcher.hpp"
 #include "CorvelaneCore/Stage/RunSheet.hpp"
 #include "CorvelaneCore/Stage/ShowPhase.hpp"
 #include "CorvelaneCore/Stage/StageSettings.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
 
 #include <cstdint>
 #include <functional>

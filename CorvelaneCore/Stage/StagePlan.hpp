@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/ResolutionPreset.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/Director.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
-#include "CorvelaneCore/Support/Time.hpp"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/RawValue.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <array>
 #include <optional>
@@ -34,10 +34,12 @@ inline constexpr std::array<SwitchKind, 13> allSwitchKinds{
     SwitchKind::screenSaver,
 };
 
-std::string_view rawValue(SwitchKind kind);
-// Exact, case-sensitive.
-template <>
-std::optional<SwitchKind> fromRaw<SwitchKind>(std::string_view text);
+// The raw values in declaration order (the JSON form).
+constexpr std::array<std::string_view, 13> rawValues(SwitchKind) {
+    return {"hideDesktopIcons", "hideDock",     "hideOtherApps", "tidyMenuBar", "backdrop",
+            "darkMode",         "doNotDisturb", "keepAwake",     "muteAlerts",  "muteMic",
+            "spotlight",        "lockKeyboard", "screenSaver"};
+}
 std::string_view title(SwitchKind kind);
 std::string_view symbol(SwitchKind kind);
 std::string_view note(SwitchKind kind);
@@ -46,15 +48,5 @@ std::string owner(SwitchKind kind);
 // An action does something once and holds nothing.
 bool isAction(SwitchKind kind);
 const std::vector<SwitchKind>& defaultPinnedSwitches();
-
-template <class J>
-void to_json(J& j, SwitchKind kind) {
-    j = std::string(rawValue(kind));
-}
-
-template <class J>
-void from_json(const J& j, SwitchKind& kind) {
-    kind = jsoncodec::decodeRaw<SwitchKind>(j);
-}
 
 } // namespace corvelane

@@ -1,10 +1,10 @@
 #include "OstrelKit/Updater/UpdateFeed.hpp"
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/JsonCodec.hpp"
 
 namespace ostrel {
 
-namespace codec = corvelane::jsoncodec;
+namespace codec = base::jsoncodec;
 
 void to_json(nlohmann::json& j, const UpdateFeed::Download& download) {
     j = nlohmann::json::object();
@@ -43,7 +43,7 @@ std::optional<UpdateFeed> UpdateFeed::decode(std::string_view text) {
     }
     try {
         return codec::decode<UpdateFeed>(codec::expectObject(*parsed));
-    } catch (const corvelane::DecodeError&) {
+    } catch (const base::DecodeError&) {
         return std::nullopt;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Time.hpp"
+#include "Foundation/Time.hpp"
 #include "OstrelKit/Updater/UpdateFeed.hpp"
 #include "OstrelKit/Updater/UpdateLogic.hpp"
 #include "OstrelKit/Updater/UpdaterPhase.hpp"
@@ -39,7 +39,7 @@ struct UpdaterEnvironment {
     // The system version that a feed's minimumSystemVersion is compared with; this build has no
     // such system of its own and reports the oldest one the app supports.
     SystemVersion systemVersion{14, 0, 0};
-    corvelane::Clock clock = [] { return std::chrono::system_clock::now(); };
+    base::Clock clock = [] { return std::chrono::system_clock::now(); };
     // Runs blocking work off the main loop (the network, unpacking).
     std::function<void(std::function<void()>)> runInBackground;
     std::function<platform::net::HttpResult(const platform::net::HttpRequest&,
@@ -70,7 +70,7 @@ public:
     const Phase& phase() const { return phase_; }
     bool automaticallyDownloads() const { return automaticallyDownloads_; }
     void setAutomaticallyDownloads(bool value);
-    const std::optional<corvelane::TimePoint>& lastChecked() const { return lastChecked_; }
+    const std::optional<base::TimePoint>& lastChecked() const { return lastChecked_; }
     void observe(std::function<void()> willChange);
 
     const std::optional<std::string>& feedURL() const { return feedURL_; }
@@ -129,7 +129,7 @@ private:
 
     Phase phase_;
     bool automaticallyDownloads_ = true;
-    std::optional<corvelane::TimePoint> lastChecked_;
+    std::optional<base::TimePoint> lastChecked_;
     std::optional<std::string> feedURL_;
     std::optional<std::string> publicKey_;
     std::string currentVersion_;

@@ -48,12 +48,12 @@ std::uint32_t DisplayServices::mainDisplayID() {
     return 0;
 }
 
-corvelane::Rect DisplayServices::bounds(std::uint32_t display) {
+base::Rect DisplayServices::bounds(std::uint32_t display) {
     const DisplayRecord* record = host_.state().display(display);
     if (record == nullptr) {
         return {};
     }
-    corvelane::Rect frame = record->frame;
+    base::Rect frame = record->frame;
     if (const auto mode = effectiveMode(*record)) {
         frame.size = {static_cast<double>(mode->width), static_cast<double>(mode->height)};
     }

@@ -19,7 +19,7 @@ struct DisplayConfiguration {
 // One entry of the app's screen list.
 struct Screen {
     std::optional<std::uint32_t> screenNumber; // the device description's "NSScreenNumber"
-    corvelane::Rect frame;
+    base::Rect frame;
     double backingScale = 1;
 };
 
@@ -32,7 +32,7 @@ public:
     // The first online display; 0 when none is online.
     std::uint32_t mainDisplayID();
     // Global coordinates, origin at the top left of the main display; the size follows the mode.
-    corvelane::Rect bounds(std::uint32_t display);
+    base::Rect bounds(std::uint32_t display);
     // Every mode, the duplicate low-resolution ones included, in the system's order.
     std::optional<std::vector<DisplayMode>> allModes(std::uint32_t display);
     std::optional<DisplayMode> currentMode(std::uint32_t display);

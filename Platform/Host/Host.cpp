@@ -1,8 +1,8 @@
 #include "Platform/Host/Host.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/Iso8601.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/Iso8601.hpp"
+#include "Foundation/JsonCodec.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <algorithm>
@@ -33,11 +33,11 @@ std::optional<std::pair<std::int64_t, std::uintmax_t>> signature(const std::file
 
 std::optional<HostState> readStateFile(const std::filesystem::path& file) {
     try {
-        const auto text = corvelane::readWholeFile(file);
+        const auto text = base::readWholeFile(file);
         if (!text) {
             return std::nullopt;
         }
-        const auto json = corvelane::jsoncodec::parse<nlohmann::json>(*text);
+        const auto json = base::jsoncodec::parse<nlohmann::json>(*text);
         if (!json) {
             return std::nullopt;
         }
@@ -51,7 +51,7 @@ std::optional<HostState> readStateFile(const std::filesystem::path& file) {
 // that writing a fresh state never destroys what a person may still want to look at.
 bool moveAside(const std::filesystem::path& file) {
     const std::string stem =
-        file.string() + ".damaged-" + corvelane::iso8601(std::chrono::system_clock::now());
+        file.string() + ".damaged-" + base::iso8601(std::chrono::system_clock::now());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
@@ -206,8 +206,8 @@ void Host::save() {
         return;
     }
     damagedOnDisk_ = false;
-    const auto text = corvelane::jsoncodec::dumpStrict(encodeState(state_), 2);
-    lastSaveSucceeded_ = text && corvelane::writeFileAtomically(*file_, *text);
+    const auto text = base::jsoncodec::dumpStrict(encodeState(state_), 2);
+    lastSaveSucceeded_ = text && base::writeFileAtomically(*file_, *text);
     seen_ = signature(*file_);
 }
 

@@ -171,8 +171,8 @@ void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& 
         const auto pid = number<std::int32_t>(a[2], "pid");
         window.ownerPID = pid;
         window.layer = number<std::int64_t>(a[3], "layer");
-        window.bounds = corvelane::Rect(number<double>(a[4], "x"), number<double>(a[5], "y"),
-                                        number<double>(a[6], "width"), number<double>(a[7], "height"));
+        window.bounds = base::Rect(number<double>(a[4], "x"), number<double>(a[5], "y"),
+                                   number<double>(a[6], "width"), number<double>(a[7], "height"));
         window.alpha = a.size() == 9 ? number<double>(a[8], "alpha") : 1.0;
         host.change([&](HostState& state) {
             window.ownerName = appWithPID(state, pid).name.value_or("");

@@ -1,6 +1,6 @@
 #include "Platform/Host/HostState.hpp"
 
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/JsonCodec.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 
 namespace platform::host {
 
-using corvelane::DecodeError;
+using base::DecodeError;
 using Json = nlohmann::json;
-namespace codec = corvelane::jsoncodec;
+namespace codec = base::jsoncodec;
 
 namespace {
 
@@ -39,19 +39,19 @@ E decodeName(const Json& j, std::string_view key, std::optional<E> (*fromRaw)(st
     return *value;
 }
 
-Json encodeRect(const corvelane::Rect& rect) {
+Json encodeRect(const base::Rect& rect) {
     return Json::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
 }
 
-corvelane::Rect decodeRect(const Json& j) {
+base::Rect decodeRect(const Json& j) {
     const auto parts = codec::decode<std::vector<double>>(j);
     if (parts.size() != 4) {
         throw DecodeError("rectangle: expected [x, y, width, height]");
     }
-    return corvelane::Rect(parts[0], parts[1], parts[2], parts[3]);
+    return base::Rect(parts[0], parts[1], parts[2], parts[3]);
 }
 
-std::optional<corvelane::Rect> optionalRect(const Json& j, std::string_view key) {
+std::optional<base::Rect> optionalRect(const Json& j, std::string_view key) {
     const auto found = j.find(std::string(key));
     if (found == j.end() || found->is_null()) {
         return std::nullopt;
@@ -136,18 +136,18 @@ HostState HostState::fresh() {
     app(505, "com.tinyspeck.slackmacgap", "Slack", ActivationPolicy::regular);
     state.frontPID = 503;
 
-    const auto window = [&](std::int32_t pid, const char* owner, std::int64_t layer, corvelane::Rect bounds) {
+    const auto window = [&](std::int32_t pid, const char* owner, std::int64_t layer, base::Rect bounds) {
         state.windows.push_back({state.nextWindowNumber++, pid, std::string(owner), layer, bounds, 1.0});
     };
-    window(402, "Dock", 20, corvelane::Rect(0, 1368, 2560, 72));
-    window(503, "Safari", 0, corvelane::Rect(120, 80, 1400, 1000));
-    window(504, "Mail", 0, corvelane::Rect(300, 160, 1200, 900));
-    window(505, "Slack", 0, corvelane::Rect(600, 200, 1100, 860));
-    window(401, "Finder", 0, corvelane::Rect(900, 400, 800, 500));
+    window(402, "Dock", 20, base::Rect(0, 1368, 2560, 72));
+    window(503, "Safari", 0, base::Rect(120, 80, 1400, 1000));
+    window(504, "Mail", 0, base::Rect(300, 160, 1200, 900));
+    window(505, "Slack", 0, base::Rect(600, 200, 1100, 860));
+    window(401, "Finder", 0, base::Rect(900, 400, 800, 500));
 
     DisplayRecord display;
     display.id = 1;
-    display.frame = corvelane::Rect(0, 0, 2560, 1440);
+    display.frame = base::Rect(0, 0, 2560, 1440);
     display.backingScale = 1;
     display.modes = {mode(1, 2560, 1440, 1, 60), mode(2, 1920, 1080, 2, 60), mode(3, 1920, 1080, 1, 60),
                      mode(4, 1280, 720, 2, 60),  mode(5, 1280, 720, 1, 60),  mode(6, 1440, 900, 1, 60)};

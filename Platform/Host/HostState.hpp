@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <cstdint>
 #include <map>
@@ -40,7 +40,7 @@ struct WindowRecord {
     std::optional<std::int32_t> ownerPID;
     std::optional<std::string> ownerName;
     std::optional<std::int64_t> layer;
-    std::optional<corvelane::Rect> bounds;
+    std::optional<base::Rect> bounds;
     std::optional<double> alpha;
     // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
     bool realProcess = false;
@@ -64,7 +64,7 @@ struct AppDisplayMode {
 
 struct DisplayRecord {
     std::uint32_t id = 0;
-    corvelane::Rect frame;
+    base::Rect frame;
     double backingScale = 2;
     bool online = true;
     // Whether the screen's device description carries its display number.
@@ -178,7 +178,7 @@ inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents
 bool processIsAlive(std::int32_t pid);
 
 nlohmann::json encodeState(const HostState& state);
-// Throws corvelane::DecodeError on anything malformed.
+// Throws base::DecodeError on anything malformed.
 HostState decodeState(const nlohmann::json& json);
 
 } // namespace platform::host

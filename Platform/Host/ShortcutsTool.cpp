@@ -1,6 +1,6 @@
 #include "Platform/Host/ShortcutsTool.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 
 #include <optional>
 
@@ -67,7 +67,7 @@ int run(Host& host, const std::vector<std::string>& arguments, std::ostream& out
         out << *output << "\n";
         return 0;
     }
-    if (!corvelane::writeFileAtomically(*outputPath, *output)) {
+    if (!base::writeFileAtomically(*outputPath, *output)) {
         err << "Error: couldn't write " << *outputPath << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,8 +10,6 @@
 namespace platform::media {
 
 namespace {
-
-constexpr int channels = 4;
 
 // Half-widths of three boxes whose combined variance matches sigma² as closely as whole widths allow.
 std::array<int, 3> boxRadii(double sigma) {
@@ -30,106 +29,131 @@ std::array<int, 3> boxRadii(double sigma) {
     return radii;
 }
 
-// One box pass over a line of `n` interleaved pixels, edge pixels repeated outward. All four
-// channels move together, and the window's sum is updated in place of being recomputed.
-void boxLine(const float* in, float* out, int n, int r) {
+// One box pass over a line of `n` interleaved pixels of C channels. All channels move together,
+// and the window's sum is updated in place of being recomputed. Beyond the ends lie the end
+// pixels (repeat) or nothing.
+template <int C>
+void boxLine(const float* in, float* out, int n, int r, BlurEdges edges) {
     const float scale = 1.0f / float(2.0 * r + 1);
-    const float* first = in;
-    const float* last = in + std::size_t(n - 1) * channels;
+    static constexpr float none[C] = {};
+    const bool repeat = edges == BlurEdges::repeat;
+    const float* before = repeat ? in : none;
+    const float* after = repeat ? in + std::size_t(n - 1) * C : none;
     const int inside = std::min(r, n - 1);
-    float sum[channels];
-    for (int c = 0; c < channels; ++c) {
-        sum[c] = float(r + 1.0) * first[c] + float(r - inside) * last[c];
+    float sum[C];
+    for (int c = 0; c < C; ++c) {
+        sum[c] = float(r) * before[c] + float(r - inside) * after[c];
     }
-    for (int i = 1; i <= inside; ++i) {
-        for (int c = 0; c < channels; ++c) {
-            sum[c] += in[i * channels + c];
+    for (int i = 0; i <= inside; ++i) {
+        for (int c = 0; c < C; ++c) {
+            sum[c] += in[i * C + c];
         }
     }
     for (int x = 0; x < n; ++x) {
-        const float* add = x + r + 1 < n ? in + std::size_t(x + r + 1) * channels : last;
-        const float* drop = x - r > 0 ? in + std::size_t(x - r) * channels : first;
-        for (int c = 0; c < channels; ++c) {
-            out[x * channels + c] = sum[c] * scale;
+        const float* add = x + r + 1 < n ? in + std::size_t(x + r + 1) * C : after;
+        const float* drop = x - r >= 0 ? in + std::size_t(x - r) * C : before;
+        for (int c = 0; c < C; ++c) {
+            out[x * C + c] = sum[c] * scale;
             sum[c] += add[c] - drop[c];
         }
     }
 }
 
 // Three passes over one line, in place; `scratch` holds a line of the same length.
-void boxLines(float* line, float* scratch, int n, const std::array<int, 3>& radii) {
-    boxLine(line, scratch, n, radii[0]);
-    boxLine(scratch, line, n, radii[1]);
-    boxLine(line, scratch, n, radii[2]);
-    std::copy(scratch, scratch + std::size_t(n) * channels, line);
+template <int C>
+void boxLines(float* line, float* scratch, int n, const std::array<int, 3>& radii, BlurEdges edges) {
+    boxLine<C>(line, scratch, n, radii[0], edges);
+    boxLine<C>(scratch, line, n, radii[1], edges);
+    boxLine<C>(line, scratch, n, radii[2], edges);
+    std::copy(scratch, scratch + std::size_t(n) * C, line);
 }
 
-// Between the vertical and the horizontal passes the picture is held at 1/128 of a level: finer
+// Between the vertical and the horizontal passes the pixels are held at 1/128 of a level: finer
 // than the output needs, at half the memory of floats (allocation dominates at wallpaper sizes).
 constexpr float between = 128;
 
-std::uint32_t packed(const float* p) {
-    const auto channel = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-    const std::uint32_t a = channel(p[0]);
-    // Premultiplied colour never exceeds its alpha.
-    return argb(a, std::min(a, channel(p[1])), std::min(a, channel(p[2])), std::min(a, channel(p[3])));
-}
+// The alpha byte of a native-endian ARGB32 word.
+constexpr int alphaByte = std::endian::native == std::endian::little ? 3 : 0;
 
-} // namespace
-
-Picture gaussianBlur(const Picture& picture, double radius) {
-    if (!(radius > 0) || picture.isEmpty()) {
-        return picture;
-    }
+template <int C>
+void blur(PixelRows px, double sigma, BlurEdges edges) {
     // Far beyond the picture's size the result is flat anyway; the bound keeps the arithmetic sane.
-    const auto radii = boxRadii(std::min(radius, 1e6));
-    const int w = picture.width();
-    const int h = picture.height();
-    auto middle = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(w) * h * channels);
+    const auto radii = boxRadii(std::min(sigma, 1e6));
+    const int w = px.width;
+    const int h = px.height;
+    auto middle = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(w) * h * C);
 
     // Vertical passes over blocks of columns gathered into lines, so each pass reads memory in order.
-    constexpr int block = 16;
-    std::vector<float> lines(std::size_t(block) * h * channels);
-    std::vector<float> scratch(std::size_t(std::max(w, h)) * channels);
+    constexpr int block = 64 / C;
+    std::vector<float> lines(std::size_t(block) * h * C);
+    std::vector<float> scratch(std::size_t(std::max(w, h)) * C);
     for (int x0 = 0; x0 < w; x0 += block) {
         const int count = std::min(block, w - x0);
         for (int y = 0; y < h; ++y) {
-            const auto row = picture.row(y);
+            const std::uint8_t* row = px.data + std::size_t(y) * px.stride + std::size_t(x0) * C;
             for (int j = 0; j < count; ++j) {
-                const std::uint32_t p = row[x0 + j];
-                float* out = &lines[(std::size_t(j) * h + y) * channels];
-                out[0] = float(alphaOf(p));
-                out[1] = float(redOf(p));
-                out[2] = float(greenOf(p));
-                out[3] = float(blueOf(p));
+                float* out = &lines[(std::size_t(j) * h + y) * C];
+                for (int c = 0; c < C; ++c) {
+                    out[c] = row[j * C + c];
+                }
             }
         }
         for (int j = 0; j < count; ++j) {
-            boxLines(&lines[std::size_t(j) * h * channels], scratch.data(), h, radii);
+            boxLines<C>(&lines[std::size_t(j) * h * C], scratch.data(), h, radii, edges);
         }
         for (int y = 0; y < h; ++y) {
             for (int j = 0; j < count; ++j) {
-                const float* in = &lines[(std::size_t(j) * h + y) * channels];
-                std::uint16_t* out = &middle[(std::size_t(y) * w + x0 + j) * channels];
-                for (int c = 0; c < channels; ++c) {
+                const float* in = &lines[(std::size_t(j) * h + y) * C];
+                std::uint16_t* out = &middle[(std::size_t(y) * w + x0 + j) * C];
+                for (int c = 0; c < C; ++c) {
                     out[c] = std::uint16_t(in[c] * between + 0.5f);
                 }
             }
         }
     }
 
-    Picture result(w, h);
-    std::vector<float> line(std::size_t(w) * channels);
+    std::vector<float> line(std::size_t(w) * C);
     for (int y = 0; y < h; ++y) {
-        const std::uint16_t* in = &middle[std::size_t(y) * w * channels];
+        const std::uint16_t* in = &middle[std::size_t(y) * w * C];
         for (std::size_t i = 0; i < line.size(); ++i) {
             line[i] = float(in[i]) / between;
         }
-        boxLines(line.data(), scratch.data(), w, radii);
-        auto out = result.row(y);
-        for (int x = 0; x < w; ++x) {
-            out[x] = packed(&line[std::size_t(x) * channels]);
+        boxLines<C>(line.data(), scratch.data(), w, radii, edges);
+        std::uint8_t* out = px.data + std::size_t(y) * px.stride;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            out[i] = std::uint8_t(std::clamp(line[i], 0.0f, 255.0f) + 0.5f);
         }
+        if constexpr (C == 4) {
+            // Premultiplied colour never exceeds its alpha, whatever the rounding did.
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = out + std::size_t(x) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    p[c] = std::min(p[c], p[alphaByte]);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void gaussianBlurInPlace(PixelRows pixels, double sigma, BlurEdges edges) {
+    if (!(sigma > 0) || !pixels.data || pixels.width <= 0 || pixels.height <= 0) {
+        return;
+    }
+    if (pixels.channels == 1) {
+        blur<1>(pixels, sigma, edges);
+    } else if (pixels.channels == 4) {
+        blur<4>(pixels, sigma, edges);
+    }
+}
+
+Picture gaussianBlur(const Picture& picture, double radius) {
+    Picture result = picture;
+    if (!result.isEmpty()) {
+        gaussianBlurInPlace({reinterpret_cast<std::uint8_t*>(result.pixels().data()), result.width(),
+                             result.height(), result.width() * 4, 4},
+                            radius, BlurEdges::repeat);
     }
     return result;
 }

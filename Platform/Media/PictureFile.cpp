@@ -1,6 +1,6 @@
 #include "Platform/Media/PictureFile.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "Platform/Media/LibavImageDecoder.hpp"
 
 #include <cstring>
@@ -99,7 +99,7 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, const 
 }
 
 std::optional<Picture> loadPicture(const std::filesystem::path& path, const PictureLimits& limits) {
-    const auto bytes = corvelane::readWholeFile(path, static_cast<std::size_t>(limits.maxFileBytes));
+    const auto bytes = base::readWholeFile(path, static_cast<std::size_t>(limits.maxFileBytes));
     if (!bytes) {
         return std::nullopt;
     }
@@ -121,7 +121,7 @@ std::optional<std::string> encodePNG(const Picture& picture) {
 
 bool writePNG(const Picture& picture, const std::filesystem::path& path) {
     const auto bytes = encodePNG(picture);
-    return bytes && corvelane::writeFileAtomically(path, *bytes);
+    return bytes && base::writeFileAtomically(path, *bytes);
 }
 
 } // namespace platform::media

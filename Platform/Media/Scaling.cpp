@@ -7,35 +7,35 @@ namespace platform::media {
 
 namespace {
 
-corvelane::Rect centred(corvelane::Size content, const corvelane::Rect& bounds, double scale) {
+base::Rect centred(base::Size content, const base::Rect& bounds, double scale) {
     const double w = content.width * scale;
     const double h = content.height * scale;
     return {bounds.midX() - w / 2, bounds.midY() - h / 2, w, h};
 }
 
-bool isEmpty(corvelane::Size size) {
+bool isEmpty(base::Size size) {
     return !(size.width > 0) || !(size.height > 0);
 }
 
 } // namespace
 
-corvelane::Rect aspectFit(corvelane::Size content, const corvelane::Rect& bounds) {
+base::Rect aspectFit(base::Size content, const base::Rect& bounds) {
     if (isEmpty(content)) {
-        return {bounds.center(), corvelane::Size{}};
+        return {bounds.center(), base::Size{}};
     }
     return centred(content, bounds,
                    std::min(bounds.width() / content.width, bounds.height() / content.height));
 }
 
-corvelane::Rect aspectFill(corvelane::Size content, const corvelane::Rect& bounds) {
+base::Rect aspectFill(base::Size content, const base::Rect& bounds) {
     if (isEmpty(content)) {
-        return {bounds.center(), corvelane::Size{}};
+        return {bounds.center(), base::Size{}};
     }
     return centred(content, bounds,
                    std::max(bounds.width() / content.width, bounds.height() / content.height));
 }
 
-double maxSideScale(corvelane::Size size, double maxSide) {
+double maxSideScale(base::Size size, double maxSide) {
     const double longer = std::max(size.width, size.height);
     if (isEmpty(size) || !(maxSide > 0)) {
         return 1;

@@ -1,6 +1,6 @@
 #include "Platform/Net/CodeSeal.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "Platform/Net/Crypto.hpp"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ void write(const fs::path& bundle) {
     const fs::path target = bundle / relativePath();
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    if (!corvelane::writeFileAtomically(target, text)) {
+    if (!base::writeFileAtomically(target, text)) {
         throw SealError("cannot write " + target.string());
     }
 }

@@ -1,7 +1,7 @@
 #include "Platform/Runtime/UserDefaults.hpp"
 
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/JsonCodec.hpp"
 
 #include <sys/stat.h>
 
@@ -10,11 +10,11 @@ namespace platform::runtime {
 namespace fs = std::filesystem;
 
 UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
-    const auto text = corvelane::readWholeFile(file_);
+    const auto text = base::readWholeFile(file_);
     if (!text) {
         return;
     }
-    auto parsed = corvelane::jsoncodec::parse<nlohmann::json>(*text);
+    auto parsed = base::jsoncodec::parse<nlohmann::json>(*text);
     if (parsed && parsed->is_object()) {
         values_ = std::move(*parsed);
     }
@@ -55,7 +55,7 @@ bool UserDefaults::save(const std::string& text) const {
         }
         ::chmod(folder.c_str(), 0700);
     }
-    return corvelane::writeFileAtomically(file_, text);
+    return base::writeFileAtomically(file_, text);
 }
 
 } // namespace platform::runtime

@@ -1,13 +1,13 @@
 #include "Platform/UI/Environment.hpp"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace platform::ui {
 
 namespace {
 std::atomic<bool> reduceMotionSetting{false};
-}
+std::atomic<bool> testRunSetting{false};
+} // namespace
 
 bool displayShouldReduceMotion() {
     return reduceMotionSetting.load();
@@ -16,9 +16,11 @@ void setDisplayShouldReduceMotion(bool reduce) {
     reduceMotionSetting.store(reduce);
 }
 
-bool isTestRunProcess() {
-    const char* marker = std::getenv("CORVELANE_FLOWTEST");
-    return marker && *marker;
+bool isTestRun() {
+    return testRunSetting.load();
+}
+void setTestRun(bool testRun) {
+    testRunSetting.store(testRun);
 }
 
 } // namespace platform::ui

@@ -23,7 +23,7 @@ struct Environment {
     // The view environment's reduce-motion flag; a host seeds it from displayShouldReduceMotion().
     bool reduceMotion = false;
     bool isEnabled = true;
-    // Set while the process is a test run: repeat-forever animations stay still.
+    // Seeded from isTestRun(): repeat-forever animations stay still.
     bool isTestRun = false;
 
     Font font;
@@ -47,7 +47,10 @@ struct Environment {
 bool displayShouldReduceMotion();
 void setDisplayShouldReduceMotion(bool reduce);
 
-// Whether this process runs as a test (the test-run marker is in its environment).
-bool isTestRunProcess();
+// Whether the app runs as a test, self-test, snapshot or demo run: repeat-forever animations
+// then stay still. The kit does not decide this itself; the app's launch rule sets it once at
+// start (process-wide; false until set).
+bool isTestRun();
+void setTestRun(bool testRun);
 
 } // namespace platform::ui

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <vector>
 
 namespace platform::ui {
 
-using corvelane::Point;
-using corvelane::Rect;
-using corvelane::Size;
+using base::Point;
+using base::Rect;
+using base::Size;
 
 enum class CornerStyle { circular, continuous };
 

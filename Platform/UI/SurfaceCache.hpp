@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvelaneCore/Support/Geometry.hpp"
+#include "Foundation/Geometry.hpp"
 
 #include <cairo.h>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace platform::ui {
 
-using corvelane::Point;
+using base::Point;
 
 // Rendered surfaces kept between frames under a byte key; when full, the least recently used one
 // is dropped to make room for a new one.

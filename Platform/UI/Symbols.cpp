@@ -1,89 +1,183 @@
 #include "Platform/UI/Symbols.hpp"
 
+#include "Platform/UI/FontLibrary.hpp"
+
+#include <cmath>
 #include <map>
+#include <numbers>
 
 namespace platform::ui {
 
 namespace {
 
-const std::map<std::string, std::string>& table() {
-    static const std::map<std::string, std::string> names = {
-        {"app.badge", "apps"},
-        {"arrow.down.to.line", "vertical_align_bottom"},
-        {"arrow.uturn.backward.circle", "settings_backup_restore"},
-        {"bell.slash.fill", "notifications_off"},
-        {"bolt.horizontal", "flash_on"},
-        {"bubble.left", "chat_bubble_outline"},
-        {"chart.bar", "bar_chart"},
-        {"checkmark", "check"},
-        {"checkmark.circle", "check_circle"},
-        {"checkmark.seal.fill", "verified"},
-        {"chevron.compact.left", "chevron_left"},
-        {"chevron.left", "chevron_left"},
-        {"chevron.right", "chevron_right"},
-        {"circle.dashed", "radio_button_unchecked"},
-        {"circle.fill", "lens"},
-        {"circle.hexagongrid.fill", "blur_on"},
-        {"circle.lefthalf.filled", "contrast"},
-        {"cloud", "cloud"},
-        {"cup.and.saucer.fill", "local_cafe"},
-        {"cursorarrow.click", "mouse"},
-        {"dock.rectangle", "call_to_action"},
-        {"dot.radiowaves.left.and.right", "wifi_tethering"},
-        {"drop.halffull", "invert_colors"},
-        {"exclamationmark.triangle", "warning"},
-        {"eye.slash", "visibility_off"},
-        {"eye.trianglebadge.exclamationmark", "visibility"},
-        {"film", "movie"},
-        {"gearshape", "settings"},
-        {"globe", "language"},
-        {"hand.raised", "pan_tool"},
-        {"hourglass", "hourglass_empty"},
-        {"keyboard", "keyboard"},
-        {"list.bullet.clipboard", "assignment"},
-        {"menubar.dock.rectangle", "desktop_mac"},
-        {"menubar.rectangle", "web_asset"},
-        {"mic.slash.fill", "mic_off"},
-        {"minus.circle", "remove_circle_outline"},
-        {"moon", "nightlight"},
-        {"moon.fill", "dark_mode"},
-        {"phone", "phone"},
-        {"photo", "photo"},
-        {"power", "power_settings_new"},
-        {"record.circle", "radio_button_checked"},
-        {"rectangle.dashed", "crop_free"},
-        {"rectangle.inset.filled", "picture_in_picture"},
-        {"smallcircle.filled.circle", "adjust"},
-        {"sparkles.tv", "tv"},
-        {"switch.2", "tune"},
-        {"theatermasks", "theater_comedy"},
-        {"theatermasks.fill", "theater_comedy"},
-        {"timer", "timer"},
-        {"video", "videocam"},
-        {"wifi", "wifi"},
-        {"xmark", "close"},
-        {"xmark.circle.fill", "cancel"},
+// A circular arc from angle a0 to a1 (radians, clockwise on screen), in cubic pieces of at most a
+// quarter turn; starts a new sub-path when `start` is set.
+void addArc(Path& path, Point c, double r, double a0, double a1, bool start) {
+    auto at = [&](double a) { return Point{c.x + r * std::cos(a), c.y + r * std::sin(a)}; };
+    if (start) {
+        path.move(at(a0));
+    }
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(a1 - a0) / (std::numbers::pi / 2))));
+    const double step = (a1 - a0) / pieces;
+    const double k = 4.0 / 3 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+        const double s = a0 + i * step, e = s + step;
+        const Point p0 = at(s), p1 = at(e);
+        path.curve(p1, {p0.x - k * r * std::sin(s), p0.y + k * r * std::cos(s)},
+                   {p1.x + k * r * std::sin(e), p1.y - k * r * std::cos(e)});
+    }
+}
+
+SymbolPart stroke(Path p) {
+    return {std::move(p), false};
+}
+SymbolPart fill(Path p) {
+    return {std::move(p), true};
+}
+
+// The undo arrow inside a circle: no glyph draws the arrow alone in a ring.
+SymbolDefinition uturnBackwardCircle() {
+    Path ring;
+    ring.addEllipse(Rect(2.5, 2.5, 19, 19));
+    Path arrow;
+    arrow.move({8, 9.5}).line({13.5, 9.5});
+    addArc(arrow, {13.5, 12.75}, 3.25, -std::numbers::pi / 2, std::numbers::pi / 2, false);
+    arrow.line({9.5, 16});
+    Path head;
+    head.move({10.5, 6.5}).line({7.5, 9.5}).line({10.5, 12.5});
+    return {"", 0, {stroke(ring), stroke(arrow), stroke(head)}};
+}
+
+SymbolDefinition dashedCircle() {
+    Path dashes;
+    constexpr int count = 12;
+    constexpr double turn = 2 * std::numbers::pi / count;
+    for (int i = 0; i < count; ++i) {
+        const double a = i * turn - std::numbers::pi / 2;
+        addArc(dashes, {12, 12}, 9.25, a + turn * 0.2, a + turn * 0.8, true);
+    }
+    return {"", 0, {stroke(dashes)}};
+}
+
+SymbolDefinition insetFilledRectangle() {
+    Path outer, inner;
+    outer.addRoundedRect(Rect(2.5, 4.5, 19, 15), 3);
+    inner.addRoundedRect(Rect(5.5, 7.5, 13, 9), 1.5);
+    return {"", 0, {stroke(outer), fill(inner)}};
+}
+
+SymbolDefinition menuBarDockRectangle() {
+    Path outer, menuBar, dock;
+    outer.addRoundedRect(Rect(2.5, 4.5, 19, 15), 3);
+    menuBar.move({2.5, 8.5}).line({21.5, 8.5});
+    dock.addRoundedRect(Rect(7.5, 14.5, 9, 2.5), 1.25);
+    return {"", 0, {stroke(outer), stroke(menuBar), fill(dock)}};
+}
+
+// A rounded square open at its top right corner, where the badge sits.
+SymbolDefinition appBadge() {
+    Path square, badge;
+    const double x0 = 3, y0 = 6, x1 = 18, y1 = 21, r = 4;
+    constexpr double quarter = std::numbers::pi / 2;
+    square.move({x1 - 5.5, y0}).line({x0 + r, y0});
+    addArc(square, {x0 + r, y0 + r}, r, -quarter, -2 * quarter, false);
+    square.line({x0, y1 - r});
+    addArc(square, {x0 + r, y1 - r}, r, 2 * quarter, quarter, false);
+    square.line({x1 - r, y1});
+    addArc(square, {x1 - r, y1 - r}, r, quarter, 0, false);
+    square.line({x1, y0 + 5.5});
+    badge.addEllipse(Rect(15, 2, 7, 7));
+    return {"", 0, {stroke(square), fill(badge)}};
+}
+
+SymbolDefinition glyph(std::string ligature, int quarterTurns = 0) {
+    return {std::move(ligature), quarterTurns, {}};
+}
+
+const std::map<std::string, SymbolDefinition>& table() {
+    static const std::map<std::string, SymbolDefinition> names = {
+        {"app.badge", appBadge()},
+        {"arrow.down.to.line", glyph("vertical_align_bottom")},
+        {"arrow.uturn.backward.circle", uturnBackwardCircle()},
+        {"bell.slash.fill", glyph("notifications_off")},
+        {"bolt.horizontal", glyph("bolt", 1)},
+        {"bubble.left", glyph("chat_bubble")},
+        {"chart.bar", glyph("bar_chart")},
+        {"checkmark", glyph("check")},
+        {"checkmark.circle", glyph("check_circle")},
+        {"checkmark.seal.fill", glyph("verified")},
+        {"chevron.compact.left", glyph("arrow_back_ios")},
+        {"chevron.left", glyph("arrow_back_ios")},
+        {"chevron.right", glyph("arrow_forward_ios")},
+        {"circle.dashed", dashedCircle()},
+        {"circle.fill", glyph("circle")},
+        {"circle.hexagongrid.fill", glyph("blur_circular")},
+        {"circle.lefthalf.filled", glyph("contrast")},
+        {"cloud", glyph("cloud")},
+        {"cup.and.saucer.fill", glyph("coffee")},
+        {"cursorarrow.click", glyph("ads_click")},
+        {"dock.rectangle", glyph("call_to_action")},
+        {"dot.radiowaves.left.and.right", glyph("sensors")},
+        {"drop.halffull", glyph("opacity")},
+        {"exclamationmark.triangle", glyph("warning")},
+        {"eye.slash", glyph("visibility_off")},
+        {"eye.trianglebadge.exclamationmark", glyph("visibility")},
+        {"film", glyph("theaters")},
+        {"gearshape", glyph("settings")},
+        {"globe", glyph("language")},
+        {"hand.raised", glyph("back_hand")},
+        {"hourglass", glyph("hourglass")},
+        {"keyboard", glyph("keyboard")},
+        {"list.bullet.clipboard", glyph("assignment")},
+        {"menubar.dock.rectangle", menuBarDockRectangle()},
+        {"menubar.rectangle", glyph("web_asset")},
+        {"mic.slash.fill", glyph("mic_off")},
+        {"minus.circle", glyph("do_not_disturb_on")},
+        {"moon", glyph("dark_mode")},
+        {"moon.fill", glyph("dark_mode")},
+        {"phone", glyph("call")},
+        {"photo", glyph("photo")},
+        {"power", glyph("power_settings_new")},
+        {"record.circle", glyph("radio_button_checked")},
+        {"rectangle.dashed", glyph("select")},
+        {"rectangle.inset.filled", insetFilledRectangle()},
+        {"smallcircle.filled.circle", glyph("adjust")},
+        {"sparkles.tv", glyph("tv")},
+        {"switch.2", glyph("toggle_on")},
+        {"theatermasks", glyph("theater_comedy")},
+        {"theatermasks.fill", glyph("theater_comedy")},
+        {"timer", glyph("timer")},
+        {"video", glyph("videocam")},
+        {"wifi", glyph("wifi")},
+        {"xmark", glyph("close")},
+        {"xmark.circle.fill", glyph("cancel")},
     };
     return names;
 }
 
 } // namespace
 
-std::optional<std::string> SymbolRegistry::glyphName(const std::string& symbolName) {
+const SymbolDefinition* SymbolRegistry::find(const std::string& symbolName) {
     const auto& t = table();
     auto it = t.find(symbolName);
-    if (it == t.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+    return it == t.end() ? nullptr : &it->second;
+}
+
+bool SymbolRegistry::isFilled(const std::string& symbolName) {
+    return symbolName.ends_with(".fill");
 }
 
 std::vector<std::string> SymbolRegistry::registeredNames() {
     std::vector<std::string> out;
-    for (const auto& [name, glyph] : table()) {
+    for (const auto& [name, definition] : table()) {
         out.push_back(name);
     }
     return out;
+}
+
+double SymbolRegistry::lineWidth(FontWeight weight) {
+    // The symbol font's strokes: about 1 unit of 24 at its lightest, 2 at regular, 3 at bold.
+    return 1.0 + (cssWeight(weight) - 100) / 300.0;
 }
 
 } // namespace platform::ui

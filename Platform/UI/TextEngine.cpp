@@ -1,8 +1,13 @@
 #include "Platform/UI/TextEngine.hpp"
 
+#include "Platform/UI/FontLibrary.hpp"
+
 #include <algorithm>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
 
 namespace platform::ui {
 
@@ -10,28 +15,66 @@ namespace {
 
 constexpr double unit = PANGO_SCALE;
 
-PangoWeight pangoWeight(FontWeight w) {
-    switch (w) {
-    case FontWeight::ultraLight:
-        return PANGO_WEIGHT_ULTRALIGHT;
-    case FontWeight::thin:
-        return PANGO_WEIGHT_THIN;
-    case FontWeight::light:
-        return PANGO_WEIGHT_LIGHT;
-    case FontWeight::regular:
-        return PANGO_WEIGHT_NORMAL;
-    case FontWeight::medium:
-        return PANGO_WEIGHT_MEDIUM;
-    case FontWeight::semibold:
-        return PANGO_WEIGHT_SEMIBOLD;
-    case FontWeight::bold:
-        return PANGO_WEIGHT_BOLD;
-    case FontWeight::heavy:
-        return PANGO_WEIGHT_ULTRABOLD;
-    case FontWeight::black:
-        return PANGO_WEIGHT_HEAVY;
+// Key symbols (⌃ ⌥ ⇧ ⌘, the arrows and keys a shortcut may name) always come from the system font,
+// whatever the text's font, so a shortcut reads evenly in every style.
+bool isKeySymbol(gunichar c) {
+    switch (c) {
+    case 0x2303: // ⌃
+    case 0x2325: // ⌥
+    case 0x21E7: // ⇧
+    case 0x2318: // ⌘
+    case 0x21EA: // ⇪
+    case 0x21A9: // ↩
+    case 0x21E5: // ⇥
+    case 0x21DE: // ⇞
+    case 0x21DF: // ⇟
+    case 0x2196: // ↖
+    case 0x2198: // ↘
+    case 0x232B: // ⌫
+    case 0x2326: // ⌦
+    case 0x238B: // ⎋
+        return true;
+    default:
+        return c >= 0x2190 && c <= 0x2193; // ← ↑ → ↓
     }
-    return PANGO_WEIGHT_NORMAL;
+}
+
+void setKeySymbolFamily(PangoAttrList* attrs, const std::string& text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* runStart = nullptr;
+    auto close = [&](const char* at) {
+        if (runStart) {
+            PangoAttribute* a = pango_attr_family_new(FontFamilies::system);
+            a->start_index = static_cast<guint>(runStart - begin);
+            a->end_index = static_cast<guint>(at - begin);
+            pango_attr_list_insert(attrs, a);
+            runStart = nullptr;
+        }
+    };
+    for (const char* p = begin; p < end; p = g_utf8_next_char(p)) {
+        if (isKeySymbol(g_utf8_get_char(p))) {
+            runStart = runStart ? runStart : p;
+        } else {
+            close(p);
+        }
+    }
+    close(end);
+}
+
+PangoFontDescription* describe(const std::string& family, int weight, bool condensed,
+                               const std::string& variations, double size) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+    if (condensed) {
+        pango_font_description_set_stretch(desc, PANGO_STRETCH_CONDENSED);
+    }
+    if (!variations.empty()) {
+        pango_font_description_set_variations(desc, variations.c_str());
+    }
+    pango_font_description_set_absolute_size(desc, size * unit);
+    return desc;
 }
 
 PangoEllipsizeMode ellipsize(TruncationMode m) {
@@ -53,19 +96,6 @@ std::string sanitizedUtf8(const std::string& text) {
     std::string out(valid);
     g_free(valid);
     return out;
-}
-
-std::string fontFamily(const Font& font) {
-    if (font.design == FontDesign::monospaced) {
-        return "DejaVu Sans Mono";
-    }
-    if (font.width == FontWidth::condensed) {
-        return "DejaVu Sans Condensed";
-    }
-    if (font.design == FontDesign::serif) {
-        return "DejaVu Serif";
-    }
-    return "Inter";
 }
 
 TextLayout::~TextLayout() {
@@ -114,8 +144,18 @@ TextEngine& TextEngine::shared() {
     return engine;
 }
 
-TextEngine::TextEngine() {
+TextEngine::TextEngine() : fontsFolder_(bundledFontsFolder()) {
     PangoFontMap* map = pango_cairo_font_map_new();
+    if (FcConfig* config = makeFontConfig(fontsFolder_)) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+        FcConfigDestroy(config); // the map holds its own reference
+    }
+    pango_fc_font_map_set_default_substitute(
+        PANGO_FC_FONT_MAP(map),
+        [](FcPattern* pattern, gpointer folder) {
+            preferBundledFonts(pattern, *static_cast<const std::filesystem::path*>(folder));
+        },
+        &fontsFolder_, nullptr);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
     context_ = pango_font_map_create_context(map);
     g_object_unref(map);
@@ -135,20 +175,30 @@ PangoLayout* TextEngine::makeLayout(const std::string& text, const Environment& 
     const std::string valid = sanitizedUtf8(text);
     pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
 
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, fontFamily(env.font).c_str());
-    pango_font_description_set_weight(desc, pangoWeight(env.font.weight));
-    pango_font_description_set_absolute_size(desc, size * unit);
+    // Characters a non-system family lacks fall back to the system font first.
+    const std::string family = fontFamily(env.font);
+    const bool system = family == FontFamilies::system;
+    PangoFontDescription* desc =
+        describe(system ? family : family + "," + FontFamilies::system, cssWeight(env.font.weight),
+                 env.font.width == FontWidth::condensed, fontVariations(env.font), size);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
 
     PangoAttrList* attrs = pango_attr_list_new();
+    if (!system) {
+        setKeySymbolFamily(attrs, valid);
+    }
     if (env.tracking != 0) {
         pango_attr_list_insert(
             attrs, pango_attr_letter_spacing_new(static_cast<int>(std::lround(env.tracking * unit))));
     }
+    // The monospaced design's zero is slashed, as the Mac's is (this family's default has a dot).
+    std::string features = family == FontFamilies::monospaced ? "zero 1" : "";
     if (env.monospacedDigit || env.font.monospacedDigits) {
-        pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum 1"));
+        features += features.empty() ? "tnum 1" : ",tnum 1";
+    }
+    if (!features.empty()) {
+        pango_attr_list_insert(attrs, pango_attr_font_features_new(features.c_str()));
     }
     if (env.textCase) {
         pango_attr_list_insert(attrs, pango_attr_text_transform_new(*env.textCase == TextCase::uppercase
@@ -235,13 +285,13 @@ std::shared_ptr<TextLayout> TextEngine::build(const std::string& text, const Env
     return finish(l);
 }
 
-std::shared_ptr<TextLayout> TextEngine::glyphs(const std::string& text, const std::string& family,
-                                               double size) {
+std::shared_ptr<TextLayout> TextEngine::symbol(const std::string& glyph, double size, FontWeight weight,
+                                               bool filled) {
     PangoLayout* layout = pango_layout_new(context_);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, family.c_str());
-    pango_font_description_set_absolute_size(desc, size * unit);
+    pango_layout_set_text(layout, glyph.data(), static_cast<int>(glyph.size()));
+    const int css = std::min(cssWeight(weight), 700);
+    PangoFontDescription* desc =
+        describe(FontFamilies::symbols, css, false, symbolVariations(weight, filled, size), size);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     PangoRectangle ink, logical;
@@ -250,22 +300,35 @@ std::shared_ptr<TextLayout> TextEngine::glyphs(const std::string& text, const st
                                         Point{logical.x / unit, logical.y / unit});
 }
 
-int TextEngine::glyphCount(const std::string& text, const std::string& family, double size) {
+std::vector<std::filesystem::path> TextEngine::fontFiles(const std::string& text, const Environment& env) {
+    std::vector<std::filesystem::path> files;
+    auto laidOut = layout(text, env, std::nullopt);
+    PangoLayoutIter* it = pango_layout_get_iter(laidOut->layout_);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) {
+            continue;
+        }
+        FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(run->item->analysis.font));
+        FcChar8* file = nullptr;
+        if (pattern && FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch) {
+            files.emplace_back(reinterpret_cast<const char*>(file));
+        }
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    return files;
+}
+
+int TextEngine::symbolGlyphCount(const std::string& glyph) {
+    auto laidOut = symbol(glyph, 24, FontWeight::regular, false);
     int count = 0;
-    PangoLayout* layout = pango_layout_new(context_);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoFontDescription* desc = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_absolute_size(desc, size * unit);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    PangoLayoutIter* it = pango_layout_get_iter(laidOut->layout_);
     do {
         if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it)) {
             count += run->glyphs->num_glyphs;
         }
     } while (pango_layout_iter_next_run(it));
     pango_layout_iter_free(it);
-    g_object_unref(layout);
     return count;
 }
 

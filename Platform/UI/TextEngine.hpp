@@ -6,10 +6,12 @@
 #include "Platform/UI/Path.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
@@ -35,13 +37,11 @@ public:
     void draw(cairo_t* cr, Point at) const;
 
 private:
+    friend class TextEngine;
     PangoLayout* layout_;
     Size size_;
     Point origin_;
 };
-
-// The family the kit uses for a font.
-std::string fontFamily(const Font& font);
 
 class TextEngine {
 public:
@@ -53,10 +53,13 @@ public:
     std::shared_ptr<TextLayout> layout(const std::string& text, const Environment& env,
                                        std::optional<double> width);
 
-    // A single glyph run in a named family at an absolute size (symbols).
-    std::shared_ptr<TextLayout> glyphs(const std::string& text, const std::string& family, double size);
-    // How many glyphs `text` shapes to in `family` (1 when an icon font's ligature resolves).
-    int glyphCount(const std::string& text, const std::string& family, double size);
+    // One glyph of the symbol font, by its ligature name, at an absolute size, outlined or filled.
+    std::shared_ptr<TextLayout> symbol(const std::string& glyph, double size, FontWeight weight, bool filled);
+    // How many glyphs a ligature name shapes to in the symbol font (1 when the font has it).
+    int symbolGlyphCount(const std::string& glyph);
+
+    // The font files that draw `text` in the environment's font, one per run.
+    std::vector<std::filesystem::path> fontFiles(const std::string& text, const Environment& env);
 
     // Drops every remembered layout (a cold start, for measuring).
     void clearCache() { cache_.clear(); }
@@ -71,6 +74,7 @@ private:
                                       std::optional<double> width);
     PangoLayout* makeLayout(const std::string& text, const Environment& env, double size,
                             std::optional<double> width);
+    std::filesystem::path fontsFolder_;
     PangoContext* context_;
     // Layouts are immutable, so frames share them: most texts do not change between rebuilds.
     std::unordered_map<std::string, Cached> cache_;

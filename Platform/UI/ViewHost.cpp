@@ -163,6 +163,7 @@ struct ViewHost::Impl {
     std::function<View()> root;
     IdentityTable table;
     std::unique_ptr<RenderNode> tree;
+    RenderCaches caches;
     Proposal proposal;
     ColorScheme scheme = ColorScheme::light;
     bool dirty = true;
@@ -312,7 +313,7 @@ struct ViewHost::Impl {
         Environment env;
         env.colorScheme = scheme;
         env.reduceMotion = displayShouldReduceMotion();
-        env.isTestRun = isTestRunProcess();
+        env.isTestRun = isTestRun();
         env.animation = table.transaction;
         Resolver resolver(table);
         try {
@@ -435,7 +436,7 @@ const RenderNode& ViewHost::tree() {
 }
 
 void ViewHost::draw(cairo_t* cr) {
-    renderTree(cr, tree());
+    renderTree(cr, tree(), impl_->caches);
 }
 
 double ViewHost::now() const {

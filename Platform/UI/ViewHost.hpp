@@ -70,7 +70,7 @@ public:
     bool hasOpenPopup();
     // Where the open floating layers sit, in root coordinates, topmost last (a window host opens
     // its pop-up windows there, draws the tree with renderContent and each layer, from
-    // collectFloating, in its own window).
+    // collectFloating, in its own window, with render caches of its own).
     std::vector<Rect> popupFrames();
     // The help text under the pointer once it has rested there for 0.7 s.
     std::optional<std::string> tooltip();

@@ -16,7 +16,7 @@ platform::host::HostState busyMac() {
                               platform::host::ActivationPolicy::regular, false, false});
         for (int i = 0; i < 5; ++i) {
             state.windows.push_back(
-                {state.nextWindowNumber++, pid, "App", 0, corvelane::Rect(i, i, 800, 600), 1.0});
+                {state.nextWindowNumber++, pid, "App", 0, base::Rect(i, i, 800, 600), 1.0});
         }
     }
     return state;

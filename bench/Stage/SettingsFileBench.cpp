@@ -22,7 +22,7 @@ StageSettings fullSettings() {
 }
 
 void SettingsFileSave(benchmark::State& state) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder / "settings.json";
     const StageSettings settings = fullSettings();
     for (auto _ : state) {
@@ -32,7 +32,7 @@ void SettingsFileSave(benchmark::State& state) {
 BENCHMARK(SettingsFileSave)->Unit(benchmark::kMicrosecond);
 
 void SettingsFileLoad(benchmark::State& state) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder / "settings.json";
     SettingsFile::save(fullSettings(), location);
     for (auto _ : state) {

@@ -1,5 +1,5 @@
 // Arbitrary state-file text: decoding never crashes, and what decodes encodes back the same.
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/JsonCodec.hpp"
 #include "Platform/Host/HostState.hpp"
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto json = corvelane::jsoncodec::parse<nlohmann::json>(text);
+    const auto json = base::jsoncodec::parse<nlohmann::json>(text);
     if (!json) {
         return 0;
     }
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (platform::host::encodeState(platform::host::decodeState(encoded)) != encoded) {
             std::abort();
         }
-    } catch (const corvelane::DecodeError&) {
+    } catch (const base::DecodeError&) {
     } catch (const nlohmann::json::exception&) {
     }
     return 0;

@@ -5,7 +5,7 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "OstrelKit/Updater/UpdateFeed.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Runtime/UserDefaults.hpp"
@@ -115,7 +115,7 @@ TEST(HostileFiles, NoneCrashesEachReadsAsDamagedAndNothingOnDiskIsLost) {
         {"arrays nested 100 000 deep", repeated("[", 100000) + repeated("]", 100000)},
         {"objects nested 100 000 deep", repeated("{\"a\":", 100000) + "0" + repeated("}", 100000)},
         {"an array of a million zeros", "[" + repeated("0,", 1000000) + "0]"},
-        {"a file over the size cap", "[" + repeated("0,", corvelane::maxStateFileBytes / 2) + "0]"},
+        {"a file over the size cap", "[" + repeated("0,", base::maxStateFileBytes / 2) + "0]"},
     };
     for (const auto& entry : entryPoints()) {
         for (const auto& [label, value] : values) {
@@ -123,7 +123,7 @@ TEST(HostileFiles, NoneCrashesEachReadsAsDamagedAndNothingOnDiskIsLost) {
             corvelane::testkit::TempDir temp;
             const auto file = temp / "state.json";
             const std::string text = entry.fileWith(value);
-            ASSERT_TRUE(corvelane::writeFileAtomically(file, text));
+            ASSERT_TRUE(base::writeFileAtomically(file, text));
             EXPECT_TRUE(entry.readsAsDamaged(file));
             if (entry.kept != nullptr) {
                 EXPECT_EQ(readText(entry.kept(file)), text);

@@ -24,10 +24,22 @@ const SnapshotCase cases[] = {
      CaptureSource{"com.google.Chrome", "Chrome", CaptureKind::browserShare}},
 };
 
+// The one display, nothing running besides, microphone and camera idle, and Corvelane's own id.
+void expectDemoMac(const CaptureSnapshot& snapshot) {
+    EXPECT_EQ(snapshot.displays, std::vector{DemoCapture::display()});
+    EXPECT_TRUE(snapshot.runningBundleIDs.empty());
+    EXPECT_FALSE(snapshot.micInUse);
+    EXPECT_FALSE(snapshot.cameraInUse);
+    EXPECT_EQ(snapshot.selfPID, 510);
+}
+
 TEST(DemoCaptureTest, EachSnapshotIsTheDeskPlusItsOwnWindowOnTheOneDisplay) {
     ASSERT_EQ(DemoCapture::desk().size(), 2u);
     EXPECT_EQ(DemoCapture::desk()[0].ownerName, "Keynote");
     EXPECT_EQ(DemoCapture::desk()[1].ownerName, "Finder");
+    const CaptureSnapshot desk = DemoCapture::deskSnapshot();
+    EXPECT_EQ(desk.windows, DemoCapture::desk());
+    expectDemoMac(desk);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CaptureSnapshot snapshot = c.make();
@@ -35,11 +47,7 @@ TEST(DemoCaptureTest, EachSnapshotIsTheDeskPlusItsOwnWindowOnTheOneDisplay) {
         EXPECT_EQ(snapshot.windows[0], DemoCapture::desk()[0]);
         EXPECT_EQ(snapshot.windows[1], DemoCapture::desk()[1]);
         EXPECT_EQ(snapshot.windows[2].ownerPID, c.ownPID);
-        EXPECT_EQ(snapshot.displays, std::vector{DemoCapture::display()});
-        EXPECT_TRUE(snapshot.runningBundleIDs.empty());
-        EXPECT_FALSE(snapshot.micInUse);
-        EXPECT_FALSE(snapshot.cameraInUse);
-        EXPECT_EQ(snapshot.selfPID, 510);
+        expectDemoMac(snapshot);
     }
 }
 
@@ -47,11 +55,9 @@ TEST(DemoCaptureTest, DetectionReadsEachSnapshotAsIntended) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CaptureRules::evaluate(c.make(), DetectionOptions()), c.detected);
-        // The desk alone shares nothing.
-        CaptureSnapshot desk = c.make();
-        desk.windows.pop_back();
-        EXPECT_EQ(CaptureRules::evaluate(desk, DetectionOptions()), std::nullopt);
     }
+    // The desk alone shares nothing.
+    EXPECT_EQ(CaptureRules::evaluate(DemoCapture::deskSnapshot(), DetectionOptions()), std::nullopt);
 }
 
 TEST(DemoCaptureTest, ChromeBarSitsCentredNearTheBottomEdge) {

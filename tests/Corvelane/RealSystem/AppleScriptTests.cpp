@@ -3,10 +3,10 @@
 #include "RealSystemFixture.hpp"
 
 using namespace corvelane;
-using corvelane::testkit::failure;
 using platform::host::AutomationGrant;
 using platform::host::Fault;
 using platform::host::HostCall;
+using testkit::failure;
 
 namespace {
 

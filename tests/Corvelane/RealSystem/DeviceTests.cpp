@@ -1,19 +1,19 @@
-#include "Corvelane/CorvelaneApp/AppPaths.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/RealSystem/Camera.hpp"
 #include "Corvelane/RealSystem/Displays.hpp"
 #include "Corvelane/RealSystem/Mic.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Host/DisplayServices.hpp"
 #include "RealSystemFixture.hpp"
 
 #include <fstream>
 
 using namespace corvelane;
-using corvelane::testkit::failure;
 using platform::host::AudioDeviceRecord;
 using platform::host::AudioProperty;
 using platform::host::DisplayMode;
 using platform::host::HostCall;
+using testkit::failure;
 
 namespace {
 

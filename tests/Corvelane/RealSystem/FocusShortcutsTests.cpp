@@ -1,14 +1,14 @@
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "RealSystemFixture.hpp"
 
 #include <fstream>
 #include <regex>
 
 using namespace corvelane;
-using corvelane::testkit::failure;
 using platform::host::Shortcut;
 using platform::host::ShortcutOutput;
+using testkit::failure;
 
 namespace {
 

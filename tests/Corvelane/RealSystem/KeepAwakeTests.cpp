@@ -2,8 +2,8 @@
 #include "RealSystemFixture.hpp"
 
 using namespace corvelane;
-using corvelane::testkit::failure;
 using platform::host::HostCall;
+using testkit::failure;
 
 namespace {
 class KeepAwakeTest : public testkit::RealSystemTest {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvelane/CorvelaneApp/Harness.hpp"
+#include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
 #include "Corvelane/RealSystem/FrontTracker.hpp"
 #include "Corvelane/RealSystem/KeepAwake.hpp"

@@ -1,5 +1,5 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Support/TempDir.hpp"
 
 #include <filesystem>
@@ -50,7 +50,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 } // namespace
 
 TEST(JournalStore, FileComesAndGoesWithTheEntries) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     const auto file = dir / "deep" / "er" / "journal.json";
     JournalStore store(file);
     EXPECT_TRUE(store.load().empty());
@@ -73,7 +73,7 @@ TEST(JournalStore, FileComesAndGoesWithTheEntries) {
 }
 
 TEST(JournalStore, FrozenStoreIgnoresSaves) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     JournalStore store(dir / "journal.json");
     store.save({dockEntry()});
     store.freeze();
@@ -128,7 +128,7 @@ TEST(JournalStore, FileFormIsSortedPrettyAndDropsFractionsOfSeconds) {
 }
 
 TEST(JournalStore, ValuesJsonCannotHoldAreNeverWritten) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";
     JournalStore store(file);
     store.save({dockEntry()});
@@ -202,7 +202,7 @@ TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
     // One bad entry spoils the good one before it.
     bad.push_back(replaced(*JournalStore::encode({dockEntry(), dndEntry()}), "\"pending\"", "\"gone\""));
 
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";
     for (const auto& text : bad) {
         EXPECT_FALSE(JournalStore::decode(text)) << text.substr(0, 200);
@@ -213,7 +213,7 @@ TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
 }
 
 TEST(JournalStore, UnusableLocationsFailQuietly) {
-    testkit::TempDir dir;
+    corvelane::testkit::TempDir dir;
     fs::create_directory(dir / "folder.json");
     EXPECT_TRUE(JournalStore(dir / "folder.json").load().empty());
     EXPECT_TRUE(JournalStore(dir / "missing.json").load().empty());

@@ -1,5 +1,5 @@
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "Support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST(EndReasonTest, LabelsAndRawValues) {
 }
 
 TEST(RunSheetFileTest, WritesFieldOrderAndIsoDatesAndReadsBack) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder / "deeper" / "runsheets.json";
     RunSheet running(addSeconds(at("2026-12-13T22:00:00Z"), 0.75), "Started with ⌃⌥⌘S", std::nullopt);
     running.cues = {CueRecord(EffectKey(EffectKind::keepAwake, ""), CueOutcome::applied(),
@@ -102,7 +102,7 @@ TEST(RunSheetFileTest, WritesFieldOrderAndIsoDatesAndReadsBack) {
 }
 
 TEST(RunSheetFileTest, AnyFaultEmptiesTheWholeHistory) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder / "runsheets.json";
     EXPECT_TRUE(RunSheetFile::load(std::nullopt).empty());
     EXPECT_TRUE(RunSheetFile::load(location).empty());
@@ -145,7 +145,7 @@ TEST(RunSheetFileTest, AnyFaultEmptiesTheWholeHistory) {
 }
 
 TEST(RunSheetFileTest, NoLocationWritesNothingAndABadValueKeepsTheOldFile) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder / "runsheets.json";
     RunSheetFile::save({finished()}, std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(location));

@@ -3,9 +3,9 @@
 #include "CorvelaneCore/Effects/Director.hpp"
 #include "CorvelaneCore/Effects/FakeStageSystem.hpp"
 #include "CorvelaneCore/Effects/ManualClock.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/Show.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
-#include "CorvelaneCore/Support/Iso8601.hpp"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
-#include "CorvelaneCore/Support/AtomicFile.hpp"
 #include "Support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ StageSettings decoded(const json& j) {
 }
 
 TEST(SettingsFileTest, UnreadableOrNonObjectFilesGiveTheDefaults) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     EXPECT_EQ(SettingsFile::load(std::nullopt), StageSettings());
     EXPECT_EQ(SettingsFile::load(folder.path() / "missing.json"), StageSettings());
     EXPECT_EQ(SettingsFile::load(folder.path()), StageSettings());
@@ -154,7 +154,7 @@ void expectSortedKeys(const nlohmann::ordered_json& j, const std::string& where)
 }
 
 TEST(SettingsFileTest, SaveAndLoadRoundTrip) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder.path() / "nested" / "Corvelane" / "settings.json";
     SettingsFile::save(custom(), location);
     EXPECT_EQ(SettingsFile::load(location), custom());
@@ -177,7 +177,7 @@ TEST(SettingsFileTest, SaveAndLoadRoundTrip) {
 }
 
 TEST(SettingsFileTest, UnwritableValueLeavesThePreviousFile) {
-    testkit::TempDir folder;
+    corvelane::testkit::TempDir folder;
     const auto location = folder.path() / "settings.json";
     SettingsFile::save(custom(), location);
     const std::string before = *readWholeFile(location);

@@ -227,7 +227,7 @@ public:
     std::vector<std::function<void()>> willTerminate;
     int windowShown = 0;
     int terminateRequests = 0;
-    corvelane::TimePoint now = corvelane::fromUnixSeconds(1'800'000'000);
+    base::TimePoint now = base::fromUnixSeconds(1'800'000'000);
     ostrel::UpdateLimits limits;
 };
 

@@ -1,5 +1,5 @@
-#include "CorvelaneCore/Support/AtomicFile.hpp"
-#include "CorvelaneCore/Support/JsonCodec.hpp"
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/JsonCodec.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/SystemServices.hpp"
 #include "Platform/Host/Workspace.hpp"
@@ -95,7 +95,7 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.displays.front().appMode = AppDisplayMode{dead, 2};
         state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                               false, false, true});
-        state.windows.push_back({77, dead, "Corvelane", 0, corvelane::Rect(0, 0, 9, 9), 1.0, true});
+        state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
         state.frontPID = dead;
     });
     auto host = Host::backedBy(file);
@@ -144,7 +144,7 @@ TEST(HostStateFile, AChangeWaitingForTheLockKeepsWhatAnotherProcessWroteMeanwhil
 
     auto other = HostState::fresh();
     other.setPreference(globalDomain, "AppleInterfaceStyle", nlohmann::json("Dark"));
-    ASSERT_TRUE(corvelane::writeFileAtomically(file, encodeState(other).dump(2)));
+    ASSERT_TRUE(base::writeFileAtomically(file, encodeState(other).dump(2)));
     ::flock(held, LOCK_UN);
     ::close(held);
     starting.join();
@@ -180,9 +180,9 @@ TEST(HostStateFile, WrittenByteForByteAsBefore) {
     state.doNotDisturb = true;
 
     const auto golden = readText(HOST_GOLDEN_FILE);
-    EXPECT_EQ(corvelane::jsoncodec::dumpStrict(encodeState(state), 2), golden);
-    const auto decoded = decodeState(*corvelane::jsoncodec::parse<nlohmann::json>(golden));
-    EXPECT_EQ(corvelane::jsoncodec::dumpStrict(encodeState(decoded), 2), golden);
+    EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(state), 2), golden);
+    const auto decoded = decodeState(*base::jsoncodec::parse<nlohmann::json>(golden));
+    EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(decoded), 2), golden);
 }
 
 TEST(HostStateFile, AnEditThatThrowsChangesNothing) {

@@ -44,7 +44,7 @@ TEST_F(ToolTest, ACallAppSharesAndStopsSharing) {
     const auto front = state().windows.front();
     EXPECT_EQ(front.ownerName, "zoom.us");
     EXPECT_EQ(front.layer, 27);
-    EXPECT_EQ(front.bounds, corvelane::Rect(0, 0, 2560, 1440));
+    EXPECT_EQ(front.bounds, base::Rect(0, 0, 2560, 1440));
     EXPECT_EQ(front.alpha, 0.9);
     EXPECT_EQ(std::to_string(front.number) + "\n", added.output);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 using namespace platform::media;
 
@@ -88,5 +89,29 @@ TEST(Blur, PremultipliedColourNeverExceedsAlpha) {
         ASSERT_LE(redOf(p), alphaOf(p));
         ASSERT_LE(greenOf(p), alphaOf(p));
         ASSERT_LE(blueOf(p), alphaOf(p));
+    }
+}
+
+// Shadows and blurred views: nothing lies beyond the edges, so ink near them fades outward, and a
+// one-channel coverage plane blurs like the alpha of a picture.
+TEST(Blur, TransparentEdgesFadeAndOneChannelMatchesAlpha) {
+    constexpr int w = 40, h = 30;
+    Picture flat(w, h);
+    for (auto& p : flat.pixels()) {
+        p = argb(255, 200, 100, 30);
+    }
+    std::vector<std::uint8_t> plane(std::size_t(w) * h, 255);
+    gaussianBlurInPlace({reinterpret_cast<std::uint8_t*>(flat.pixels().data()), w, h, w * 4, 4}, 3,
+                        BlurEdges::transparent);
+    gaussianBlurInPlace({plane.data(), w, h, w, 1}, 3, BlurEdges::transparent);
+    EXPECT_EQ(flat.pixel(w / 2, h / 2), argb(255, 200, 100, 30));
+    EXPECT_LT(alphaOf(flat.pixel(0, 0)), 100u);
+    EXPECT_LT(alphaOf(flat.pixel(0, h / 2)), 180u);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = flat.pixel(x, y);
+            EXPECT_EQ(plane[std::size_t(y) * w + x], alphaOf(p)) << x << "," << y;
+            EXPECT_LE(redOf(p), alphaOf(p));
+        }
     }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::media;
-using corvelane::Rect;
-using corvelane::Size;
+using base::Rect;
+using base::Size;
 
 namespace {
 

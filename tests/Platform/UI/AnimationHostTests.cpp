@@ -85,7 +85,7 @@ TEST(AnimationHostTest, AnimationModifierAnimatesOnlyWhenItsValueChanges) {
 }
 
 TEST(AnimationHostTest, RepeatForeverStaysStillInATestRun) {
-    ASSERT_TRUE(isTestRunProcess()); // the test runner sets the marker
+    setTestRun(true);
     Probe probe;
     probe.explicitAnimation = Animation::easeInOut(1.1).repeatForever(true);
     ViewHost host([&] { return probe.view(); });
@@ -93,6 +93,7 @@ TEST(AnimationHostTest, RepeatForeverStaysStillInATestRun) {
     probe.target = 1;
     host.invalidate();
     host.advance(0.55);
+    setTestRun(false);
     EXPECT_EQ(probe.shown, 1);
     EXPECT_FALSE(host.isAnimating());
 }

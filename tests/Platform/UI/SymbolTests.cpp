@@ -2,7 +2,10 @@
 #include "Platform/UI/Symbols.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace platform::ui;
 
@@ -71,20 +74,22 @@ const char* const appSymbols[] = {
     "chevron.right",
 };
 
-TEST(SymbolTest, EveryNameTheAppUsesIsRegisteredToOneGlyph) {
-    for (const char* name : appSymbols) {
-        const auto glyph = SymbolRegistry::glyphName(name);
-        ASSERT_TRUE(glyph) << name;
-        // The icon font's ligature resolves to exactly one glyph (a missing one shapes letter by letter).
-        EXPECT_EQ(TextEngine::shared().glyphCount(*glyph, SymbolRegistry::fontFamily, 24), 1)
-            << name << " → " << *glyph;
-    }
+TEST(SymbolTest, EveryNameTheAppUsesIsRegisteredToOneGlyphOrDrawnParts) {
+    std::vector<std::string> names(std::begin(appSymbols), std::end(appSymbols));
     // And nothing registered is unreachable from the font.
-    for (const auto& name : SymbolRegistry::registeredNames()) {
-        EXPECT_EQ(
-            TextEngine::shared().glyphCount(*SymbolRegistry::glyphName(name), SymbolRegistry::fontFamily, 24),
-            1)
-            << name;
+    const auto registered = SymbolRegistry::registeredNames();
+    names.insert(names.end(), registered.begin(), registered.end());
+    for (const auto& name : names) {
+        const SymbolDefinition* symbol = SymbolRegistry::find(name);
+        ASSERT_TRUE(symbol) << name;
+        if (symbol->glyph.empty()) {
+            EXPECT_FALSE(symbol->parts.empty()) << name;
+        } else {
+            // The symbol font's ligature resolves to exactly one glyph (a missing one shapes letter by
+            // letter).
+            EXPECT_EQ(TextEngine::shared().symbolGlyphCount(symbol->glyph), 1)
+                << name << " → " << symbol->glyph;
+        }
     }
 }
 
@@ -100,15 +105,55 @@ double inkCoverage(const Image& image) {
     return double(inked) / (image.pixelWidth() * image.pixelHeight());
 }
 
+double ink(const std::string& name, FontWeight weight = FontWeight::regular) {
+    OffscreenHost host(
+        [name, weight] { return Symbol(name).font(Font::system(20, weight)).foregroundStyle(Color::black); },
+        {.scale = 2});
+    return inkCoverage(host.render());
+}
+
+// The glyph filled, drawn in the same 24-point box at 2×.
+double filledInk(const std::string& glyph) {
+    const auto layout = TextEngine::shared().symbol(glyph, 24, FontWeight::regular, true);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
+    cairo_surface_set_device_scale(surface, 2, 2);
+    cairo_t* cr = cairo_create(surface);
+    layout->draw(cr, {12 - layout->size().width / 2, 12 - layout->size().height / 2});
+    cairo_destroy(cr);
+    return inkCoverage(Image(surface, 2));
+}
+
 TEST(SymbolTest, KnownAndUnknownNamesBothDrawVisibly) {
-    EXPECT_FALSE(SymbolRegistry::glyphName("no.such.symbol"));
-    for (const char* name : {"gearshape", "no.such.symbol"}) {
+    EXPECT_FALSE(SymbolRegistry::find("no.such.symbol"));
+    for (const char* name : {"gearshape", "arrow.uturn.backward.circle", "no.such.symbol"}) {
         OffscreenHost host(
             [name] { return Symbol(name).font(Font::system(20)).foregroundStyle(Color::black); },
             {.scale = 2});
         const Image image = host.render();
         EXPECT_NEAR(image.pixelWidth(), 48, 1) << name; // 1.2 × the font size, at 2×
         EXPECT_GT(inkCoverage(image), 0.05) << name;
+    }
+}
+
+// The weight the view asks for thickens glyphs and drawn symbols alike.
+TEST(SymbolTest, HeavierWeightsInkMore) {
+    for (const char* name : {"gearshape", "checkmark.circle", "arrow.uturn.backward.circle"}) {
+        const double light = ink(name, FontWeight::light), regular = ink(name),
+                     bold = ink(name, FontWeight::bold);
+        EXPECT_GT(regular, light * 1.15) << name;
+        EXPECT_GT(bold, regular * 1.15) << name;
+    }
+}
+
+// Outlined by default, filled only for ".fill" names.
+TEST(SymbolTest, OutlinedUnlessTheNameSaysFill) {
+    for (const char* name : {"theatermasks", "moon"}) {
+        EXPECT_GT(ink(name + std::string(".fill")), ink(name) * 1.4) << name;
+    }
+    // Outline symbols draw clearly less ink than their glyph's filled form.
+    for (const char* name : {"checkmark.circle", "exclamationmark.triangle", "keyboard",
+                             "list.bullet.clipboard", "bubble.left", "minus.circle"}) {
+        EXPECT_LT(ink(name), filledInk(SymbolRegistry::find(name)->glyph) * 0.75) << name;
     }
 }
 

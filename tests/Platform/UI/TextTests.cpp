@@ -1,3 +1,4 @@
+#include "Platform/UI/FontLibrary.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
@@ -57,16 +58,61 @@ TEST(TextTest, FontSettingsChangeTheShapedText) {
         previous = width;
     }
 
-    Environment condensed = base;
+    // The condensed cut is narrower than the system font at the same weight, and heavier is wider.
+    Environment condensed = heavy;
     condensed.font.width = FontWidth::condensed;
-    EXPECT_EQ(fontFamily(condensed.font), "DejaVu Sans Condensed");
-    EXPECT_EQ(fontFamily(base.font), "Inter");
-    EXPECT_NE(layout("STANDBY", condensed)->size().width, layout("STANDBY", base)->size().width);
+    const double condensedHeavy = layout("STANDBY", condensed)->size().width;
+    EXPECT_LT(condensedHeavy, layout("STANDBY", heavy)->size().width * 0.85);
+    condensed.font.weight = FontWeight::regular;
+    EXPECT_LT(layout("STANDBY", condensed)->size().width, condensedHeavy);
 
     Environment mono = base;
     mono.font.design = FontDesign::monospaced;
-    EXPECT_EQ(fontFamily(mono.font), "DejaVu Sans Mono");
     EXPECT_NEAR(layout("iiii", mono)->size().width, layout("MMMM", mono)->size().width, 0.01);
+}
+
+// Every style the views use resolves to a bundled face, never to a fallback.
+TEST(TextTest, EveryStyleDrawsInItsBundledFace) {
+    const std::filesystem::path fonts = bundledFontsFolder();
+    struct Case {
+        Font font;
+        const char* file;
+    };
+    const Case cases[] = {
+        {Font::system(13, FontWeight::light), "Inter-roman.var.ttf"},
+        {Font::system(13), "Inter-roman.var.ttf"},
+        {Font::system(13, FontWeight::semibold), "Inter-roman.var.ttf"},
+        {Font::system(13, FontWeight::black), "Inter-roman.var.ttf"},
+        {Font::system(24, FontWeight::heavy).withWidth(FontWidth::condensed), "MonaSans-Latin.ttf"},
+        {Font::system(10, FontWeight::bold).withWidth(FontWidth::condensed), "MonaSans-Latin.ttf"},
+        {Font::system(30, FontWeight::semibold, FontDesign::monospaced), "JetBrainsMono-SemiBold.ttf"},
+        {Font::system(10, FontWeight::regular, FontDesign::monospaced), "JetBrainsMono-Regular.ttf"},
+    };
+    for (const auto& c : cases) {
+        Environment env;
+        env.font = c.font;
+        const auto files = TextEngine::shared().fontFiles("Keyboard Locked 1:04:09", env);
+        ASSERT_EQ(files.size(), 1u) << c.file;
+        EXPECT_EQ(files[0], fonts / c.file);
+    }
+}
+
+// ⌃ ⌥ ⇧ ⌘ and the other key symbols come from the system font in every style, so a shortcut
+// never mixes faces.
+TEST(TextTest, KeySymbolsComeFromTheSystemFontInEveryStyle) {
+    const std::filesystem::path inter = bundledFontsFolder() / "Inter-roman.var.ttf";
+    Environment env;
+    EXPECT_EQ(TextEngine::shared().fontFiles("⌃⌥⇧⌘ ↩ ⇥ ← → ↓ ↑ ⇞ ⇟ ↖ ↘ ⌫ ⎋", env),
+              std::vector<std::filesystem::path>{inter});
+    for (const Font& font : {Font::system(15, FontWeight::heavy).withWidth(FontWidth::condensed),
+                             Font::system(10, FontWeight::semibold, FontDesign::monospaced)}) {
+        env.font = font;
+        const auto files = TextEngine::shared().fontFiles("Started with ⌃⌥⇧⌘S", env);
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_NE(files[0], inter);
+        EXPECT_EQ(files[1], inter);
+        EXPECT_EQ(files[2], files[0]);
+    }
 }
 
 TEST(TextTest, MonospacedDigitsLineUp) {

@@ -36,6 +36,12 @@ TEST(AppBundle, EveryBuiltBundleIsSealedAndNamesNoUpdateFeed) {
         EXPECT_EQ(info.string("CFBundleShortVersionString"), CORVELANE_PROJECT_VERSION) << path;
         EXPECT_EQ(bundle->executablePath(), path / "Contents/MacOS/Corvelane") << path;
         EXPECT_TRUE(fs::is_directory(path / "Contents/Resources")) << path;
+        // The view kit's fonts travel with the app, each with its licence.
+        for (const char* font : {"Inter-roman.var.ttf", "MonaSans-Latin.ttf", "JetBrainsMono-SemiBold.ttf",
+                                 "MaterialSymbolsRounded.ttf", "Inter-LICENSE.txt", "MonaSans-LICENSE.txt",
+                                 "JetBrainsMono-LICENSE.txt", "MaterialSymbolsRounded-LICENSE.txt"}) {
+            EXPECT_TRUE(fs::is_regular_file(path / "Contents/Resources/Fonts" / font)) << path << " " << font;
+        }
         EXPECT_TRUE(platform::net::CodeSeal::verify(path)) << path;
     }
 }

@@ -1,0 +1,287 @@
+#include "Corvelane/Store/StageStore.hpp"
+
+#include "Corvelane/Launch/AppPaths.hpp"
+#include "Corvelane/Launch/Harness.hpp"
+#include "CorvelaneCore/Stage/RunSheetFile.hpp"
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "Platform/UI/State.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace corvelane {
+
+namespace {
+
+struct SharedStore {
+    std::shared_ptr<StageStore> store;
+    std::function<StageStore::LiveParts()> makeLive;
+};
+
+SharedStore& sharedStore() {
+    static SharedStore shared;
+    return shared;
+}
+
+} // namespace
+
+StageStore::StageStore(Passkey, Parts parts)
+    : animate(platform::ui::withAnimation), mode_(parts.mode), system_(std::move(parts.system)),
+      fake_(std::move(parts.fake)), demoClock_(std::move(parts.demoClock)),
+      settingsURL_(std::move(parts.settingsURL)), sheetsURL_(std::move(parts.sheetsURL)),
+      services_(std::move(parts.services)), scheduler_(std::move(parts.scheduler)),
+      settings_(std::move(parts.settings)) {
+    if (demoClock_) {
+        clock_ = [clock = demoClock_] { return clock->now; };
+    } else {
+        clock_ = std::move(parts.clock);
+    }
+    director_ = std::make_shared<Director>(system_, std::move(parts.journal), clock_);
+    show_ = std::make_shared<Show>(director_, settings_, RunSheetFile::load(sheetsURL_), clock_);
+    board_ = std::make_shared<SwitchBoard>(director_, settings_, clock_);
+    watcher_ = std::make_shared<CaptureWatcher>(settings_.detection);
+    now_ = clock_();
+    lastSheetCount_ = show_->sheets().size();
+    if (mode_ == Mode::live && services_) {
+        if (auto identifier = services_->bundleIdentifier()) {
+            show_->selfBundleID = *identifier;
+            board_->selfBundleID = *identifier;
+        }
+    }
+}
+
+std::shared_ptr<StageStore> StageStore::make(Parts parts) {
+    auto store = std::make_shared<StageStore>(Passkey{}, std::move(parts));
+    store->installCoreCallbacks();
+    return store;
+}
+
+void StageStore::installCoreCallbacks() {
+    const std::weak_ptr<StageStore> weak = weak_from_this();
+    const auto resync = [weak] {
+        if (const auto store = weak.lock()) {
+            store->sync();
+        }
+    };
+    show_->onChange = resync;
+    board_->onChange = resync;
+    show_->onEnded = [weak](const RunSheet& sheet) {
+        if (const auto store = weak.lock()) {
+            store->showEnded(sheet);
+        }
+    };
+}
+
+const std::shared_ptr<StageStore>& StageStore::shared() {
+    auto& shared = sharedStore();
+    if (!shared.store) {
+        if (Harness::isTestRun()) {
+            auto fake = std::make_shared<FakeStageSystem>(
+                FakeStageSystem::demoApps(), "com.apple.Keynote", std::vector<DisplayID>{1},
+                std::vector<std::string>{"BuiltInMicrophoneDevice"});
+            shared.store = demo(Harness::demoNow(), std::nullopt, std::nullopt, std::move(fake), true);
+        } else if (shared.makeLive) {
+            shared.store = live(shared.makeLive());
+        } else {
+            throw std::logic_error("StageStore::shared: the live store's parts were not provided");
+        }
+    }
+    return shared.store;
+}
+
+void StageStore::provideLive(std::function<LiveParts()> make) {
+    sharedStore().makeLive = std::move(make);
+}
+
+void StageStore::setSharedForTesting(std::shared_ptr<StageStore> store) {
+    sharedStore().store = std::move(store);
+}
+
+std::shared_ptr<StageStore> StageStore::live(LiveParts parts) {
+    const std::filesystem::path folder = parts.folder.value_or(AppPaths::support());
+    Parts construction;
+    construction.mode = Mode::live;
+    construction.system = std::move(parts.system);
+    construction.journal = std::make_shared<JournalStore>(folder / "journal.json");
+    construction.settings = SettingsFile::load(folder / "settings.json");
+    construction.settingsURL = folder / "settings.json";
+    construction.sheetsURL = folder / "runsheets.json";
+    construction.clock = std::move(parts.clock);
+    construction.services = std::move(parts.services);
+    construction.scheduler = std::move(parts.scheduler);
+    auto store = make(std::move(construction));
+    if (parts.shareSettings) {
+        parts.shareSettings([weak = std::weak_ptr<StageStore>(store)] {
+            const auto store = weak.lock();
+            return store ? store->settings() : StageSettings();
+        });
+    }
+    return store;
+}
+
+TimePoint StageStore::clockNow() const {
+    return clock_();
+}
+
+void StageStore::setRoute(PopoverRoute route) {
+    publish(route_, [route] { return route; });
+}
+
+void StageStore::setSettingsTab(SettingsTab tab) {
+    publish(settingsTab_, [tab] { return tab; });
+}
+
+void StageStore::setRecovered(std::optional<RunSheet> sheet) {
+    publish(recovered_, [&sheet] { return std::move(sheet); });
+}
+
+void StageStore::setJustEnded(std::optional<RunSheet> sheet) {
+    publish(justEnded_, [&sheet] { return std::move(sheet); });
+}
+
+void StageStore::startLive() {
+    LiveServices* live = liveServices();
+    if (!live || started_) {
+        return;
+    }
+    started_ = true;
+    const std::weak_ptr<StageStore> weak = weak_from_this();
+
+    live->startFrontTracker([weak] {
+        if (const auto store = weak.lock(); store && store->services_) {
+            store->services_->orderBackdropBehindFront();
+        }
+    });
+    live->setSceneryCallbacks({
+        .backdropStyle =
+            [weak] {
+                const auto store = weak.lock();
+                return store ? store->settings().backdropStyle : BackdropStyle::standard();
+            },
+        .spotlight =
+            [weak] {
+                const auto store = weak.lock();
+                return std::pair{store ? store->settings().spotlightRadius : 110.0,
+                                 store ? store->settings().spotlightDim : 0.55};
+            },
+        .unlockRequest =
+            [weak] {
+                if (const auto store = weak.lock()) {
+                    if (store->board().isOn(SwitchKind::lockKeyboard)) {
+                        store->board().turnOff(SwitchKind::lockKeyboard);
+                    }
+                    store->refreshAvailability();
+                    store->sync();
+                }
+            },
+    });
+    live->setDividerInstalled(settings_.menuBarDivider);
+    live->installStatusItem(*this);
+
+    bool recoveredSheet = false;
+    holdingSheetSaves([&] {
+        if (auto sheet = show_->recoverAtLaunch()) {
+            setRecovered(std::move(sheet));
+            recoveredSheet = true;
+        }
+    });
+    if (recoveredSheet) {
+        saveSheets();
+    }
+
+    registerHotkeys();
+    refreshAvailability();
+    observe();
+    if (scheduler_) {
+        timer_ = scheduler_->scheduleRepeating(1.0, 0.15, [weak] {
+            if (const auto store = weak.lock()) {
+                store->tick();
+            }
+        });
+    }
+}
+
+void StageStore::tick() {
+    publish(now_, [this] { return clockNow(); });
+    if (LiveServices* live = liveServices();
+        live && (settings_.autoStart || show_->isLive() || show_->countdownRemaining())) {
+        const CaptureSnapshot snapshot = live->windowSnapshot(settings_.detection);
+        if (auto change = watcher_->observe(snapshot, now_)) {
+            captureChanged(*change);
+        }
+    }
+    stepShowAndBoard();
+    sync();
+}
+
+void StageStore::stepShowAndBoard() {
+    show_->tick();
+    board_->tick();
+}
+
+void StageStore::captureChanged(const CaptureWatcher::Change& change) {
+    show_->captureChanged(change);
+    publish(detecting_, [this] { return watcher_->active(); });
+}
+
+void StageStore::sync() {
+    willChange_.fire();
+    publish(phase_, [this] { return show_->phase(); });
+    publish(countdown_, [this] { return show_->countdownRemaining(); });
+    publish(detecting_, [this] { return watcher_->active(); });
+    if (LiveServices* live = liveServices()) {
+        if (countdown_) {
+            live->showCountdown(*countdown_);
+        } else {
+            live->hideCountdown();
+        }
+        live->updateStatusItem(*this);
+    }
+    if (sheetSavesHeld_ == 0 && show_->sheets().size() != lastSheetCount_) {
+        saveSheets();
+    }
+}
+
+void StageStore::showEnded(const RunSheet& sheet) {
+    // Observers told of the change may start and end another show: its sheet is then the newer one.
+    RunSheet ended = sheet;
+    const std::uint64_t ending = ++endings_;
+    publish(justEnded_, [&]() -> std::optional<RunSheet> {
+        return ending == endings_ ? std::optional(std::move(ended)) : justEnded_;
+    });
+    // Always: a full history keeps its count when the newest sheet pushes the oldest out.
+    saveSheets();
+}
+
+void StageStore::saveSheets() {
+    lastSheetCount_ = show_->sheets().size();
+    RunSheetFile::save(show_->sheets(), sheetsURL_);
+}
+
+void StageStore::holdingSheetSaves(const std::function<void()>& change) {
+    struct Hold {
+        int& count;
+        explicit Hold(int& count) : count(count) { ++count; }
+        ~Hold() { --count; }
+    } hold(sheetSavesHeld_);
+    change();
+}
+
+void StageStore::shutdown() {
+    if (mode_ == Mode::live && !started_) {
+        // A copy that never went live (a second copy about to quit) shares the files and the
+        // journal of the running one: stopping or saving here would undo that copy's work.
+        return;
+    }
+    if (timer_ && scheduler_) {
+        scheduler_->invalidate(*timer_);
+    }
+    show_->stop(EndReason::quit);
+    board_->allOff();
+    saveSheets();
+    if (LiveServices* live = liveServices()) {
+        live->hideCountdown();
+    }
+}
+
+} // namespace corvelane

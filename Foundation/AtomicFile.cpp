@@ -1,0 +1,122 @@
+#include "Foundation/AtomicFile.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace base {
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    bool close() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool writeTemporary(std::string& temp, std::string_view bytes, int& fdOut) {
+    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.valid()) {
+        return false;
+    }
+    fdOut = fd.get();
+    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept {
+    try {
+        if (path.filename().empty()) {
+            return false;
+        }
+        const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+        std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+        int fd = -1;
+        if (!writeTemporary(temp, bytes, fd)) {
+            if (fd >= 0) {
+                ::unlink(temp.c_str());
+            }
+            return false;
+        }
+        if (::rename(temp.c_str(), path.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        // The rename is only durable once the folder's entry is on disk.
+        Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return dir.valid() && ::fsync(dir.get()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+    try {
+        // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!fd.valid()) {
+            return std::nullopt;
+        }
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+            return std::nullopt;
+        }
+        std::string out;
+        out.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return std::nullopt;
+            }
+            if (got == 0) {
+                return out;
+            }
+            if (static_cast<std::size_t>(got) > maxBytes - out.size()) {
+                return std::nullopt; // grew while being read
+            }
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace base

@@ -1,0 +1,99 @@
+#include "Platform/UI/GradientCache.hpp"
+
+#include "Platform/UI/CairoDrawing.hpp"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <string>
+
+namespace platform::ui {
+
+namespace {
+
+void addStops(cairo_pattern_t* pattern, const Gradient& g, ColorScheme scheme) {
+    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    for (const auto& s : resolveStops(g, scheme)) {
+        cairo_pattern_add_color_stop_rgba(pattern, s.location, unit(s.color.red), unit(s.color.green),
+                                          unit(s.color.blue), unit(s.color.alpha));
+    }
+}
+
+// A gradient style's pattern drawn over `bounds`.
+void setGradient(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme) {
+    auto at = [&](UnitPoint u) {
+        return Point{bounds.minX() + u.x * bounds.width(), bounds.minY() + u.y * bounds.height()};
+    };
+    cairo_pattern_t* pattern;
+    if (auto l = style.linear()) {
+        const Point a = at(l->startPoint), b = at(l->endPoint);
+        pattern = cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
+        addStops(pattern, l->gradient, scheme);
+    } else {
+        auto r = style.radial();
+        const Point c = at(r->center);
+        pattern = cairo_pattern_create_radial(c.x, c.y, std::max(r->startRadius, 0.0), c.x, c.y,
+                                              std::max(r->endRadius, 0.0));
+        addStops(pattern, r->gradient, scheme);
+    }
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+} // namespace
+
+void GradientCache::setSource(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme) {
+    if (auto c = style.color()) {
+        setColor(cr, c->resolve(scheme));
+        return;
+    }
+    const double scale = deviceScale(cr);
+    const int w = static_cast<int>(std::ceil(bounds.width() * scale)),
+              h = static_cast<int>(std::ceil(bounds.height() * scale));
+    if (!isTranslationOnly(cr) || bounds.isEmpty() || w <= 0 || h <= 0 || double(w) * h > 4e6) {
+        setGradient(cr, style, bounds, scheme);
+        return;
+    }
+    std::string key;
+    auto put = [&key](double v) { SurfaceCache::put(key, v); };
+    const Gradient* g;
+    if (auto l = style.linear()) {
+        g = &l->gradient;
+        for (double v : {0.0, l->startPoint.x, l->startPoint.y, l->endPoint.x, l->endPoint.y}) {
+            put(v);
+        }
+    } else {
+        auto r = style.radial();
+        g = &r->gradient;
+        for (double v : {1.0, r->center.x, r->center.y, r->startRadius, r->endRadius}) {
+            put(v);
+        }
+    }
+    for (const auto& stop : resolveStops(*g, scheme)) {
+        for (double v :
+             {stop.location, stop.color.red, stop.color.green, stop.color.blue, stop.color.alpha}) {
+            put(v);
+        }
+    }
+    for (double v : {bounds.width(), bounds.height(), scale}) {
+        put(v);
+    }
+    const auto& entry = surfaces_.get(std::move(key), [&] {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_set_device_scale(surface, scale, scale);
+        cairo_t* local = cairo_create(surface);
+        setGradient(local, style, Rect(0, 0, bounds.width(), bounds.height()), scheme);
+        cairo_paint(local);
+        cairo_destroy(local);
+        return SurfaceCache::Entry{surface, Point{0, 0}};
+    });
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(entry.surface);
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, -bounds.minX(), -bounds.minY());
+    cairo_pattern_set_matrix(pattern, &place);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+} // namespace platform::ui

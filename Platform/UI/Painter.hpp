@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/UI/RenderCaches.hpp"
+#include "Platform/UI/Tree.hpp"
+
+typedef struct _cairo cairo_t;
+
+namespace platform::ui {
+
+// Draws a laid-out subtree depth first (background, content, overlay); group effects (opacity,
+// clips, masks, shadows, blurs) go through off-screen groups limited to the subtree's ink.
+// Geometry is in points; the target's device scale gives the pixels.
+class Painter {
+public:
+    Painter(cairo_t* cr, RenderCaches& caches) : cr_(cr), caches_(caches) {}
+
+    void draw(const RenderNode& n);
+
+private:
+    void drawShape(const RenderNode& n, const ShapeNode& k);
+    // The picture stretched over the node's frame; the edge pixels are padded outward so a scaled
+    // picture keeps hard edges instead of fading into its surroundings.
+    void drawImage(const RenderNode& n, const media::Picture& picture);
+    void drawSymbol(const RenderNode& n, const std::string& name);
+    // A mask that is one shape filled with a plain colour: the content is filled through its
+    // outline at the colour's alpha, one group instead of two.
+    bool maskByOutline(const RenderNode& n);
+    // Saves the state, clips to the content's ink and draws the content into a new group; the
+    // caller pops the group and restores.
+    void drawContentInGroup(const RenderNode& n);
+    // Limits the next group to where the subtree can leave ink, so groups and blurs touch few pixels.
+    void clipToInk(const RenderNode& n);
+    void drawShadow(const RenderNode& n, const ShadowNode& k);
+    // A plain shape in one colour casts the blurred silhouette of its own outline, from the cache.
+    bool drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color);
+    void drawBlur(const RenderNode& n, double radius);
+
+    cairo_t* cr_;
+    RenderCaches& caches_;
+};
+
+} // namespace platform::ui

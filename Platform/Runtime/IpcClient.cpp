@@ -1,5 +1,6 @@
 #include "Platform/Runtime/IpcClient.hpp"
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UnixAddress.hpp"
@@ -32,8 +33,9 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
         return IpcDelivery::failed;
     }
 
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    const base::UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = connection.get();
+    if (!connection.valid()) {
         return IpcDelivery::failed;
     }
     // A hung instance must not hang the caller.
@@ -41,7 +43,6 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
-        close(fd);
         return error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed;
     }
     std::size_t sent = 0;
@@ -51,12 +52,10 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
             continue;
         }
         if (n <= 0) {
-            close(fd);
             return IpcDelivery::failed;
         }
         sent += static_cast<std::size_t>(n);
     }
-    close(fd);
     return IpcDelivery::sent;
 }
 

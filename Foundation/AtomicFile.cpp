@@ -26,18 +26,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeTemporary(std::string& temp, std::string_view bytes, int& fdOut) {
+bool writeTemporary(std::string& temp, std::string_view bytes, Durability durability, int& fdOut) {
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return false;
     }
     fdOut = fd.get();
-    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+    return writeAll(fd.get(), bytes) && (durability != Durability::onDisk || ::fsync(fd.get()) == 0) &&
+           fd.close();
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability) noexcept {
     try {
         if (path.filename().empty()) {
             return false;
@@ -45,7 +47,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
         std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
         int fd = -1;
-        if (!writeTemporary(temp, bytes, fd)) {
+        if (!writeTemporary(temp, bytes, durability, fd)) {
             if (fd >= 0) {
                 ::unlink(temp.c_str());
             }
@@ -55,9 +57,25 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             ::unlink(temp.c_str());
             return false;
         }
+        if (durability != Durability::onDisk) {
+            return true;
+        }
         // The rename is only durable once the folder's entry is on disk.
         UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return dir.valid() && ::fsync(dir.get()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability) noexcept {
+    try {
+        if (path.has_parent_path()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        }
+        return text && writeFileAtomically(path, *text, durability);
     } catch (...) {
         return false;
     }

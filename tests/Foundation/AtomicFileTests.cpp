@@ -23,15 +23,18 @@ std::vector<std::string> names(const fs::path& folder) {
 } // namespace
 
 TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
-    corvelane::testkit::TempDir dir;
-    const auto file = dir / "state.json";
-    ASSERT_TRUE(writeFileAtomically(file, "first"));
-    EXPECT_EQ(readWholeFile(file), "first");
-    ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6)));
-    EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
-    ASSERT_TRUE(writeFileAtomically(file, ""));
-    EXPECT_EQ(readWholeFile(file), "");
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+    for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
+        corvelane::testkit::TempDir dir;
+        const auto file = dir / "state.json";
+        ASSERT_TRUE(writeFileAtomically(file, "first", durability));
+        EXPECT_EQ(readWholeFile(file), "first");
+        ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6), durability));
+        EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
+        ASSERT_TRUE(writeFileAtomically(file, "", durability));
+        EXPECT_EQ(readWholeFile(file), "");
+        EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+        EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x", durability));
+    }
 }
 
 TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
@@ -45,6 +48,18 @@ TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
     EXPECT_FALSE(writeFileAtomically(dir / "taken", "x"));
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inner"));
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{"taken"});
+}
+
+TEST(AtomicFile, SavingEncodedTextCreatesTheFolderAndWritesOnlyWhatWasEncoded) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "deep" / "er" / "state.json";
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_TRUE(fs::is_directory(dir / "deep" / "er"));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(saveEncoded(file, "{}", Durability::atomicOnly));
+    EXPECT_EQ(readWholeFile(file), "{}");
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_EQ(readWholeFile(file), "{}");
 }
 
 TEST(AtomicFile, ReadingGivesNothingForWhatIsNoSmallRegularFile) {

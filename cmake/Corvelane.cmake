@@ -3,6 +3,13 @@
 find_package(PkgConfig REQUIRED)
 
 set(CORVELANE_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 and above reports overlapping copies inside std::string wherever it inlines
+# "text" + string (GCC bug 105651, fixed in later releases): the copy it names cannot overlap,
+# so that one warning is off for that compiler's optimised builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND CORVELANE_WARNINGS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
+endif()
 if(CORVELANE_WERROR)
   list(APPEND CORVELANE_WARNINGS -Werror)
 endif()
@@ -13,6 +20,12 @@ if(CORVELANE_FUZZ)
     message(FATAL_ERROR "CORVELANE_FUZZ needs clang (CXX=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CORVELANE_SANITIZE)
+  # Every report is fatal, so a fault fails the test that found it.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -57,8 +70,10 @@ function(corvelane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${CORVELANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Parameterised cases are named by their name generator, never by a dump of the parameter.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest")
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "Platform/Runtime/Process.hpp"
+#include "Support/TempDir.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -53,9 +54,8 @@ TEST(Process, ATimedOutChildIgnoringTermIsKilledAndReaped) {
 }
 
 TEST(Process, ATimedOutChildThatLeftItsGroupIsStillEnded) {
-    const std::filesystem::path marker =
-        std::filesystem::temp_directory_path() / ("corvelane-left-group-" + std::to_string(getpid()));
-    std::filesystem::remove(marker);
+    const corvelane::testkit::TempDir dir;
+    const auto marker = dir / "left-group";
     ProcessOptions options;
     options.timeout = 2;
     options.terminateGrace = 0.05;
@@ -69,7 +69,6 @@ TEST(Process, ATimedOutChildThatLeftItsGroupIsStillEnded) {
     EXPECT_EQ(result.ending, ProcessResult::Ending::timedOut);
     EXPECT_FALSE(std::filesystem::exists(marker));
     expectReaped(result.pid);
-    std::filesystem::remove(marker);
 }
 
 TEST(Process, ReportsExitSignalAndFailedStart) {
@@ -131,9 +130,8 @@ TEST(Process, ChildStartsWithAnEmptySignalMaskAndDefaultDispositions) {
 }
 
 TEST(Process, DetachedStartRunsInANewSession) {
-    const auto folder = std::filesystem::temp_directory_path() / ("detached-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "stat";
+    const corvelane::testkit::TempDir dir;
+    const auto file = dir / "stat";
     const auto start = startDetached("/bin/sh", {"-c", "cat /proc/$$/stat > \"$1\"", "sh", file.string()});
     ASSERT_GT(start.pid, 0);
     int status = 0;
@@ -142,7 +140,6 @@ TEST(Process, DetachedStartRunsInANewSession) {
     std::string pid, name, state, parent, group, session;
     in >> pid >> name >> state >> parent >> group >> session;
     EXPECT_EQ(session, std::to_string(start.pid)); // the child leads its own session
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(startDetached("/nonexistent/installer", {}).error, ENOENT);
 }

@@ -1,6 +1,7 @@
 #include "Foundation/AtomicFile.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,17 +101,20 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
     }
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept {
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
     try {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd.valid()) {
             return std::nullopt;
         }
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
             return std::nullopt;
         }
         std::string out;
+        out.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -122,6 +126,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) noex
             }
             if (got == 0) {
                 return out;
+            }
+            if (static_cast<std::size_t>(got) > maxBytes - out.size()) {
+                return std::nullopt; // grew while being read
             }
             out.append(buffer, static_cast<std::size_t>(got));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,7 +36,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
                  Durability durability = Durability::onDisk) noexcept;
 
-// The whole content of a regular file, or nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept;
+// The most a state file (journal, settings, run sheets, host state, defaults) may hold; a larger
+// one is damaged.
+inline constexpr std::size_t maxStateFileBytes = std::size_t{4} << 20;
+
+// The whole content of a regular file of at most `maxBytes`, or nothing when it cannot be read,
+// is larger, or is no regular file (a FIFO or device in its place never blocks the caller).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = maxStateFileBytes) noexcept;
 
 } // namespace base

@@ -15,7 +15,6 @@ std::optional<std::vector<RunSheet>> decode(std::string_view text) {
     }
     try {
         std::vector<RunSheet> sheets;
-        sheets.reserve(parsed->size());
         for (const Json& element : *parsed) {
             sheets.push_back(decodeRunSheet(element));
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -61,8 +62,17 @@ TEST(AtomicFile, SavingEncodedTextCreatesTheFolderAndWritesOnlyWhatWasEncoded) {
     EXPECT_EQ(readWholeFile(file), "{}");
 }
 
-TEST(AtomicFile, ReadingAMissingFileOrAFolderGivesNothing) {
+TEST(AtomicFile, ReadingGivesNothingForWhatIsNoSmallRegularFile) {
     corvelane::testkit::TempDir dir;
     EXPECT_FALSE(readWholeFile(dir / "none"));
     EXPECT_FALSE(readWholeFile(dir.path()));
+    // A FIFO with no writer answers at once instead of waiting for one.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(dir / "fifo"));
+
+    ASSERT_TRUE(writeFileAtomically(dir / "sized", std::string(1000, 'x')));
+    EXPECT_EQ(readWholeFile(dir / "sized", 1000)->size(), 1000u);
+    EXPECT_FALSE(readWholeFile(dir / "sized", 999));
+    ASSERT_TRUE(writeFileAtomically(dir / "large", std::string(maxStateFileBytes + 1, ' ')));
+    EXPECT_FALSE(readWholeFile(dir / "large"));
 }

@@ -11,6 +11,7 @@
 #include "CorvelaneCore/Effects/FakeStageSystem.hpp"
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Effects/ManualClock.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureWatcher.hpp"
 #include "CorvelaneCore/Stage/RunSheet.hpp"
 #include "CorvelaneCore/Stage/Show.hpp"
@@ -18,7 +19,7 @@
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
-#include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/Url.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/UI/Animation.hpp"
 
@@ -157,6 +158,9 @@ public:
     void setLoginItem(bool enabled);
 
     // Outside cues.
+    // A corvelane:// link: start, stop, extend, toggle or switch/<kind>[/on|off]; other schemes
+    // and links without words do nothing.
+    void handle(const base::Url& url);
     void registerHotkeys();
     void cue(const std::string& word, const std::string& how);
 

@@ -1,7 +1,8 @@
-// The store's side of the outside cues: the cue words and the global hotkeys.
+// The store's side of the outside cues: links, the cue words and the global hotkeys.
 #include "Corvelane/Store/AsciiCase.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +13,53 @@ namespace {
 constexpr std::uint32_t stageHotkeyID = 1;
 constexpr std::uint32_t firstSwitchHotkeyID = 100;
 
+// The link's words: its host, then its path components without the "/" ones, lower-cased,
+// empty ones dropped.
+std::vector<std::string> linkWords(const base::Url& url) {
+    std::vector<std::string> words;
+    if (url.host && !url.host->empty()) {
+        words.push_back(lowercased(*url.host));
+    }
+    for (const std::string& component : url.pathComponents()) {
+        if (component != "/" && !component.empty()) {
+            words.push_back(lowercased(component));
+        }
+    }
+    return words;
+}
+
+std::optional<SwitchKind> switchNamed(const std::string& lowerName) {
+    const auto found = std::find_if(allSwitchKinds.begin(), allSwitchKinds.end(),
+                                    [&](SwitchKind kind) { return lowercased(rawValue(kind)) == lowerName; });
+    return found == allSwitchKinds.end() ? std::nullopt : std::optional(*found);
+}
+
 } // namespace
+
+void StageStore::handle(const base::Url& url) {
+    if (lowercased(url.scheme) != "corvelane") {
+        return;
+    }
+    const std::vector<std::string> words = linkWords(url);
+    if (words.empty()) {
+        return;
+    }
+    if (words[0] == "switch" && words.size() >= 2) {
+        if (const auto kind = switchNamed(words[1])) {
+            const std::string command = words.size() >= 3 ? words[2] : "toggle";
+            if (command == "on") {
+                setSwitch(*kind, true);
+            } else if (command == "off") {
+                setSwitch(*kind, false);
+            } else {
+                toggleSwitch(*kind);
+            }
+            return;
+        }
+    }
+    // Any other word, a switch link without a switch name included, toggles the show.
+    cue(words[0], "Started from a Shortcut or link");
+}
 
 void StageStore::cue(const std::string& word, const std::string& how) {
     const std::string cueWord = lowercased(word);

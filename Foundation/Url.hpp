@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+// An absolute URL split into the parts links are read by: scheme, host, path, query and fragment.
+// Parsing is strict (RFC 3986 characters only, well-formed percent escapes), so text that is not
+// a URL never reaches anything that acts on one.
+struct Url {
+    std::string scheme; // as written
+    // The authority's host, percent-decoded; absent without an authority ("scheme:path").
+    std::optional<std::string> host;
+    std::string path; // as written, still percent-encoded
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
+
+    static std::optional<Url> parse(std::string_view text);
+
+    // The path's segments, percent-decoded, each "/" a component of its own as Foundation gives
+    // them: "/a/b" → "/", "a", "b".
+    std::vector<std::string> pathComponents() const;
+};
+
+} // namespace base

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace corvelane {
+
+class StageStore;
+
+// What the launch sequence asks of the process and the app around it. The entry gives the real
+// one; tests a recording stand-in. Main thread only.
+class LaunchPlatform {
+public:
+    virtual ~LaunchPlatform() = default;
+
+    // A menu-bar app: no Dock icon, no main window.
+    virtual void becomeAccessory() = 0;
+    // Plays the self-test into `dir` and ends the process itself.
+    virtual void runSelfTest(const std::string& dir) = 0;
+    // The kit with the app's two brand colours; it starts the updater.
+    virtual void startKit() = 0;
+    // Renders the snapshots into `dir`; quits the app itself unless told to stay.
+    virtual void runSnapshots(const std::string& dir) = 0;
+    // Whether another copy of this app (same bundle identifier, run from an app bundle) runs.
+    virtual bool anotherCopyRuns() = 0;
+    // Hands a link to the copy that runs.
+    virtual void forwardToRunningCopy(const std::string& url) = 0;
+    // The ordinary quit: the delegate's will-terminate step, the quit observers, then the end.
+    virtual void terminate() = 0;
+    virtual StageStore& store() = 0;
+    // Routes SIGTERM, SIGINT and SIGHUP to `handler` on the main thread.
+    virtual void routeSignals(std::function<void()> handler) = 0;
+    // Opens the app to links and cues from other processes.
+    virtual void startListening() = 0;
+    // Ends the process at once.
+    virtual void exit(int status) = 0;
+};
+
+} // namespace corvelane

@@ -90,7 +90,9 @@ void drawImage(cairo_t* cr, const StatusImage& image, Point topLeft, const ui::R
     // The image draws with its origin at the bottom left, y up.
     cairo_translate(cr, topLeft.x, topLeft.y + image.size.height);
     cairo_scale(cr, 1, -1);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    // The source is the bar's ink: the label colour in the appearance in force, for an image
+    // drawn in colour (a template uses only its coverage).
+    painting::setSource(cr, ink);
     image.draw(cr);
     cairo_pattern_t* drawn = cairo_pop_group(cr);
     if (image.isTemplate) {

@@ -107,6 +107,7 @@ const std::map<std::string, SymbolDefinition>& table() {
         {"checkmark.circle", glyph("check_circle")},
         {"checkmark.seal.fill", glyph("verified")},
         {"chevron.compact.left", glyph("arrow_back_ios")},
+        {"chevron.compact.right", glyph("arrow_forward_ios")},
         {"chevron.left", glyph("arrow_back_ios")},
         {"chevron.right", glyph("arrow_forward_ios")},
         {"circle.dashed", dashedCircle()},

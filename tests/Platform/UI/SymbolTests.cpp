@@ -65,6 +65,7 @@ const char* const appSymbols[] = {
     "photo",
     "drop.halffull",
     "chevron.compact.left",
+    "chevron.compact.right",
     "cloud",
     "bubble.left",
     "chart.bar",

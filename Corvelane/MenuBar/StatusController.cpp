@@ -1,0 +1,94 @@
+#include "Corvelane/MenuBar/StatusController.hpp"
+
+#include "Corvelane/MenuBar/MenuGlyph.hpp"
+#include "Corvelane/Store/StageStore.hpp"
+#include "CorvelaneCore/Stage/Fmt.hpp"
+
+namespace corvelane {
+
+using namespace platform::screen;
+using platform::ui::Font;
+using platform::ui::FontWeight;
+
+StatusController::StatusController(WindowServer& server, std::function<platform::ui::View()> dropdown,
+                                   std::function<bool()> reduceMotion)
+    : popover(server), server_(server), dropdown_(std::move(dropdown)),
+      reduceMotion_(std::move(reduceMotion)) {}
+
+void StatusController::install(StageStore& store) {
+    if (item) {
+        return;
+    }
+    item = server_.statusBar().statusItem(StatusItem::variableLength);
+    item->autosaveName = "CorvelaneMain";
+    auto& button = item->button();
+    button.action = [weak = weak_from_this()](const StatusItemEvent& event) {
+        if (const auto controller = weak.lock()) {
+            controller->clicked(event);
+        }
+    };
+    // Both buttons open the dropdown.
+    button.sendActionOn = EventMask::leftMouseUp | EventMask::rightMouseUp;
+    button.setAccessibilityLabel("Corvelane");
+
+    popover.setContentView(dropdown_);
+    popover.behavior = PopoverBehavior::transient;
+    popover.animates = !reduceMotion_();
+    update(store);
+}
+
+void StatusController::update(StageStore& store) {
+    if (!item) {
+        return;
+    }
+    auto& button = item->button();
+    const bool live = store.phase().isLive();
+    const bool standby = store.countdown().has_value();
+    button.setImage(MenuGlyph::image(live, standby));
+
+    const Font digits = Font::system(12).monospacedDigit();
+    const auto elapsed = store.show().elapsed();
+    if (live && store.settings().showTimerInMenuBar && elapsed) {
+        // A limited show counts down, an unlimited one up.
+        const auto remaining = store.show().remaining();
+        button.setTitle(" " + Fmt::clock(remaining ? *remaining : *elapsed),
+                        digits.withWeight(FontWeight::medium));
+    } else if (const auto& countdown = store.countdown()) {
+        button.setTitle(" " + std::to_string(*countdown), digits.withWeight(FontWeight::semibold));
+    } else {
+        button.setTitle("");
+    }
+    button.setAccessibilityValue(live ? "On stage" : "Off");
+}
+
+void StatusController::toggle() {
+    if (!item) {
+        return;
+    }
+    if (popover.isShown()) {
+        popover.performClose();
+        return;
+    }
+    StageStore::shared()->popoverWillOpen();
+    server_.activate();
+    if (const auto anchor = item->button().frameOnScreen()) {
+        popover.show(*anchor, RectEdge::minY);
+    }
+}
+
+void StatusController::clicked(const StatusItemEvent& event) {
+    const bool optionClick = (event.modifierFlags & platform::ui::ModifierFlags::option) != 0 &&
+                             event.button == MouseButton::left && event.isMouseUp;
+    if (!optionClick) {
+        toggle();
+        return;
+    }
+    const auto& store = StageStore::shared();
+    if (store->show().isDark()) {
+        store->startShow("Started with ⌥-click");
+    } else {
+        store->stopShow();
+    }
+}
+
+} // namespace corvelane

@@ -1,0 +1,146 @@
+#include "Corvelane/MenuBar/StatusController.hpp"
+#include "MenuBarFixture.hpp"
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/Compositor.hpp"
+#include "Platform/UI/View.hpp"
+
+#include <filesystem>
+
+namespace corvelane {
+namespace {
+
+using namespace platform::screen;
+namespace Flags = platform::ui::ModifierFlags;
+
+class StatusControllerTest : public testkit::MenuBarTest {
+protected:
+    void SetUp() override {
+        MenuBarTest::SetUp();
+        controller = std::make_shared<StatusController>(
+            server, [] { return platform::ui::Rectangle().frame(360, 200); },
+            [this] { return reduceMotion; });
+        controller->install(*store);
+    }
+
+    StatusBarButton& button() { return controller->item->button(); }
+    Point itemCentre() {
+        const auto frame = button().frameOnScreen();
+        EXPECT_TRUE(frame);
+        return frame ? Point{frame->midX(), frame->midY()} : Point{};
+    }
+    void shoot(const std::string& name) {
+        Compositor compositor(server);
+        const auto screen = server.screens().front();
+        const auto picture = compositor.render(screen, {.scale = 2});
+        const std::filesystem::path folder = SCREEN_GALLERY_DIR;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::media::writePNG(picture, folder / (name + ".png")));
+    }
+
+    bool reduceMotion = false;
+    std::shared_ptr<StatusController> controller;
+};
+
+TEST_F(StatusControllerTest, InstallsOneItemUnderItsAutosaveName) {
+    ASSERT_TRUE(controller->item);
+    EXPECT_EQ(controller->item->autosaveName, "CorvelaneMain");
+    EXPECT_EQ(controller->item->length(), StatusItem::variableLength);
+    EXPECT_EQ(button().accessibilityLabel(), "Corvelane");
+    EXPECT_EQ(button().accessibilityValue(), "Off");
+    EXPECT_EQ(button().image()->size.width, 18);
+    EXPECT_EQ(button().title(), "");
+    EXPECT_EQ(controller->popover.behavior, PopoverBehavior::transient);
+    EXPECT_TRUE(controller->popover.animates);
+
+    const auto first = controller->item;
+    controller->install(*store);
+    EXPECT_EQ(controller->item, first);
+    EXPECT_EQ(host->state().statusItems.back().ownerName, "Corvelane");
+    shoot("menu-bar-idle");
+
+    reduceMotion = true;
+    StatusController still(
+        server, [] { return platform::ui::Rectangle(); }, [this] { return reduceMotion; });
+    still.install(*store);
+    EXPECT_FALSE(still.popover.animates);
+}
+
+TEST_F(StatusControllerTest, TheTitleCountsDownTheStandbyThenShowsTheRunningTime) {
+    store->startShow("Started from the menu");
+    controller->update(*store);
+    EXPECT_EQ(button().title(), " 3");
+    EXPECT_EQ(button().titleFont(),
+              platform::ui::Font::system(12, platform::ui::FontWeight::semibold).monospacedDigit());
+    EXPECT_TRUE(button().image()->isTemplate);
+    EXPECT_EQ(button().image()->size.width, 18);
+    shoot("menu-bar-standby");
+
+    store->demoAdvance(3, 1);
+    ASSERT_TRUE(store->phase().isLive());
+    store->demoAdvance(1, 1);
+    controller->update(*store);
+    EXPECT_EQ(button().title(), " 0:01"); // no limit: it counts up
+    EXPECT_EQ(button().titleFont(),
+              platform::ui::Font::system(12, platform::ui::FontWeight::medium).monospacedDigit());
+    EXPECT_FALSE(button().image()->isTemplate);
+    EXPECT_EQ(button().image()->size.width, 22);
+    EXPECT_EQ(button().image()->accessibilityDescription, "Corvelane: on stage");
+    EXPECT_EQ(button().accessibilityValue(), "On stage");
+    shoot("menu-bar-live");
+
+    store->editSettings([](StageSettings& settings) { settings.showTimerInMenuBar = false; });
+    controller->update(*store);
+    EXPECT_EQ(button().title(), "");
+}
+
+TEST_F(StatusControllerTest, ALimitedShowCountsDown) {
+    store->editSettings([](StageSettings& settings) {
+        settings.timeLimitMinutes = 30;
+        settings.countdown = false;
+        settings.showTimerInMenuBar = true;
+    });
+    store->startShow("Started from the menu");
+    store->demoAdvance(1, 1);
+    controller->update(*store);
+    EXPECT_EQ(button().title(), " 29:59");
+}
+
+TEST_F(StatusControllerTest, AClickOpensTheDropdownBelowTheItemAndAnotherClosesIt) {
+    store->setRoute(PopoverRoute::switches);
+    click(itemCentre());
+    ASSERT_TRUE(controller->popover.isShown());
+    EXPECT_EQ(store->route(), PopoverRoute::home);
+    EXPECT_TRUE(server.isActive());
+    const Rect bubble = controller->popover.window()->displayFrame();
+    EXPECT_GE(bubble.minY(), StatusBar::thickness);
+    EXPECT_NEAR(bubble.midX(), itemCentre().x, 1);
+    shoot("menu-bar-dropdown-open");
+
+    click(itemCentre());
+    EXPECT_FALSE(controller->popover.isShown());
+
+    // The right button and the option key with it open it too.
+    click(itemCentre(), MouseButton::right, Flags::option);
+    EXPECT_TRUE(controller->popover.isShown());
+    EXPECT_TRUE(store->phase().isDark());
+}
+
+TEST_F(StatusControllerTest, AnOptionClickStartsOrStopsAShowWithoutTheDropdown) {
+    click(itemCentre(), MouseButton::left, Flags::option);
+    EXPECT_FALSE(controller->popover.isShown());
+    ASSERT_TRUE(store->phase().standbyUntil()); // the settings' countdown applies
+    store->demoAdvance(3, 1);
+    ASSERT_TRUE(store->phase().isLive());
+    EXPECT_EQ(store->show().current()->how, "Started with ⌥-click");
+
+    click(itemCentre(), MouseButton::left, Flags::option);
+    EXPECT_TRUE(store->phase().isDark());
+    EXPECT_FALSE(controller->popover.isShown());
+
+    store->startShow("Started from the menu");
+    click(itemCentre(), MouseButton::left, Flags::option | Flags::command);
+    EXPECT_TRUE(store->phase().isDark()); // a countdown is cancelled too
+}
+
+} // namespace
+} // namespace corvelane

@@ -242,6 +242,11 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
     case EventHotKeys::Press::none:
         break;
     }
+    // While this app is active its menus' key equivalents come before the key window.
+    if (server_.isActive() && server_.mainMenu().performKeyEquivalent &&
+        server_.mainMenu().performKeyEquivalent(key)) {
+        return KeyDelivery::menuKey;
+    }
     const auto window = server_.keyWindow();
     const bool panel = window && (window->styleMask() & StyleMask::nonactivatingPanel) != 0;
     if (window && window->isVisible() && (server_.isActive() || panel)) {

@@ -3,6 +3,7 @@
 #include "Platform/Host/HostState.hpp"
 #include "Platform/Screen/StatusBar.hpp"
 #include "Platform/UI/Color.hpp"
+#include "Platform/UI/KeyEvent.hpp"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ struct MainMenu {
         std::function<void(const Rect& frame)> open;
     };
     std::vector<Entry> entries;
+    // The menus' key equivalents: true when a key press was one (and its item ran).
+    std::function<bool(const ui::KeyEvent& event)> performKeyEquivalent;
 };
 
 // One place in the right part of the menu bar.

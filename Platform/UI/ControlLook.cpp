@@ -56,6 +56,14 @@ View menuRow(const MenuItem& item, std::function<void()> close, bool checkColumn
         }
         parts.push_back(Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1));
         parts.push_back(Spacer(0));
+        if (!item.keyEquivalent.empty()) {
+            const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);
+            parts.push_back(Text(item.keyEquivalent)
+                                .font(Font::system(13))
+                                .foregroundStyle(keyInk)
+                                .lineLimit(1)
+                                .padding(Edges::leading, 20));
+        }
         View row = HStack({.spacing = 4}, std::move(parts))
                        .padding(EdgeInsets{0, checkColumn ? 6.0 : 10.0, 0, 16})
                        .frame(std::nullopt, 22)

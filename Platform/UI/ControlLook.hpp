@@ -28,15 +28,18 @@ struct MenuItem {
     std::function<void()> action;
     bool enabled = true;
     bool checked = false;
+    // The key equivalent's text ("⌥⌘S"), shown at the row's end; empty for none.
+    std::string keyEquivalent;
 
-    static MenuItem button(std::string title, std::function<void()> action, bool enabled = true) {
-        return {Kind::action, std::move(title), std::move(action), enabled, false};
+    static MenuItem button(std::string title, std::function<void()> action, bool enabled = true,
+                           std::string keyEquivalent = {}) {
+        return {Kind::action, std::move(title), std::move(action), enabled, false, std::move(keyEquivalent)};
     }
     // A caption over the entries that follow it.
     static MenuItem section(std::string title) {
-        return {Kind::section, std::move(title), nullptr, true, false};
+        return {Kind::section, std::move(title), nullptr, true, false, {}};
     }
-    static MenuItem divider() { return {Kind::divider, {}, nullptr, true, false}; }
+    static MenuItem divider() { return {Kind::divider, {}, nullptr, true, false, {}}; }
 };
 
 namespace look {

@@ -192,7 +192,7 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
     EXPECT_EQ(f.host->state().statusItems.size(), 5u);
 
     // While this app is active its own menus replace the other app's.
-    f.server.setMainMenu({{{"Corvelane", nullptr}, {"Show", nullptr}}});
+    f.server.setMainMenu({{{"Corvelane", nullptr}, {"Show", nullptr}}, nullptr});
     f.host->change([](HostState& s) { s.frontPID = ::getpid(); });
     const auto active = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
     ASSERT_EQ(active.titles.size(), 2u);

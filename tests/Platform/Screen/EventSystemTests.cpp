@@ -269,3 +269,28 @@ TEST(EventSystem, TheWheelScrollsTheWindowUnderThePointer) {
     f.server.events().scrollWheel({700, 700}, 0, 40); // elsewhere: not this window
     EXPECT_EQ(top(), before - 40);
 }
+
+TEST(EventSystem, MenuKeyEquivalentsComeFirstWhileThisAppIsActive) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    window->setContentView([] { return platform::ui::Text("Settings"); });
+    window->makeKeyAndOrderFront();
+    std::vector<std::uint16_t> equivalents;
+    MainMenu menu;
+    menu.performKeyEquivalent = [&](const KeyEvent& key) {
+        if (!key.has(ModifierFlags::command)) {
+            return false;
+        }
+        equivalents.push_back(key.keyCode);
+        return true;
+    };
+    f.server.setMainMenu(menu);
+    f.server.activate();
+
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::comma, ModifierFlags::command)), KeyDelivery::menuKey);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::a)), KeyDelivery::keyWindow);
+    f.host->activate(504);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::otherApp);
+    EXPECT_EQ(equivalents, (std::vector<std::uint16_t>{KeyCode::comma}));
+}

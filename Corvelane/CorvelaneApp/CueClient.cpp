@@ -1,7 +1,5 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
 
-#include "Platform/Runtime/IpcClient.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -33,12 +31,19 @@ std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     return std::nullopt;
 }
 
-int send(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
+IpcDelivery deliver(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
     if (!runtimeBase) {
+        return IpcDelivery::failed;
+    }
+    return platform::runtime::sendIpcMessage(*runtimeBase / std::string(bundleIdentifier), message);
+}
+
+int exitStatus(IpcDelivery delivery, bool hasRuntimeFolder) {
+    if (!hasRuntimeFolder) {
         std::fputs("Corvelane: XDG_RUNTIME_DIR is not set, so the running app cannot be reached.\n", stderr);
         return 1;
     }
-    switch (platform::runtime::sendIpcMessage(*runtimeBase / std::string(bundleIdentifier), message)) {
+    switch (delivery) {
     case IpcDelivery::sent:
         return 0;
     case IpcDelivery::notRunning:
@@ -53,6 +58,10 @@ int send(const IpcMessage& message, const std::optional<std::filesystem::path>& 
     }
     std::fputs("Corvelane: the running app could not be reached.\n", stderr);
     return 1;
+}
+
+int send(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
+    return exitStatus(deliver(message, runtimeBase), runtimeBase.has_value());
 }
 
 } // namespace corvelane::CueClient

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
@@ -17,8 +18,13 @@ inline constexpr std::string_view bundleIdentifier = "app.ostrel.corvelane";
 // `corvelane://…` (scheme in any case) alone, or `--cue` with at most one word. Absent otherwise.
 std::optional<platform::runtime::IpcMessage> request(const std::vector<std::string>& arguments);
 
-// Sends the message to the instance whose runtime folder lies in `runtimeBase` (absent when
-// $XDG_RUNTIME_DIR is unset), says on standard error what went wrong, and gives the exit status.
+// Hands the message to the instance whose runtime folder lies in `runtimeBase` (absent when
+// $XDG_RUNTIME_DIR is unset: it cannot be reached).
+platform::runtime::IpcDelivery deliver(const platform::runtime::IpcMessage& message,
+                                       const std::optional<std::filesystem::path>& runtimeBase);
+// The exit status of a delivery, after saying on standard error what went wrong.
+int exitStatus(platform::runtime::IpcDelivery delivery, bool hasRuntimeFolder);
+// deliver() then exitStatus().
 int send(const platform::runtime::IpcMessage& message,
          const std::optional<std::filesystem::path>& runtimeBase);
 

@@ -44,19 +44,27 @@ void StatusController::update(StageStore& store) {
     auto& button = item->button();
     const bool live = store.phase().isLive();
     const bool standby = store.countdown().has_value();
-    button.setImage(MenuGlyph::image(live, standby));
+    // Called every second: only a change redraws the menu bar.
+    if (glyph_ != std::pair(live, standby)) {
+        glyph_ = std::pair(live, standby);
+        button.setImage(MenuGlyph::image(live, standby));
+    }
 
     const Font digits = Font::system(12).monospacedDigit();
+    std::string title;
+    Font font = Font::system(13);
     const auto elapsed = store.show().elapsed();
     if (live && store.settings().showTimerInMenuBar && elapsed) {
         // A limited show counts down, an unlimited one up.
         const auto remaining = store.show().remaining();
-        button.setTitle(" " + Fmt::clock(remaining ? *remaining : *elapsed),
-                        digits.withWeight(FontWeight::medium));
+        title = " " + Fmt::clock(remaining ? *remaining : *elapsed);
+        font = digits.withWeight(FontWeight::medium);
     } else if (const auto& countdown = store.countdown()) {
-        button.setTitle(" " + std::to_string(*countdown), digits.withWeight(FontWeight::semibold));
-    } else {
-        button.setTitle("");
+        title = " " + std::to_string(*countdown);
+        font = digits.withWeight(FontWeight::semibold);
+    }
+    if (title != button.title() || (!title.empty() && font != button.titleFont())) {
+        button.setTitle(std::move(title), font);
     }
     button.setAccessibilityValue(live ? "On stage" : "Off");
 }

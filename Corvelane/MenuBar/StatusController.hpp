@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace corvelane {
 
@@ -38,6 +40,8 @@ private:
     platform::screen::WindowServer& server_;
     std::function<platform::ui::View()> dropdown_;
     std::function<bool()> reduceMotion_;
+    // The glyph's (live, standby) as last drawn.
+    std::optional<std::pair<bool, bool>> glyph_;
 };
 
 } // namespace corvelane

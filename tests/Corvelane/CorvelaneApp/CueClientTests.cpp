@@ -53,12 +53,12 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
     setenv("XDG_RUNTIME_DIR", base.path().c_str(), 1);
     const auto cue = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--cue", "start"});
     const auto link = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"corvelane://toggle"});
-    const auto plain = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {});
+    const auto unknown = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--snapshot"});
     previous ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
 
     EXPECT_EQ(cue.exitStatus, 0);
     EXPECT_EQ(link.exitStatus, 0);
-    EXPECT_EQ(plain.exitStatus, 1); // no app shell yet
+    EXPECT_EQ(unknown.exitStatus, 2); // the usage
     while (received.size() < 2) {
         loop.run();
     }

@@ -1,0 +1,193 @@
+#include "Corvelane/CorvelaneApp/AppPlatform.hpp"
+
+#include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Store/StageStore.hpp"
+#include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "OstrelKit/Ostrel/Ostrel.hpp"
+#include "Platform/Runtime/IpcClient.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
+#include "Platform/Runtime/UrlScheme.hpp"
+#include "Platform/Screen/ScreenRemote.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace corvelane {
+
+using platform::runtime::IpcMessage;
+
+namespace {
+
+ostrel::Color brandColor(const platform::ui::Color& color) {
+    const auto rgba = color.resolve(platform::ui::ColorScheme::light);
+    return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
+}
+
+void notInThisBuild(const char* mode) {
+    std::fprintf(stderr, "Corvelane: %s is not part of this build yet.\n", mode);
+}
+
+} // namespace
+
+AppPlatform::AppPlatform(Application& app, platform::runtime::Bundle bundle,
+                         platform::runtime::XdgPaths paths)
+    : app_(app), bundle_(std::move(bundle)), paths_(std::move(paths)) {
+    StageStore::provideLive([this] { return liveParts(); });
+}
+
+void AppPlatform::becomeAccessory() {
+    policy_ = platform::host::ActivationPolicy::accessory;
+}
+
+void AppPlatform::runSelfTest(const std::string&) {
+    notInThisBuild("the self-test");
+    exit(1);
+}
+
+void AppPlatform::startKit() {
+    ostrel::UpdaterEnvironment environment = ostrel::Ostrel::processEnvironment(bundle_);
+    environment.scheduler = &app_.loop();
+    environment.runInBackground = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+    environment.observeWillTerminate = [this](std::function<void()> observer) {
+        app_.addWillTerminateObserver(std::move(observer));
+    };
+    environment.terminateApp = [this] { app_.terminate(); };
+    ostrel::Ostrel::configure(bundle_, std::move(environment));
+    ostrel::Ostrel::start({brandColor(Theme::brandVelvet), brandColor(Theme::brandLight)});
+}
+
+void AppPlatform::runSnapshots(const std::string&) {
+    notInThisBuild("the snapshot mode");
+    exit(1);
+}
+
+std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {
+    const auto base = paths_.runtimeDir();
+    if (!base) {
+        return std::nullopt;
+    }
+    try {
+        // The clients find the app under its known identifier, whatever the bundle says.
+        return platform::runtime::preparePrivateFolder(*base, KnownApps::corvelane);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Corvelane: the runtime folder cannot be used (%s).\n", error.what());
+        return std::nullopt;
+    }
+}
+
+bool AppPlatform::anotherCopyRuns() {
+    // Only an app bundle with an identifier is one copy among others; a bare executable may run
+    // beside it.
+    if (!bundle_.identifier() || bundle_.path().extension() != ".app") {
+        return false;
+    }
+    const auto folder = runtimeFolder();
+    if (!folder) {
+        return false;
+    }
+    try {
+        lock_ = platform::runtime::InstanceLock::acquire(*folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Corvelane: the instance lock cannot be taken (%s).\n", error.what());
+        return false;
+    }
+    return !lock_;
+}
+
+void AppPlatform::forwardToRunningCopy(const std::string& url) {
+    if (const auto folder = runtimeFolder()) {
+        platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url));
+    }
+}
+
+void AppPlatform::terminate() {
+    app_.terminate();
+}
+
+StageStore& AppPlatform::store() {
+    return *StageStore::shared();
+}
+
+StageStore::LiveParts AppPlatform::liveParts() {
+    live_ = std::make_unique<LiveMac>(app_, bundle_.identifier(), policy_);
+    services_ = std::make_shared<LiveMacServices>(*live_, bundle_, paths_);
+    StageStore::LiveParts parts;
+    parts.system = live_->system;
+    parts.shareSettings = [system = live_->system](std::function<StageSettings()> settings) {
+        system->settings = std::move(settings);
+    };
+    parts.services = services_;
+    // The run loop outlives the store's use of it: the process ends from inside it.
+    parts.scheduler = std::shared_ptr<platform::runtime::Scheduler>(std::shared_ptr<void>(), &app_.loop());
+    return parts;
+}
+
+void AppPlatform::routeSignals(std::function<void()> handler) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        app_.loop().onSignal(signal, [handler](int) { handler(); });
+    }
+}
+
+void AppPlatform::startListening() {
+    if (!lock_) {
+        if (const auto folder = runtimeFolder()) {
+            try {
+                lock_ = platform::runtime::InstanceLock::acquire(*folder);
+            } catch (const std::exception&) {
+                lock_.reset();
+            }
+        }
+    }
+    if (!lock_) {
+        // Another copy answers links and cues; this one runs without them.
+        return;
+    }
+    try {
+        const platform::runtime::IpcServer::Responder responder = [this](const IpcMessage& message) {
+            return answer(message);
+        };
+        listener_ = std::make_unique<platform::runtime::IpcServer>(app_.loop(), *lock_, responder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Corvelane: links and cues cannot reach this copy (%s).\n", error.what());
+        return;
+    }
+    registerLinkHandler();
+}
+
+void AppPlatform::registerLinkHandler() {
+    const auto executable = bundle_.executablePath();
+    if (bundle_.path().extension() != ".app" || !executable) {
+        return;
+    }
+    platform::runtime::registerUrlScheme(paths_,
+                                         live_ ? live_->bundleIdentifier : std::string(KnownApps::corvelane),
+                                         {"Corvelane", *executable, "%u", {}}, "corvelane");
+}
+
+std::optional<std::string> AppPlatform::answer(const IpcMessage& message) {
+    if (live_) {
+        if (auto screen = platform::screen::answerScreenRequest(live_->server, message)) {
+            return screen;
+        }
+    }
+    if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
+        if (openURL) {
+            openURL(url->url);
+        }
+    } else if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
+        if (services_) {
+            services_->cue(cue->word);
+        }
+    }
+    return std::nullopt;
+}
+
+void AppPlatform::exit(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+} // namespace corvelane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Corvelane/CorvelaneApp/Application.hpp"
+#include "Corvelane/CorvelaneApp/LaunchPlatform.hpp"
+#include "Corvelane/CorvelaneApp/LiveMac.hpp"
+#include "Corvelane/CorvelaneApp/LiveMacServices.hpp"
+#include "Corvelane/Store/StageStore.hpp"
+#include "Platform/Host/HostState.hpp"
+#include "Platform/Runtime/Bundle.hpp"
+#include "Platform/Runtime/InstanceLock.hpp"
+#include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/XdgPaths.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace corvelane {
+
+// The launch sequence's platform in the running app: the kit, the one-copy lock in the per-user
+// runtime folder, the live Mac behind the process's store, the signals and the socket that other
+// processes' links, cues and screen requests arrive on. Main thread only.
+class AppPlatform : public LaunchPlatform {
+public:
+    AppPlatform(Application& app, platform::runtime::Bundle bundle, platform::runtime::XdgPaths paths);
+    AppPlatform(const AppPlatform&) = delete;
+    AppPlatform& operator=(const AppPlatform&) = delete;
+
+    // Where links that arrive over the socket go: the delegate's handler.
+    std::function<void(const std::string&)> openURL;
+
+    void becomeAccessory() override;
+    void runSelfTest(const std::string& dir) override;
+    void startKit() override;
+    void runSnapshots(const std::string& dir) override;
+    bool anotherCopyRuns() override;
+    void forwardToRunningCopy(const std::string& url) override;
+    void terminate() override;
+    StageStore& store() override;
+    void routeSignals(std::function<void()> handler) override;
+    void startListening() override;
+    void exit(int status) override;
+
+    // The live Mac, once the live store has been made.
+    LiveMac* live() { return live_.get(); }
+
+private:
+    StageStore::LiveParts liveParts();
+    // This app's private folder in the runtime folder, made when missing; absent without one.
+    std::optional<std::filesystem::path> runtimeFolder();
+    std::optional<std::string> answer(const platform::runtime::IpcMessage& message);
+    void registerLinkHandler();
+
+    Application& app_;
+    platform::runtime::Bundle bundle_;
+    platform::runtime::XdgPaths paths_;
+    platform::host::ActivationPolicy policy_ = platform::host::ActivationPolicy::regular;
+    std::optional<platform::runtime::InstanceLock> lock_;
+    std::unique_ptr<LiveMac> live_;
+    std::shared_ptr<LiveMacServices> services_;
+    std::unique_ptr<platform::runtime::IpcServer> listener_;
+};
+
+} // namespace corvelane

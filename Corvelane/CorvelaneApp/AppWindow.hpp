@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Screen/WindowServer.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace corvelane {
+
+// One of the app's own titled windows (the settings window, the About panel): made on first show,
+// centred on the main screen, kept when closed, and brought forward with the app on every show.
+// Main thread only.
+class AppWindow {
+public:
+    // `width` × `height` of content; a height of 0 takes the content's fitting height.
+    AppWindow(platform::screen::WindowServer& server, std::string title, double width, double height,
+              std::function<platform::ui::View()> content);
+
+    // Activates the app, then makes the window key and orders it to the front.
+    void show();
+    // Redraws it after the data its view reads changed.
+    void contentChanged();
+    bool isVisible() const { return window_ && window_->isVisible(); }
+    const std::shared_ptr<platform::screen::Window>& window() const { return window_; }
+
+private:
+    platform::screen::WindowServer& server_;
+    std::string title_;
+    double width_;
+    double height_;
+    std::function<platform::ui::View()> content_;
+    std::shared_ptr<platform::screen::Window> window_;
+};
+
+} // namespace corvelane

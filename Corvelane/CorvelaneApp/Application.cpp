@@ -1,0 +1,19 @@
+#include "Corvelane/CorvelaneApp/Application.hpp"
+
+namespace corvelane {
+
+void Application::terminate() {
+    if (terminating_) {
+        return;
+    }
+    terminating_ = true;
+    if (delegateWillTerminate_) {
+        delegateWillTerminate_();
+    }
+    for (const auto& observer : willTerminateObservers_) {
+        observer();
+    }
+    loop_.stop();
+}
+
+} // namespace corvelane

@@ -1,0 +1,121 @@
+#include "Corvelane/CorvelaneApp/LiveMac.hpp"
+
+#include "Corvelane/Store/StageStore.hpp"
+#include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "Platform/Runtime/Bundle.hpp"
+#include "Platform/UI/View.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace corvelane {
+
+using namespace platform::screen;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr const char* appName = "Corvelane";
+
+std::optional<std::string> environment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Until the dropdown lands: an empty bubble of its width.
+ui::View dropdownPlaceholder() {
+    return ui::Spacer(0).frame(360, 120);
+}
+
+// Until the settings pages land: the window's size, empty.
+ui::View settingsPlaceholder() {
+    return ui::Spacer(0).frame(660, 660);
+}
+
+ui::View aboutPanel() {
+    const auto version =
+        platform::runtime::Bundle::main().info().string("CFBundleShortVersionString").value_or("");
+    return ui::VStack({.spacing = 6}, {ui::Text(appName).font(ui::Font::system(14, ui::FontWeight::bold)),
+                                       ui::Text("Version " + version)
+                                           .font(ui::Font::system(11))
+                                           .foregroundStyle(ui::Color::secondary)})
+        .padding(ui::EdgeInsets{24, 24, 24, 24})
+        .frame(ui::FrameLimits{.maxWidth = ui::infinity});
+}
+
+} // namespace
+
+LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
+                 platform::host::ActivationPolicy policy)
+    : app(app), bundleIdentifier(identifier.value_or(std::string(KnownApps::corvelane))),
+      host(platform::host::Host::shared()), mac(host),
+      server(host, {static_cast<std::int32_t>(::getpid()), appName}),
+      tidy(std::make_shared<MenuBarTidy>(server.statusBar())),
+      scenery(std::make_shared<Scenery>(mac, server, server.events(), app.loop())),
+      system(std::make_shared<RealStageSystem>(mac, *scenery)),
+      status(
+          std::make_shared<StatusController>(server, dropdownPlaceholder, [this] { return reduceMotion(); })),
+      hotkeys(std::make_shared<Hotkeys>(server.events().hotKeys(), app.loop())),
+      settings(server, "Settings", 660, 660, settingsPlaceholder),
+      about(server, "About Corvelane", 280, 0, aboutPanel),
+      menus(server, {.about = [this] { about.show(); },
+                     .openSettings = [this](std::optional<SettingsTab> tab) { openSettings(tab); },
+                     .quit = [&app] { app.terminate(); }}) {
+    host->setNotificationQueue(
+        [&loop = app.loop()](std::function<void()> task) { loop.post(std::move(task)); });
+    scenery->menuBarTidy = tidy;
+    registerApp(policy);
+    menus.install();
+    if (const auto file = host->file()) {
+        watcher = std::make_unique<HostWatcher>(app.loop(), *file, [this] { server.setNeedsDisplay(); });
+    }
+    startPresenter();
+}
+
+void LiveMac::registerApp(platform::host::ActivationPolicy policy) {
+    // This process as the workspace lists it, gone with the process.
+    const auto pid = static_cast<std::int32_t>(::getpid());
+    host->change([&](platform::host::HostState& state) {
+        std::erase_if(state.apps, [pid](const platform::host::AppRecord& app) { return app.pid == pid; });
+        platform::host::AppRecord record;
+        record.pid = pid;
+        record.bundleID = bundleIdentifier;
+        record.name = std::string(appName);
+        record.policy = policy;
+        record.realProcess = true;
+        state.apps.push_back(std::move(record));
+    });
+}
+
+void LiveMac::startPresenter() {
+    if (!Presenter::isWanted(environment)) {
+        return;
+    }
+    try {
+        presenter = std::make_unique<Presenter>(server, app.loop());
+        presenter->onCloseRequest = [this] { app.terminate(); };
+    } catch (const PresenterError& error) {
+        std::fprintf(stderr, "Corvelane: the screen cannot be shown (%s); running without it.\n",
+                     error.what());
+    }
+}
+
+bool LiveMac::reduceMotion() {
+    const auto value = host->state().preference("com.apple.universalaccess", "reduceMotion");
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+void LiveMac::showSettingsWindow() {
+    settings.show();
+}
+
+void LiveMac::openSettings(std::optional<SettingsTab> tab) {
+    if (tab) {
+        StageStore::shared()->setSettingsTab(*tab);
+    }
+    status->popover.performClose();
+    showSettingsWindow();
+}
+
+} // namespace corvelane

@@ -1,0 +1,68 @@
+#include "Corvelane/CorvelaneApp/PullDownMenu.hpp"
+
+namespace corvelane {
+
+using namespace platform::screen;
+
+namespace {
+
+// Room around the panel for its shadow.
+constexpr double shadowRoom = 14;
+
+} // namespace
+
+PullDownMenu::PullDownMenu(WindowServer& server) : server_(server) {
+    window_ = std::make_shared<Window>(server_, Rect(0, 0, 1, 1), StyleMask::borderless);
+    window_->setLevel(WindowLevel::popUpMenu);
+    window_->setOpaque(false);
+    window_->setHasShadow(false);
+    window_->setContentView([this] {
+        return platform::ui::look::menuPanel(
+                   items_, [this] { close(); }, false)
+            .padding(platform::ui::EdgeInsets{0, shadowRoom, shadowRoom, shadowRoom});
+    });
+}
+
+PullDownMenu::~PullDownMenu() {
+    close();
+}
+
+bool PullDownMenu::isOpen() const {
+    return window_->isVisible();
+}
+
+void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem> items) {
+    if (isOpen() && title == title_) {
+        close();
+        return;
+    }
+    title_ = title;
+    items_ = std::move(items);
+    auto* host = window_->contentHost();
+    host->invalidate();
+    host->setProposal(std::nullopt, std::nullopt);
+    const Size size = host->update();
+    window_->setFrame(flipped(Rect(title.minX() - shadowRoom, title.maxY(), size.width, size.height),
+                              server_.primaryHeight()));
+    host->setProposal(size.width, size.height);
+    window_->orderFrontRegardless();
+    if (!monitor_) {
+        monitor_ = server_.events().addMouseDownMonitor([this](Point location) {
+            if (!window_->displayFrame().contains(location) && !title_.contains(location)) {
+                close();
+            }
+        });
+    }
+}
+
+void PullDownMenu::close() {
+    if (monitor_) {
+        server_.events().removeMouseDownMonitor(*monitor_);
+        monitor_.reset();
+    }
+    if (window_->isVisible()) {
+        window_->orderOut();
+    }
+}
+
+} // namespace corvelane

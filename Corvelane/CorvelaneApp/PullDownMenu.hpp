@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/ControlLook.hpp"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvelane {
+
+// A menu pulled down from a title of the menu bar: a panel of rows under the title that closes
+// when a row is chosen, when the title is clicked again or when the user clicks elsewhere.
+// Main thread only.
+class PullDownMenu {
+public:
+    explicit PullDownMenu(platform::screen::WindowServer& server);
+    ~PullDownMenu();
+    PullDownMenu(const PullDownMenu&) = delete;
+    PullDownMenu& operator=(const PullDownMenu&) = delete;
+
+    // Opens `items` under `title` (the title's frame in the displays' space), or closes the menu
+    // when it is open under that title already.
+    void toggle(const platform::screen::Rect& title, std::vector<platform::ui::MenuItem> items);
+    void close();
+    bool isOpen() const;
+    const std::shared_ptr<platform::screen::Window>& window() const { return window_; }
+
+private:
+    platform::screen::WindowServer& server_;
+    std::shared_ptr<platform::screen::Window> window_;
+    std::vector<platform::ui::MenuItem> items_;
+    platform::screen::Rect title_;
+    std::optional<int> monitor_;
+};
+
+} // namespace corvelane

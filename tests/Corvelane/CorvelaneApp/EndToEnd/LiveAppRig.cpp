@@ -1,0 +1,305 @@
+#include "LiveAppRig.hpp"
+
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "Foundation/AtomicFile.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace corvelane::testkit {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+pid_t spawn(const std::string& executable, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment, const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        throw std::runtime_error("cannot start " + executable);
+    }
+    return pid;
+}
+
+// Whether a process listens on the socket (a connection closed at once is dropped unread).
+bool accepts(const std::filesystem::path& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+int statusOf(int raw) {
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The settings every run starts with.
+StageSettings everythingOn() {
+    StageSettings settings;
+    settings.plan = StagePlan{true, true, true, true, true, true, true, true, true, std::nullopt};
+    settings.menuBarDivider = true;
+    settings.countdown = false;
+    return settings;
+}
+
+} // namespace
+
+LiveAppRig::LiveAppRig() {
+    for (const char* folder : {"data", "config", "state", "cache", "runtime", "logs"}) {
+        std::filesystem::create_directories(root_ / folder);
+    }
+    ::chmod((root_ / "runtime").c_str(), 0700);
+    mac_ = platform::host::Host::backedBy(root_ / "host.json");
+    mac_->change([](platform::host::HostState& state) {
+        state.shortcuts.push_back(
+            {"Corvelane Quiet On", true, platform::host::ShortcutOutput::previousFocus, "", 0});
+        state.shortcuts.push_back(
+            {"Corvelane Quiet Off", false, platform::host::ShortcutOutput::nothing, "", 0});
+    });
+    callApp = std::stoi(host({"app", "run", "us.zoom.xos", "zoom.us"}));
+    SettingsFile::save(everythingOn(), support() / "settings.json");
+}
+
+LiveAppRig::~LiveAppRig() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (journalWatch_ >= 0) {
+        ::close(journalWatch_);
+    }
+}
+
+void LiveAppRig::watchJournal() {
+    if (journalWatch_ < 0) {
+        journalWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ::inotify_add_watch(journalWatch_, support().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    // Forget what came before.
+    alignas(inotify_event) char buffer[4096];
+    while (::read(journalWatch_, buffer, sizeof buffer) > 0) {
+    }
+    journalWrites_ = 0;
+}
+
+bool LiveAppRig::waitForJournalWrites(int count, double timeout) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
+    alignas(inotify_event) char buffer[4096];
+    while (journalWrites_ < count) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd ready{journalWatch_, POLLIN, 0};
+        if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) {
+            return false;
+        }
+        const ssize_t n = ::read(journalWatch_, buffer, sizeof buffer);
+        for (ssize_t offset = 0; offset < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            // The store replaces the file through a rename; a plain write counts too.
+            if (event->len > 0 && std::string(event->name) == "journal.json") {
+                ++journalWrites_;
+            }
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> LiveAppRig::environment(const std::map<std::string, std::string>& extra) const {
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        const std::string name = text.substr(0, equals);
+        // No test-run marker, no display of the machine's own, no folder of the user's own.
+        if (name.rfind("CORVELANE_", 0) == 0 || name == "XCTestConfigurationFilePath" || name == "DISPLAY" ||
+            name.rfind("XDG_", 0) == 0 || equals == std::string::npos) {
+            continue;
+        }
+        variables[name] = text.substr(equals + 1);
+    }
+    variables["XDG_DATA_HOME"] = (root_ / "data").string();
+    variables["XDG_CONFIG_HOME"] = (root_ / "config").string();
+    variables["XDG_STATE_HOME"] = (root_ / "state").string();
+    variables["XDG_CACHE_HOME"] = (root_ / "cache").string();
+    variables["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
+    variables["CORVELANE_HOST_STATE"] = (root_ / "host.json").string();
+    variables["CORVELANE_SHORTCUTS_TOOL"] = CORVELANE_SHORTCUTS_TOOL;
+    variables["CORVELANE_HEADLESS"] = "1";
+    for (const auto& [name, value] : extra) {
+        variables[name] = value;
+    }
+    std::vector<std::string> result;
+    for (const auto& [name, value] : variables) {
+        result.push_back(name + "=" + value);
+    }
+    return result;
+}
+
+pid_t LiveAppRig::launch(const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& extra) {
+    static int launches = 0;
+    pid_ = spawn(CORVELANE_APP, arguments, environment(extra),
+                 root_ / "logs" / ("app-" + std::to_string(++launches) + ".txt"));
+    return pid_;
+}
+
+bool LiveAppRig::waitUntilLive(pid_t pid, double timeout) {
+    // Its hotkeys come after the recovery; the socket opens once the signals are routed too.
+    const auto socket = root_ / "runtime/app.ostrel.corvelane/ipc.sock";
+    return waitUntil(
+        [&] {
+            const auto& keys = state().hotKeys;
+            return std::any_of(keys.begin(), keys.end(),
+                               [pid](const auto& key) { return key.ownerPID == pid; }) &&
+                   accepts(socket);
+        },
+        timeout);
+}
+
+void LiveAppRig::signal(int sig) {
+    ::kill(pid_, sig);
+}
+
+std::optional<int> LiveAppRig::waitForExit(double timeout) {
+    std::optional<int> status;
+    waitUntil(
+        [&] {
+            int raw = 0;
+            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status = statusOf(raw);
+            }
+            return status.has_value();
+        },
+        timeout);
+    if (status) {
+        pid_ = -1;
+    }
+    return status;
+}
+
+int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::string* output, const std::map<std::string, std::string>& extra) {
+    const auto file = root_ / "logs" / "run.txt";
+    const pid_t child = spawn(executable, arguments, environment(extra), file);
+    int raw = 0;
+    while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    if (output) {
+        *output = firstLine(file);
+    }
+    return statusOf(raw);
+}
+
+std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, arguments, &output) != 0) {
+        throw std::runtime_error("corvelane-host failed: " + output);
+    }
+    return output;
+}
+
+void LiveAppRig::startSharing() {
+    const auto& main = state().displays.front().frame;
+    shareFrame = std::stoll(host({"window", "add", std::to_string(callApp), "3", "0", "0",
+                                  std::to_string(static_cast<int>(main.width())),
+                                  std::to_string(static_cast<int>(main.height()))}));
+}
+
+void LiveAppRig::stopSharing() {
+    if (shareFrame) {
+        host({"window", "remove", std::to_string(*shareFrame)});
+        shareFrame.reset();
+    }
+}
+
+const platform::host::HostState& LiveAppRig::state() {
+    return mac_->state();
+}
+
+nlohmann::json LiveAppRig::userVisible() {
+    auto json = platform::host::encodeState(state());
+    const auto ours = [](const nlohmann::json& record) { return record.value("realProcess", false); };
+    for (const char* list : {"apps", "windows", "statusItems", "hotKeys"}) {
+        auto& records = json[list];
+        records.erase(std::remove_if(records.begin(), records.end(), ours), records.end());
+    }
+    auto& windows = json["windows"];
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [this](const nlohmann::json& window) {
+                                     return window.value("ownerPID", 0) == callApp &&
+                                            window.value("layer", 0) == 3;
+                                 }),
+                  windows.end());
+    // The answer to the Automation prompt stays, as the Mac keeps it; the counters move on.
+    for (const char* kept :
+         {"automation", "nextWindowNumber", "nextAssertionID", "powerAssertions", "mouseLocation"}) {
+        json.erase(kept);
+    }
+    return json;
+}
+
+bool LiveAppRig::journalExists() const {
+    return std::filesystem::exists(support() / "journal.json");
+}
+
+nlohmann::json LiveAppRig::runSheets() const {
+    const auto text = base::readWholeFile(support() / "runsheets.json");
+    return text ? nlohmann::json::parse(*text) : nlohmann::json::array();
+}
+
+bool LiveAppRig::waitUntil(const std::function<bool()>& done, double timeout) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
+    while (!done()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        // The app works in real time; look again shortly.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+} // namespace corvelane::testkit

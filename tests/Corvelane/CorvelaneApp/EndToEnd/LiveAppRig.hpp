@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Platform/Host/Host.hpp"
+#include "Support/TempDir.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace corvelane::testkit {
+
+// The built Corvelane.app run for real as a user's live app: its own XDG folders, runtime folder
+// and emulated Mac's state file in a temporary folder, headless, no test-run marker. The Mac has
+// the two Do Not Disturb shortcuts and a call app that is not sharing yet; the settings turn every
+// change of the plan on (with the menu-bar divider) and start shows by hand without a countdown.
+// Other processes (corvelane-host, a second Corvelane) run in the same environment.
+class LiveAppRig {
+public:
+    LiveAppRig();
+    ~LiveAppRig();
+    LiveAppRig(const LiveAppRig&) = delete;
+    LiveAppRig& operator=(const LiveAppRig&) = delete;
+
+    // Starts the app; `environment` adds or replaces variables.
+    pid_t launch(const std::vector<std::string>& arguments = {},
+                 const std::map<std::string, std::string>& environment = {});
+    // Until the running app has gone live (its recovery done, its hotkeys registered).
+    bool waitUntilLive(pid_t pid, double timeout = 20);
+    void signal(int sig);
+    // The app's exit status (or 128 + the signal that ended it); absent when it is still running
+    // after `timeout` seconds.
+    std::optional<int> waitForExit(double timeout = 10);
+    pid_t pid() const { return pid_; }
+
+    // Runs another process in the app's environment (with `extra` variables) and waits for it;
+    // its exit status.
+    int run(const std::string& executable, const std::vector<std::string>& arguments,
+            std::string* output = nullptr, const std::map<std::string, std::string>& extra = {});
+    // corvelane-host with these arguments; its first line of output.
+    std::string host(const std::vector<std::string>& arguments);
+    // The call app's share frame, on and off.
+    void startSharing();
+    void stopSharing();
+
+    // The emulated Mac as the state file holds it now.
+    const platform::host::HostState& state();
+    // What a person would notice of the Mac: the state without this app's own records (its app,
+    // windows, menu-bar items, hot keys, power assertions) and the call app's share frame.
+    nlohmann::json userVisible();
+
+    std::filesystem::path support() const { return root_ / "data/Corvelane"; }
+    bool journalExists() const;
+    nlohmann::json runSheets() const;
+
+    static bool waitUntil(const std::function<bool()>& done, double timeout);
+
+    // Counts the app's writes of journal.json (each one an atomic replacement) from now on.
+    void watchJournal();
+    // Until `count` writes have been seen since watchJournal(); false after `timeout` seconds.
+    bool waitForJournalWrites(int count, double timeout = 20);
+
+    std::int32_t callApp = 0;
+    std::optional<std::int64_t> shareFrame;
+
+private:
+    std::vector<std::string> environment(const std::map<std::string, std::string>& extra) const;
+
+    TempDir root_;
+    std::shared_ptr<platform::host::Host> mac_;
+    pid_t pid_ = -1;
+    int journalWatch_ = -1;
+    int journalWrites_ = 0;
+};
+
+} // namespace corvelane::testkit

@@ -1,0 +1,276 @@
+// The built app, run for real against an emulated Mac of its own: shares start and end shows, the
+// Mac is put back afterwards, links and cues from other processes act on the running copy, and
+// after a crash the next launch puts back what the last one left.
+#include "Foundation/AtomicFile.hpp"
+#include "LiveAppRig.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace corvelane {
+namespace {
+
+using testkit::LiveAppRig;
+
+bool ourWindowAtLayer(LiveAppRig& rig, std::int64_t layer) {
+    const auto& windows = rig.state().windows;
+    return std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
+        return window.ownerPID == rig.pid() && window.layer == layer;
+    });
+}
+
+// Each change of the plan, and whether it is in force on the Mac.
+std::map<std::string, bool> showChanges(LiveAppRig& rig) {
+    const auto& state = rig.state();
+    const auto* mail = state.app(504); // Safari, in front, stays
+    return {
+        {"dock hidden", state.preference("com.apple.dock", "autohide") == nlohmann::json(true)},
+        {"do not disturb", state.doNotDisturb},
+        {"alerts muted", state.alertVolume == 0},
+        {"other apps hidden", mail && mail->hidden},
+        {"dark mode",
+         state.preference(".GlobalPreferences", "AppleInterfaceStyle") == nlohmann::json("Dark")},
+        {"kept awake", !state.powerAssertions.empty()},
+        {"backdrop", ourWindowAtLayer(rig, 0)},
+        {"desktop covered", ourWindowAtLayer(rig, -2147483602)},
+    };
+}
+
+bool showIsOnTheMac(LiveAppRig& rig) {
+    const auto changes = showChanges(rig);
+    return std::all_of(changes.begin(), changes.end(), [](const auto& change) { return change.second; });
+}
+
+std::string describe(LiveAppRig& rig) {
+    std::string text;
+    for (const auto& [change, on] : showChanges(rig)) {
+        text += change + (on ? ": yes\n" : ": no\n");
+    }
+    return text;
+}
+
+// The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
+// put back); null when it never does.
+nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
+    nlohmann::json sheets;
+    LiveAppRig::waitUntil(
+        [&] {
+            sheets = rig.runSheets();
+            return sheets.size() >= count;
+        },
+        10);
+    return sheets.size() == count ? sheets.front() : nlohmann::json();
+}
+
+TEST(LiveApp, AShareRaisesTheCurtainAndItsEndPutsTheMacBack) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(rig.journalExists());
+
+    rig.stopSharing();
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10))
+        << rig.userVisible().dump(1);
+    const auto sheet = sheetNumber(rig, 1);
+    EXPECT_EQ(sheet["reason"], "captureEnded");
+    EXPECT_EQ(sheet["how"], "Zoom is sharing your screen");
+    std::set<std::string> set, struck;
+    for (const auto& cue : sheet["cues"]) {
+        set.insert(cue["key"]["kind"].get<std::string>());
+    }
+    for (const auto& cue : sheet["strike"]) {
+        struck.insert(cue["key"]["kind"].get<std::string>());
+    }
+    const std::set<std::string> plan = {"desktopIcons", "dockAutohide", "appHidden",
+                                        "menuBarTidy",  "backdrop",     "darkMode",
+                                        "doNotDisturb", "alertVolume",  "keepAwake"};
+    EXPECT_EQ(set, plan);
+    EXPECT_EQ(struck, plan);
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveApp, WhatTheUserChangedByHandDuringAShowIsLeftAlone) {
+    LiveAppRig rig;
+    auto expected = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+
+    rig.host({"set", "alert-volume", "40"});
+    rig.stopSharing();
+    expected["alertVolume"] = 40;
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+        << rig.userVisible().dump(1);
+    int leftAlone = 0;
+    const auto strike = sheetNumber(rig, 1)["strike"];
+    for (const auto& record : strike) {
+        if (record["key"]["kind"] == "alertVolume") {
+            leftAlone += record["outcome"].contains("leftAlone") ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(leftAlone, 1);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveApp, ASignalMidShowPutsEverythingBack) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    rig.stopSharing();
+    EXPECT_EQ(rig.userVisible(), before);
+    EXPECT_FALSE(rig.journalExists());
+    EXPECT_EQ(sheetNumber(rig, 1)["reason"], "quit");
+}
+
+TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    // A link with no copy running starts one, which acts on it once it has gone live.
+    rig.launch({"corvelane://start"});
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"--cue", "stop"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    EXPECT_EQ(sheetNumber(rig, 1)["how"], "Started from a Shortcut or link");
+
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"--cue", "START"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://stop"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    EXPECT_EQ(sheetNumber(rig, 2)["how"], "Cued by another app");
+
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/darkMode/on"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            return rig.state().preference(".GlobalPreferences", "AppleInterfaceStyle") ==
+                   nlohmann::json("Dark");
+        },
+        10));
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/DARKMODE"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+
+    // A second copy launched from the bundle hands over and quits at once, writing nothing.
+    const auto sheets = std::filesystem::last_write_time(rig.support() / "runsheets.json");
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(rig.support() / "runsheets.json"), sheets);
+    EXPECT_FALSE(rig.waitForExit(0)); // the first copy runs on
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    EXPECT_EQ(rig.userVisible(), before);
+}
+
+// Kills the app with SIGKILL at ten moments of a show's life, then launches it again: each time
+// the Mac must be as it was before the show and the journal gone.
+TEST(LiveApp, AfterAKillMidShowTheNextLaunchPutsTheMacBack) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    struct Moment {
+        const char* name;
+        std::function<bool(LiveAppRig&)> reach; // false when the moment never came
+    };
+    const auto atStartWrite = [](int n) {
+        return [n](LiveAppRig& r) {
+            r.watchJournal();
+            r.startSharing();
+            return r.waitForJournalWrites(n);
+        };
+    };
+    const auto live = [](LiveAppRig& r) {
+        r.startSharing();
+        return LiveAppRig::waitUntil([&] { return showIsOnTheMac(r); }, 10);
+    };
+    const auto atEndWrite = [live](int n) {
+        return [n, live](LiveAppRig& r) {
+            if (!live(r)) {
+                return false;
+            }
+            r.watchJournal();
+            r.stopSharing();
+            return r.waitForJournalWrites(n);
+        };
+    };
+    const std::vector<Moment> moments = {
+        {"the start's 1st journal write", atStartWrite(1)},
+        {"the start's 4th journal write", atStartWrite(4)},
+        {"the start's 9th journal write", atStartWrite(9)},
+        {"the start's 14th journal write", atStartWrite(14)},
+        {"every change made", live},
+        {"two seconds into the show",
+         [live](LiveAppRig& r) { return live(r) && !LiveAppRig::waitUntil([] { return false; }, 2); }},
+        {"sharing ended, before the end delay",
+         [live](LiveAppRig& r) {
+             const bool reached = live(r);
+             r.stopSharing();
+             return reached;
+         }},
+        {"the end's 2nd journal write", atEndWrite(2)},
+        {"the end's 7th journal write", atEndWrite(7)},
+        {"a switch on beside the show",
+         [live](LiveAppRig& r) {
+             return r.run(CORVELANE_APP, {"corvelane://switch/hideDock/on"}) == 0 &&
+                    LiveAppRig::waitUntil(
+                        [&] {
+                            return r.state().preference("com.apple.dock", "autohide") == nlohmann::json(true);
+                        },
+                        10) &&
+                    live(r);
+         }},
+    };
+    int putBack = 0;
+    for (const auto& moment : moments) {
+        rig.launch();
+        ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << moment.name;
+        const bool reached = moment.reach(rig);
+        rig.signal(SIGKILL);
+        ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL) << moment.name;
+        rig.stopSharing();
+        ASSERT_TRUE(reached) << moment.name;
+        std::map<std::string, int> journal;
+        if (const auto text = base::readWholeFile(rig.support() / "journal.json")) {
+            const auto entries = nlohmann::json::parse(*text)["entries"];
+            for (const auto& entry : entries) {
+                ++journal[entry["state"].get<std::string>()];
+            }
+        }
+
+        rig.launch();
+        ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << moment.name;
+        const bool back = rig.userVisible() == before && !rig.journalExists();
+        EXPECT_TRUE(back) << moment.name << "\n" << rig.userVisible().dump(1);
+        putBack += back ? 1 : 0;
+        std::string left;
+        for (const auto& [state, count] : journal) {
+            left += " " + std::to_string(count) + " " + state;
+        }
+        std::printf("kill at %-38s journal:%-24s → %s\n", moment.name, left.empty() ? " none" : left.c_str(),
+                    back ? "put back" : "NOT put back");
+        rig.signal(SIGTERM);
+        ASSERT_EQ(rig.waitForExit(), 0) << moment.name;
+    }
+    std::printf("put back after %d of %zu kills\n", putBack, moments.size());
+    EXPECT_EQ(putBack, static_cast<int>(moments.size()));
+}
+
+} // namespace
+} // namespace corvelane

@@ -163,8 +163,11 @@ void StageStore::startLive() {
             store.sync();
         }),
     });
-    live->setDividerInstalled(settings_.menuBarDivider);
+    // The status item first: a new item enters the menu bar left of the ones before it, so the
+    // divider lands left of the app's own item, which then stays in sight when the divider
+    // hides the icons to its left.
     live->installStatusItem(*this);
+    live->setDividerInstalled(settings_.menuBarDivider);
 
     bool recoveredSheet = false;
     holdingSheetSaves([&] {

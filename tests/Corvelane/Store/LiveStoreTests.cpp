@@ -42,8 +42,8 @@ TEST(LiveStore, StartingLivePublishesAndSavesARecoveryBeforeHotkeysAndTheFirstTi
     };
     store->startLive();
     EXPECT_EQ(rig.services->actions(),
-              (Calls{"startFrontTracker", "setSceneryCallbacks", "setDividerInstalled(false)",
-                     "installStatusItem", "registerHotkeys(1)", "observe"}));
+              (Calls{"startFrontTracker", "setSceneryCallbacks", "installStatusItem",
+                     "setDividerInstalled(false)", "registerHotkeys(1)", "observe"}));
     EXPECT_TRUE(recoveredBeforeHotkeys);
     EXPECT_TRUE(savedBeforeHotkeys);
     EXPECT_EQ(rig.mac->values.at(EffectKey(EffectKind::dockAutohide)), JournalValue::boolean(false));

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -68,11 +67,8 @@ int statusOf(int raw) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 // The settings every run starts with.
@@ -228,7 +224,7 @@ int LiveAppRig::run(const std::string& executable, const std::vector<std::string
     while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
     }
     if (output) {
-        *output = firstLine(file);
+        *output = base::readWholeFile(file).value_or("");
     }
     return statusOf(raw);
 }
@@ -238,7 +234,7 @@ std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
     if (run(CORVELANE_HOST_TOOL, arguments, &output) != 0) {
         throw std::runtime_error("corvelane-host failed: " + output);
     }
-    return output;
+    return firstLine(output);
 }
 
 void LiveAppRig::startSharing() {

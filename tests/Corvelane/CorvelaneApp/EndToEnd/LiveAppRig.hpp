@@ -39,7 +39,7 @@ public:
     pid_t pid() const { return pid_; }
 
     // Runs another process in the app's environment (with `extra` variables) and waits for it;
-    // its exit status.
+    // its exit status, and in `output` what it wrote.
     int run(const std::string& executable, const std::vector<std::string>& arguments,
             std::string* output = nullptr, const std::map<std::string, std::string>& extra = {});
     // corvelane-host with these arguments; its first line of output.

@@ -3,6 +3,7 @@
 // after a crash the next launch puts back what the last one left.
 #include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
 
 #include <csignal>
 #include <cstdio>
@@ -12,44 +13,9 @@
 namespace corvelane {
 namespace {
 
+using testkit::describe;
 using testkit::LiveAppRig;
-
-bool ourWindowAtLayer(LiveAppRig& rig, std::int64_t layer) {
-    const auto& windows = rig.state().windows;
-    return std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
-        return window.ownerPID == rig.pid() && window.layer == layer;
-    });
-}
-
-// Each change of the plan, and whether it is in force on the Mac.
-std::map<std::string, bool> showChanges(LiveAppRig& rig) {
-    const auto& state = rig.state();
-    const auto* mail = state.app(504); // Safari, in front, stays
-    return {
-        {"dock hidden", state.preference("com.apple.dock", "autohide") == nlohmann::json(true)},
-        {"do not disturb", state.doNotDisturb},
-        {"alerts muted", state.alertVolume == 0},
-        {"other apps hidden", mail && mail->hidden},
-        {"dark mode",
-         state.preference(".GlobalPreferences", "AppleInterfaceStyle") == nlohmann::json("Dark")},
-        {"kept awake", !state.powerAssertions.empty()},
-        {"backdrop", ourWindowAtLayer(rig, 0)},
-        {"desktop covered", ourWindowAtLayer(rig, -2147483602)},
-    };
-}
-
-bool showIsOnTheMac(LiveAppRig& rig) {
-    const auto changes = showChanges(rig);
-    return std::all_of(changes.begin(), changes.end(), [](const auto& change) { return change.second; });
-}
-
-std::string describe(LiveAppRig& rig) {
-    std::string text;
-    for (const auto& [change, on] : showChanges(rig)) {
-        text += change + (on ? ": yes\n" : ": no\n");
-    }
-    return text;
-}
+using testkit::showIsOnTheMac;
 
 // The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
 // put back); null when it never does.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LiveAppRig.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace corvelane::testkit {
+
+inline bool ourWindowAtLayer(LiveAppRig& rig, std::int64_t layer) {
+    const auto& windows = rig.state().windows;
+    return std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
+        return window.ownerPID == rig.pid() && window.layer == layer;
+    });
+}
+
+// Each change of the plan, and whether it is in force on the Mac.
+inline std::map<std::string, bool> showChanges(LiveAppRig& rig) {
+    const auto& state = rig.state();
+    const auto* mail = state.app(504); // Safari, in front, stays
+    return {
+        {"dock hidden", state.preference("com.apple.dock", "autohide") == nlohmann::json(true)},
+        {"do not disturb", state.doNotDisturb},
+        {"alerts muted", state.alertVolume == 0},
+        {"other apps hidden", mail && mail->hidden},
+        {"dark mode",
+         state.preference(".GlobalPreferences", "AppleInterfaceStyle") == nlohmann::json("Dark")},
+        {"kept awake", !state.powerAssertions.empty()},
+        {"backdrop", ourWindowAtLayer(rig, 0)},
+        {"desktop covered", ourWindowAtLayer(rig, -2147483602)},
+    };
+}
+
+inline bool showIsOnTheMac(LiveAppRig& rig) {
+    const auto changes = showChanges(rig);
+    return std::all_of(changes.begin(), changes.end(), [](const auto& change) { return change.second; });
+}
+
+inline std::string describe(LiveAppRig& rig) {
+    std::string text;
+    for (const auto& [change, on] : showChanges(rig)) {
+        text += change + (on ? ": yes\n" : ": no\n");
+    }
+    return text;
+}
+
+} // namespace corvelane::testkit

@@ -5,13 +5,15 @@
 #include "Platform/Host/ScriptEngine.hpp"
 #include "Platform/Host/SystemServices.hpp"
 
+#include <array>
+#include <charconv>
+
 namespace corvelane::AppleScript {
 
-using platform::host::Host;
 using platform::host::ScriptEngine;
 
-void run(const std::string& source) {
-    ScriptEngine engine(*Host::shared());
+void run(MacContext& mac, const std::string& source) {
+    ScriptEngine engine(mac.host());
     const auto script = engine.compile(source);
     if (!script) {
         throw StageError::failed("script");
@@ -31,11 +33,11 @@ void run(const std::string& source) {
     throw StageError::failed("AppleScript error " + std::to_string(number));
 }
 
-std::optional<double> number(const std::string& source) {
+std::optional<double> number(MacContext& mac, const std::string& source) {
     if (Harness::isTestRun()) {
         return std::nullopt;
     }
-    ScriptEngine engine(*Host::shared());
+    ScriptEngine engine(mac.host());
     const auto script = engine.compile(source);
     if (!script) {
         return std::nullopt;
@@ -47,11 +49,11 @@ std::optional<double> number(const std::string& source) {
     return static_cast<double>(static_cast<std::int32_t>(*outcome.result));
 }
 
-Permission systemEventsPermission() {
+Permission systemEventsPermission(MacContext& mac) {
     if (Harness::isTestRun()) {
         return Permission::undetermined;
     }
-    platform::host::Permissions permissions(*Host::shared());
+    platform::host::Permissions permissions(mac.host());
     const auto answer = permissions.determinePermissionToAutomate(platform::host::systemEventsBundleID);
     if (!answer) {
         return Permission::undetermined;
@@ -66,6 +68,16 @@ Permission systemEventsPermission() {
     default:
         return Permission::undetermined;
     }
+}
+
+std::string booleanLiteral(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string integerLiteral(std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string(digits.data(), end);
 }
 
 } // namespace corvelane::AppleScript

@@ -4,8 +4,8 @@
 
 namespace corvelane::Camera {
 
-bool inUse() {
-    platform::host::CameraHardware cameras(*platform::host::Host::shared());
+bool inUse(MacContext& mac) {
+    platform::host::CameraHardware cameras(mac.host());
     const auto devices = cameras.devices();
     if (!devices) {
         return false;

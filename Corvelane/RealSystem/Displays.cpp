@@ -11,7 +11,6 @@ namespace corvelane::Displays {
 namespace {
 
 using platform::host::DisplayServices;
-using platform::host::Host;
 
 bool isHiDPI(const DisplayMode& mode) {
     return mode.width < mode.pixelWidth;
@@ -19,18 +18,18 @@ bool isHiDPI(const DisplayMode& mode) {
 
 } // namespace
 
-std::vector<std::uint32_t> online() {
-    return DisplayServices(*Host::shared()).onlineDisplays().value_or(std::vector<std::uint32_t>{});
+std::vector<std::uint32_t> online(MacContext& mac) {
+    return DisplayServices(mac.host()).onlineDisplays().value_or(std::vector<std::uint32_t>{});
 }
 
-std::vector<DisplayMode> modes(std::uint32_t display) {
-    return DisplayServices(*Host::shared()).allModes(display).value_or(std::vector<DisplayMode>{});
+std::vector<DisplayMode> modes(MacContext& mac, std::uint32_t display) {
+    return DisplayServices(mac.host()).allModes(display).value_or(std::vector<DisplayMode>{});
 }
 
-std::optional<DisplayMode> mode(const ResolutionPreset& preset, std::uint32_t display) {
-    const auto current = DisplayServices(*Host::shared()).currentMode(display);
+std::optional<DisplayMode> mode(MacContext& mac, const ResolutionPreset& preset, std::uint32_t display) {
+    const auto current = DisplayServices(mac.host()).currentMode(display);
     std::vector<DisplayMode> candidates;
-    for (const auto& candidate : modes(display)) {
+    for (const auto& candidate : modes(mac, display)) {
         if (candidate.width == preset.width && candidate.height == preset.height &&
             candidate.usableForDesktop) {
             candidates.push_back(candidate);
@@ -50,14 +49,14 @@ std::optional<DisplayMode> mode(const ResolutionPreset& preset, std::uint32_t di
     return candidates.front();
 }
 
-void set(std::uint32_t display, std::int32_t modeID) {
-    const auto all = modes(display);
+void set(MacContext& mac, std::uint32_t display, std::int32_t modeID) {
+    const auto all = modes(mac, display);
     const auto found =
         std::find_if(all.begin(), all.end(), [modeID](const DisplayMode& m) { return m.ioModeID == modeID; });
     if (found == all.end()) {
         throw StageError::failed("That display mode is gone");
     }
-    DisplayServices services(*Host::shared());
+    DisplayServices services(mac.host());
     auto configuration = services.beginConfiguration();
     if (!configuration) {
         throw StageError::failed("Display busy");

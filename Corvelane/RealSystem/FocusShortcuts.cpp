@@ -15,26 +15,6 @@ namespace corvelane::FocusShortcuts {
 
 namespace {
 
-struct Listing {
-    TimePoint readAt;
-    std::set<std::string> names;
-};
-
-std::optional<Listing>& cache() {
-    static std::optional<Listing> listing;
-    return listing;
-}
-
-std::optional<Clock>& clockOverride() {
-    static std::optional<Clock> clock;
-    return clock;
-}
-
-TimePoint now() {
-    const auto& clock = clockOverride();
-    return clock ? (*clock)() : std::chrono::system_clock::now();
-}
-
 std::string_view trimmed(std::string_view text, std::string_view blanks) {
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
@@ -82,13 +62,12 @@ std::string toolPath() {
     return (error ? std::filesystem::path("/usr/bin") : self.parent_path()) / "corvelane-shortcuts";
 }
 
-std::set<std::string> installed(bool refresh) {
+std::set<std::string> installed(MacContext& mac, bool refresh) {
     if (Harness::isTestRun()) {
         return {};
     }
-    auto& listing = cache();
-    const TimePoint moment = now();
-    if (!refresh && listing && secondsBetween(listing->readAt, moment) < 60) {
+    auto& listing = mac.shortcutListing;
+    if (!refresh && listing && secondsBetween(listing->readAt, mac.now()) < 60) {
         return listing->names;
     }
     // The exit status does not matter: a failed or timed-out run has empty output.
@@ -104,7 +83,8 @@ std::set<std::string> installed(bool refresh) {
         }
         names.emplace(trimmed(line, " \t"));
     }
-    listing = Listing{moment, names};
+    // Aged from when the list was read: a slow listing must not expire early.
+    listing = ShortcutListing{mac.now(), names};
     return names;
 }
 
@@ -142,14 +122,6 @@ std::optional<JournalValue> parse(std::string_view text) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     constexpr std::array<std::string_view, 5> noFocus{"none", "off", "no", "false", "0"};
     return JournalValue::boolean(std::find(noFocus.begin(), noFocus.end(), lowered) == noFocus.end());
-}
-
-void setClockForTesting(std::optional<Clock> clock) {
-    clockOverride() = std::move(clock);
-}
-
-void resetCacheForTesting() {
-    cache().reset();
 }
 
 } // namespace corvelane::FocusShortcuts

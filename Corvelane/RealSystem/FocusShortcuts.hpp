@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Corvelane/RealSystem/MacContext.hpp"
 #include "CorvelaneCore/Effects/JournalValue.hpp"
-#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <optional>
 #include <set>
@@ -12,7 +12,7 @@ namespace corvelane::FocusShortcuts {
 
 // The names of the installed shortcuts, listed at most once a minute unless `refresh`.
 // Empty in a test run (the cache is then neither read nor written).
-std::set<std::string> installed(bool refresh = false);
+std::set<std::string> installed(MacContext& mac, bool refresh = false);
 // Runs one shortcut and gives what it reported (absent when it wrote nothing).
 // Throws StageError: refused in a test run, failed when it did not run.
 std::optional<JournalValue> run(const std::string& name);
@@ -22,9 +22,5 @@ std::optional<JournalValue> parse(std::string_view text);
 // The shortcuts tool: $CORVELANE_SHORTCUTS_TOOL when set, else corvelane-shortcuts beside the
 // running executable.
 std::string toolPath();
-
-// Test seams: the clock that ages the listing, and a cache emptied as at launch.
-void setClockForTesting(std::optional<Clock> clock);
-void resetCacheForTesting();
 
 } // namespace corvelane::FocusShortcuts

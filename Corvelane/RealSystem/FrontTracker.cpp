@@ -9,12 +9,6 @@ namespace corvelane {
 namespace {
 
 using platform::host::AppRecord;
-using platform::host::Host;
-
-std::shared_ptr<FrontTracker>& sharedSlot() {
-    static std::shared_ptr<FrontTracker> tracker = std::make_shared<FrontTracker>();
-    return tracker;
-}
 
 bool isOther(const AppRecord& app) {
     return app.pid != static_cast<std::int32_t>(::getpid());
@@ -22,28 +16,22 @@ bool isOther(const AppRecord& app) {
 
 } // namespace
 
-FrontTracker& FrontTracker::shared() {
-    return *sharedSlot();
-}
-
-void FrontTracker::resetSharedForTesting() {
-    sharedSlot() = std::make_shared<FrontTracker>();
-}
-
 FrontTracker::~FrontTracker() {
-    if (const auto host = observedHost_.lock(); host && observer) {
+    if (const auto host = host_.lock(); host && observer) {
         host->removeActivationObserver(*observer);
     }
 }
 
 void FrontTracker::start() {
-    const auto host = Host::shared();
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
     if (const auto front = platform::host::Workspace(*host).frontmostApplication();
         front && isOther(*front)) {
         lastOtherBundleID = front->bundleID;
         lastOtherPID = front->pid;
     }
-    observedHost_ = host;
     std::weak_ptr<FrontTracker> weak = weak_from_this();
     observer = host->addActivationObserver([weak](const std::optional<AppRecord>& app) {
         const auto tracker = weak.lock();

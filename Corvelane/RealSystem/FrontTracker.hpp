@@ -13,14 +13,10 @@ class Host;
 namespace corvelane {
 
 // Remembers the last activated app that is not this one, and runs a callback after every
-// activation (this app's own included).
+// activation (this app's own included). The app has one, in its MacContext.
 class FrontTracker : public std::enable_shared_from_this<FrontTracker> {
 public:
-    static FrontTracker& shared();
-    // Test seam: a new shared tracker; the old one stops observing.
-    static void resetSharedForTesting();
-
-    FrontTracker() = default;
+    explicit FrontTracker(const std::shared_ptr<platform::host::Host>& host) : host_(host) {}
     FrontTracker(const FrontTracker&) = delete;
     FrontTracker& operator=(const FrontTracker&) = delete;
     ~FrontTracker();
@@ -34,8 +30,8 @@ public:
     std::optional<int> observer;
 
 private:
-    // The host the observer is registered with; it may end before the tracker.
-    std::weak_ptr<platform::host::Host> observedHost_;
+    // The host it observes; it may end before the tracker.
+    std::weak_ptr<platform::host::Host> host_;
 };
 
 } // namespace corvelane

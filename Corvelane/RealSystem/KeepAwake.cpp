@@ -6,15 +6,6 @@
 
 namespace corvelane {
 
-KeepAwake& KeepAwake::shared() {
-    static KeepAwake instance;
-    return instance;
-}
-
-void KeepAwake::resetSharedForTesting() {
-    shared().id = 0;
-}
-
 void KeepAwake::hold() {
     if (Harness::isTestRun()) {
         throw StageError::refusedInTestRun();
@@ -22,8 +13,8 @@ void KeepAwake::hold() {
     if (id != 0) {
         return;
     }
-    platform::host::PowerManagement power(*platform::host::Host::shared());
-    const auto created = power.createAssertion("PreventUserIdleDisplaySleep", 255, "Corvelane: on stage");
+    const auto created = platform::host::PowerManagement(*host_).createAssertion(
+        "PreventUserIdleDisplaySleep", 255, "Corvelane: on stage");
     if (!created) {
         throw StageError::failed("Couldn't keep the Mac awake");
     }
@@ -34,7 +25,7 @@ void KeepAwake::release() {
     if (id == 0) {
         return;
     }
-    platform::host::PowerManagement(*platform::host::Host::shared()).releaseAssertion(id);
+    platform::host::PowerManagement(*host_).releaseAssertion(id);
     id = 0;
 }
 

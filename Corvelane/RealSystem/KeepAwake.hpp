@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace platform::host {
+class Host;
+}
 
 namespace corvelane {
 
-// Holds at most one power assertion that keeps the display awake.
+// Holds at most one power assertion that keeps the display awake. The app has one, in its
+// MacContext.
 class KeepAwake {
 public:
-    static KeepAwake& shared();
-    // Test seam: forgets the shared instance's assertion id (the host keeps the assertion).
-    static void resetSharedForTesting();
+    explicit KeepAwake(std::shared_ptr<platform::host::Host> host) : host_(std::move(host)) {}
+    KeepAwake(const KeepAwake&) = delete;
+    KeepAwake& operator=(const KeepAwake&) = delete;
 
     // Takes the assertion unless one is held. Throws StageError: refused in a test run,
     // failed when the system refuses it.
@@ -19,6 +25,9 @@ public:
     bool isHolding() const { return id != 0; }
 
     std::uint32_t id = 0;
+
+private:
+    std::shared_ptr<platform::host::Host> host_;
 };
 
 } // namespace corvelane

@@ -13,16 +13,15 @@ namespace {
 
 using platform::host::AudioHardware;
 using platform::host::AudioInputProperty;
-using platform::host::Host;
 
 constexpr double restoredLevel = 0.75;
 
-AudioHardware hardware() {
-    return AudioHardware(*Host::shared());
+AudioHardware hardware(MacContext& mac) {
+    return AudioHardware(mac.host());
 }
 
-bool hasSettable(DeviceID device, AudioInputProperty property) {
-    auto audio = hardware();
+bool hasSettable(MacContext& mac, DeviceID device, AudioInputProperty property) {
+    auto audio = hardware(mac);
     return audio.hasProperty(device, property) && audio.isSettable(device, property).value_or(false);
 }
 
@@ -66,30 +65,36 @@ void saveLevels(const std::map<std::string, double>& levels) {
     }
 }
 
-} // namespace
-
-std::vector<DeviceID> allDevices() {
-    return hardware().devices().value_or(std::vector<DeviceID>{});
+void writeVolume(MacContext& mac, DeviceID device, double level) {
+    if (!hardware(mac).set(device, AudioInputProperty::volume, static_cast<float>(level))) {
+        throw StageError::failed("The microphone wouldn't mute");
+    }
 }
 
-std::optional<DeviceID> defaultInput() {
-    const auto device = hardware().defaultInputDevice();
+} // namespace
+
+std::vector<DeviceID> allDevices(MacContext& mac) {
+    return hardware(mac).devices().value_or(std::vector<DeviceID>{});
+}
+
+std::optional<DeviceID> defaultInput(MacContext& mac) {
+    const auto device = hardware(mac).defaultInputDevice();
     if (!device || *device == 0) {
         return std::nullopt;
     }
     return device;
 }
 
-std::optional<std::string> uid(DeviceID device) {
-    auto text = hardware().deviceUID(device);
+std::optional<std::string> uid(MacContext& mac, DeviceID device) {
+    auto text = hardware(mac).deviceUID(device);
     if (!text || text->empty()) {
         return std::nullopt;
     }
     return text;
 }
 
-std::optional<float> volume(DeviceID device) {
-    auto audio = hardware();
+std::optional<float> volume(MacContext& mac, DeviceID device) {
+    auto audio = hardware(mac);
     if (!audio.hasProperty(device, AudioInputProperty::volume)) {
         return std::nullopt;
     }
@@ -97,47 +102,47 @@ std::optional<float> volume(DeviceID device) {
     return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
 }
 
-std::optional<bool> isMuted(DeviceID device) {
-    if (hasSettable(device, AudioInputProperty::mute)) {
-        const auto value = hardware().get(device, AudioInputProperty::mute);
+std::optional<bool> isMuted(MacContext& mac, DeviceID device) {
+    if (hasSettable(mac, device, AudioInputProperty::mute)) {
+        const auto value = hardware(mac).get(device, AudioInputProperty::mute);
         return value ? std::optional<bool>(static_cast<std::uint32_t>(*value) != 0) : std::nullopt;
     }
-    const auto level = volume(device);
+    const auto level = volume(mac, device);
     return level ? std::optional<bool>(*level < 0.001f) : std::nullopt;
 }
 
-void setMuted(DeviceID device, bool muted, const std::string& uid) {
-    if (hasSettable(device, AudioInputProperty::mute)) {
-        if (!hardware().set(device, AudioInputProperty::mute, muted ? 1 : 0)) {
+void setMuted(MacContext& mac, DeviceID device, bool muted, const std::string& uid) {
+    if (hasSettable(mac, device, AudioInputProperty::mute)) {
+        if (!hardware(mac).set(device, AudioInputProperty::mute, muted ? 1 : 0)) {
             throw StageError::failed("The microphone wouldn't mute");
         }
         return;
     }
-    if (!hasSettable(device, AudioInputProperty::volume)) {
+    if (!hasSettable(mac, device, AudioInputProperty::volume)) {
         throw StageError::failed("This microphone can't be muted");
     }
     auto levels = loadLevels();
-    double target = 0;
     if (muted) {
-        const auto current = volume(device);
+        // Kept before the device changes: a crash in between must not lose the level.
+        const auto current = volume(mac, device);
         levels[uid] = current ? static_cast<double>(*current) : restoredLevel;
-    } else {
-        const auto saved = levels.find(uid);
-        target = saved == levels.end() ? restoredLevel : saved->second;
-        levels.erase(uid);
+        saveLevels(levels);
+        writeVolume(mac, device, 0);
+        return;
     }
+    // Forgotten only once the level is back, so a failed unmute can be tried again.
+    const auto saved = levels.find(uid);
+    writeVolume(mac, device, saved == levels.end() ? restoredLevel : saved->second);
+    levels.erase(uid);
     saveLevels(levels);
-    if (!hardware().set(device, AudioInputProperty::volume, static_cast<float>(target))) {
-        throw StageError::failed("The microphone wouldn't mute");
-    }
 }
 
-bool inUse() {
-    const auto device = defaultInput();
+bool inUse(MacContext& mac) {
+    const auto device = defaultInput(mac);
     if (!device) {
         return false;
     }
-    const auto running = hardware().isRunningSomewhere(*device);
+    const auto running = hardware(mac).isRunningSomewhere(*device);
     return running && *running != 0;
 }
 

@@ -13,19 +13,12 @@ namespace corvelane::WindowList {
 
 namespace {
 
-using platform::host::Host;
-
 constexpr std::size_t cacheLimit = 400;
-
-std::unordered_map<std::int32_t, std::string>& bundleCache() {
-    static std::unordered_map<std::int32_t, std::string> cache;
-    return cache;
-}
 
 } // namespace
 
-std::vector<WindowInfo> windows() {
-    const auto list = platform::host::WindowServer(*Host::shared()).onScreenWindows();
+std::vector<WindowInfo> windows(MacContext& mac) {
+    const auto list = platform::host::WindowServer(mac.host()).onScreenWindows();
     std::vector<WindowInfo> result;
     if (!list) {
         return result;
@@ -40,18 +33,18 @@ std::vector<WindowInfo> windows() {
         window.layer = *entry.layer;
         window.bounds = *entry.bounds;
         window.alpha = entry.alpha.value_or(1.0);
-        window.bundleID = bundleID(*entry.ownerPID);
+        window.bundleID = bundleID(mac, *entry.ownerPID);
         result.push_back(std::move(window));
     }
     return result;
 }
 
-std::optional<std::string> bundleID(std::int32_t pid) {
-    auto& cache = bundleCache();
+std::optional<std::string> bundleID(MacContext& mac, std::int32_t pid) {
+    auto& cache = mac.bundleCache;
     if (const auto found = cache.find(pid); found != cache.end()) {
         return found->second;
     }
-    const auto app = platform::host::Workspace(*Host::shared()).runningApplication(pid);
+    const auto app = platform::host::Workspace(mac.host()).runningApplication(pid);
     if (!app || !app->bundleID) {
         return std::nullopt;
     }
@@ -62,8 +55,8 @@ std::optional<std::string> bundleID(std::int32_t pid) {
     return app->bundleID;
 }
 
-std::vector<DisplayInfo> displays() {
-    platform::host::DisplayServices services(*Host::shared());
+std::vector<DisplayInfo> displays(MacContext& mac) {
+    platform::host::DisplayServices services(mac.host());
     std::vector<DisplayInfo> result;
     for (const auto& screen : services.screens()) {
         if (!screen.screenNumber) {
@@ -74,8 +67,8 @@ std::vector<DisplayInfo> displays() {
     return result;
 }
 
-std::optional<std::int64_t> frontWindowNumber(std::int32_t pid) {
-    const auto list = platform::host::WindowServer(*Host::shared()).onScreenWindows();
+std::optional<std::int64_t> frontWindowNumber(MacContext& mac, std::int32_t pid) {
+    const auto list = platform::host::WindowServer(mac.host()).onScreenWindows();
     if (!list) {
         return std::nullopt;
     }
@@ -87,25 +80,21 @@ std::optional<std::int64_t> frontWindowNumber(std::int32_t pid) {
     return std::nullopt;
 }
 
-CaptureSnapshot snapshot(const DetectionOptions& options) {
+CaptureSnapshot snapshot(MacContext& mac, const DetectionOptions& options) {
     CaptureSnapshot snapshot;
-    for (const auto& app : platform::host::Workspace(*Host::shared()).runningApplications()) {
+    for (const auto& app : platform::host::Workspace(mac.host()).runningApplications()) {
         if (app.bundleID) {
             snapshot.runningBundleIDs.insert(*app.bundleID);
         }
     }
-    snapshot.windows = windows();
-    snapshot.displays = displays();
+    snapshot.windows = windows(mac);
+    snapshot.displays = displays(mac);
     if (options.treatCallsAsSharing) {
-        snapshot.micInUse = Mic::inUse();
-        snapshot.cameraInUse = Camera::inUse();
+        snapshot.micInUse = Mic::inUse(mac);
+        snapshot.cameraInUse = Camera::inUse(mac);
     }
     snapshot.selfPID = static_cast<std::int32_t>(::getpid());
     return snapshot;
-}
-
-void resetCacheForTesting() {
-    bundleCache().clear();
 }
 
 } // namespace corvelane::WindowList

@@ -256,6 +256,18 @@ void Host::activate(std::int32_t pid) {
 }
 
 void Host::notifyActivation(const std::optional<AppRecord>& app) {
+    if (post_) {
+        post_([weak = weak_from_this(), app] {
+            if (const auto host = weak.lock()) {
+                host->tellObservers(app);
+            }
+        });
+        return;
+    }
+    tellObservers(app);
+}
+
+void Host::tellObservers(const std::optional<AppRecord>& app) {
     // A copy: an observer may remove itself while being told.
     const auto observers = observers_;
     for (const auto& [token, observer] : observers) {

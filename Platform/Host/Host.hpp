@@ -38,9 +38,10 @@ struct CallRecord {
 // every change at once, so the state outlives the process that made it. Files are replaced
 // atomically, so reading needs no lock; every change reads the file again under the lock before
 // it writes, so a change another process made in between is never lost.
-class Host {
+class Host : public std::enable_shared_from_this<Host> {
 public:
     using ActivationObserver = std::function<void(const std::optional<AppRecord>& app)>;
+    using Post = std::function<void(std::function<void()> task)>;
 
     static std::shared_ptr<Host> inMemory(HostState state = HostState::fresh());
     // Loads the file, or starts from a fresh Mac when it is missing or damaged. Only a change
@@ -83,12 +84,18 @@ public:
     // Makes `pid` the front app and tells the observers (with the app, or absent when the
     // pid is no running app).
     void activate(std::int32_t pid);
+    // Where activation notifications are delivered: posted through `post` (the main run loop's),
+    // as the workspace delivers them on the main queue, so an observer never runs inside the
+    // state() or change() call that noticed another process's activation. Without one they are
+    // told at the end of that call.
+    void setNotificationQueue(Post post) { post_ = std::move(post); }
 
 private:
     Host(HostState state, std::optional<std::filesystem::path> file);
     void refresh();
     void save();
     void notifyActivation(const std::optional<AppRecord>& app);
+    void tellObservers(const std::optional<AppRecord>& app);
     // Tells the observers of an activation that refresh() found, once no lock is held.
     void deliverPendingActivation();
 
@@ -101,6 +108,7 @@ private:
     std::vector<CallRecord> calls_;
     std::map<int, ActivationObserver> observers_;
     std::optional<std::optional<AppRecord>> pendingActivation_;
+    Post post_;
     int nextObserver_ = 1;
 };
 

@@ -7,7 +7,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr std::array<std::string_view, 28> names{
+constexpr std::array<std::string_view, 30> names{
     "runningApplications",
     "runningApplication",
     "setHidden",
@@ -36,9 +36,11 @@ constexpr std::array<std::string_view, 28> names{
     "createPowerAssertion",
     "releasePowerAssertion",
     "preferences",
+    "eventTapCreate",
+    "registerHotKey",
 };
 
-static_assert(static_cast<std::size_t>(HostCall::preferences) + 1 == names.size());
+static_assert(static_cast<std::size_t>(HostCall::registerHotKey) + 1 == names.size());
 
 } // namespace
 

@@ -35,6 +35,8 @@ enum class HostCall {
     createPowerAssertion,
     releasePowerAssertion,
     preferences, // detail: the domain
+    eventTapCreate,
+    registerHotKey, // detail: the combination, e.g. "256+49"
 };
 
 std::string_view rawValue(HostCall call);

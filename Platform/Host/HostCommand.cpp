@@ -1,16 +1,16 @@
 #include "Platform/Host/HostCommand.hpp"
 
-#include <charconv>
-#include <cmath>
+#include "Platform/Host/CommandArguments.hpp"
+#include "Platform/Host/WindowOrder.hpp"
+
+#include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace platform::host {
 
 namespace {
 
-constexpr const char* usageText =
-    "Usage: corvelane-host <command>\n"
+constexpr std::string_view usageText =
     "  list                                   print the whole state as JSON\n"
     "  reset                                  start again from a fresh Mac\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
@@ -26,49 +26,6 @@ constexpr const char* usageText =
     "  display online|offline <display id>\n"
     "  shortcut add <name> [--sets on|off] [--prints previous-focus|<text>] [--fails <status>]\n"
     "  shortcut remove <name>\n";
-
-// A mistake in the arguments: reported with the usage, status 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-// A pid, window or shortcut that does not exist: status 1.
-struct NotFound : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-template <class T>
-T number(const std::string& text, const char* what) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        throw UsageError(std::string(what) + ": not a number: \"" + text + "\"");
-    }
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) {
-            throw UsageError(std::string(what) + ": not a finite number: \"" + text + "\"");
-        }
-    }
-    return value;
-}
-
-bool onOff(const std::string& text, const std::string& what) {
-    if (text == "on" || text == "true") {
-        return true;
-    }
-    if (text == "off" || text == "false") {
-        return false;
-    }
-    throw UsageError(what + ": expected on or off, got \"" + text + "\"");
-}
-
-void expectCount(const std::vector<std::string>& a, std::size_t min, std::size_t max) {
-    if (a.size() < min) {
-        throw UsageError(a[0] + ": too few arguments");
-    }
-    if (a.size() > max) {
-        throw UsageError(a[0] + ": unexpected argument \"" + a[max] + "\"");
-    }
-}
 
 AppRecord& appWithPID(HostState& state, std::int32_t pid) {
     AppRecord* app = state.app(pid);
@@ -177,8 +134,8 @@ void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& 
         host.change([&](HostState& state) {
             window.ownerName = appWithPID(state, pid).name.value_or("");
             window.number = state.nextWindowNumber++;
-            // A new window opens in front of the others.
-            state.windows.insert(state.windows.begin(), window);
+            // A new window opens in front of the others of its level.
+            placeWindow(state.windows, window, WindowPlacement::front);
         });
         out << window.number << "\n";
         return;
@@ -301,13 +258,23 @@ void shortcutCommand(Host& host, const std::vector<std::string>& a) {
 
 } // namespace
 
-int runHostCommand(Host& host, const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err) {
-    try {
+std::string_view hostCommandUsage() {
+    return usageText;
+}
+
+int runHostCommand(const HostSource& source, const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err, std::string_view usage) {
+    return runReportingErrors(err, usage, [&]() -> Host* {
         if (arguments.empty()) {
             throw UsageError("no command given");
         }
         const std::string& command = arguments[0];
+        const auto known = {"list", "reset", "app", "window", "display", "set", "shortcut"};
+        if (std::find(known.begin(), known.end(), command) == known.end()) {
+            throw UsageError("unknown command \"" + command + "\"");
+        }
+        const auto opened = source();
+        Host& host = *opened;
         if (command == "list") {
             expectCount(arguments, 1, 1);
             out << encodeState(host.state()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -323,27 +290,11 @@ int runHostCommand(Host& host, const std::vector<std::string>& arguments, std::o
             displayCommand(host, arguments);
         } else if (command == "set") {
             setCommand(host, arguments);
-        } else if (command == "shortcut") {
-            shortcutCommand(host, arguments);
         } else {
-            throw UsageError("unknown command \"" + command + "\"");
+            shortcutCommand(host, arguments);
         }
-        if (!host.lastSaveSucceeded()) {
-            err << "corvelane-host: couldn't save the state";
-            if (host.file()) {
-                err << " to " << host.file()->string();
-            }
-            err << "\n";
-            return 1;
-        }
-        return 0;
-    } catch (const UsageError& error) {
-        err << "corvelane-host: " << error.what() << "\n" << usageText;
-        return 2;
-    } catch (const NotFound& error) {
-        err << "corvelane-host: " << error.what() << "\n";
-        return 1;
-    }
+        return opened.get();
+    });
 }
 
 } // namespace platform::host

@@ -172,6 +172,19 @@ HostState HostState::fresh() {
     state.setPreference(dockDomain, "autohide", Json(false));
     state.preferences[std::string(globalDomain)] = Json::object();
     state.automation[std::string(systemEventsBundleID)] = AutomationGrant::notAsked;
+
+    const auto item = [&](const char* owner, const char* symbol) {
+        state.statusItems.push_back({std::nullopt, owner, std::string(symbol), "", 0, false});
+    };
+    item("Spotlight", "magnifyingglass");
+    item("Control Center", "wifi");
+    const auto hotKey = [&](const char* owner, std::uint32_t keyCode, std::uint32_t modifiers) {
+        state.hotKeys.push_back({keyCode, modifiers, std::nullopt, owner, 0, 0, false});
+    };
+    hotKey("Spotlight", 49, 256);  // ⌘Space
+    hotKey("Screenshot", 20, 768); // ⇧⌘3
+    hotKey("Screenshot", 21, 768); // ⇧⌘4
+    hotKey("Screenshot", 23, 768); // ⇧⌘5
     return state;
 }
 
@@ -243,6 +256,11 @@ void HostState::forgetEndedProcesses() {
     if (frontPID && !app(*frontPID)) {
         frontPID.reset();
     }
+    const auto ended = [](const auto& entry) {
+        return entry.realProcess && !processIsAlive(entry.ownerPID.value_or(0));
+    };
+    std::erase_if(statusItems, ended);
+    std::erase_if(hotKeys, ended);
     std::erase_if(powerAssertions, [](const auto& assertion) { return !processIsAlive(assertion.ownerPID); });
     for (auto& display : displays) {
         if (display.appMode && !processIsAlive(display.appMode->ownerPID)) {
@@ -335,6 +353,28 @@ Json encodeState(const HostState& state) {
         return o;
     });
     j["doNotDisturb"] = state.doNotDisturb;
+    j["statusItems"] = encodeList(state.statusItems, [](const StatusItemRecord& item) {
+        Json o{{"ownerName", item.ownerName},
+               {"title", item.title},
+               {"id", item.id},
+               {"realProcess", item.realProcess}};
+        codec::putOptional(o, "ownerPID", item.ownerPID);
+        codec::putOptional(o, "symbol", item.symbol);
+        return o;
+    });
+    j["hotKeys"] = encodeList(state.hotKeys, [](const HotKeyRecord& key) {
+        Json o{{"keyCode", key.keyCode},
+               {"modifiers", key.modifiers},
+               {"ownerName", key.ownerName},
+               {"signature", key.signature},
+               {"id", key.id},
+               {"realProcess", key.realProcess}};
+        codec::putOptional(o, "ownerPID", key.ownerPID);
+        return o;
+    });
+    if (state.mouseLocation) {
+        j["mouseLocation"] = Json::array({state.mouseLocation->x, state.mouseLocation->y});
+    }
     return j;
 }
 
@@ -427,6 +467,33 @@ HostState decodeState(const Json& j) {
                         .exitStatus = codec::required<std::int32_t>(o, "exitStatus")};
     });
     state.doNotDisturb = codec::required<bool>(j, "doNotDisturb");
+    // Files written before the menu bar, hot keys and pointer were kept lack these three.
+    if (j.contains("statusItems")) {
+        state.statusItems = decodeList<StatusItemRecord>(j, "statusItems", [](const Json& o) {
+            return StatusItemRecord{
+                codec::optional<std::int32_t>(o, "ownerPID"), codec::required<std::string>(o, "ownerName"),
+                codec::optional<std::string>(o, "symbol"),    codec::required<std::string>(o, "title"),
+                codec::required<std::int64_t>(o, "id"),       codec::required<bool>(o, "realProcess")};
+        });
+    }
+    if (j.contains("hotKeys")) {
+        state.hotKeys = decodeList<HotKeyRecord>(j, "hotKeys", [](const Json& o) {
+            return HotKeyRecord{codec::required<std::uint32_t>(o, "keyCode"),
+                                codec::required<std::uint32_t>(o, "modifiers"),
+                                codec::optional<std::int32_t>(o, "ownerPID"),
+                                codec::required<std::string>(o, "ownerName"),
+                                codec::required<std::uint32_t>(o, "signature"),
+                                codec::required<std::uint32_t>(o, "id"),
+                                codec::required<bool>(o, "realProcess")};
+        });
+    }
+    if (const auto found = j.find("mouseLocation"); found != j.end() && !found->is_null()) {
+        const auto point = codec::decode<std::vector<double>>(*found);
+        if (point.size() != 2) {
+            throw DecodeError("mouseLocation: expected [x, y]");
+        }
+        state.mouseLocation = base::Point{point[0], point[1]};
+    }
     return state;
 }
 

@@ -44,6 +44,7 @@ struct WindowRecord {
     std::optional<double> alpha;
     // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
     bool realProcess = false;
+    friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };
 
 struct DisplayMode {
@@ -127,6 +128,31 @@ struct Shortcut {
     std::int32_t exitStatus = 0;
 };
 
+// A status item in the menu bar, as the menu bar orders them: another app's (drawn from its
+// symbol or title) or this app's (drawn by the process that owns it).
+struct StatusItemRecord {
+    std::optional<std::int32_t> ownerPID;
+    std::string ownerName;
+    std::optional<std::string> symbol; // a system symbol name
+    std::string title;
+    // Tells apart the items of one owner.
+    std::int64_t id = 0;
+    bool realProcess = false;
+    friend bool operator==(const StatusItemRecord&, const StatusItemRecord&) = default;
+};
+
+// A registered global hot key (Carbon modifier mask: cmd 256, shift 512, option 2048, control 4096).
+struct HotKeyRecord {
+    std::uint32_t keyCode = 0;
+    std::uint32_t modifiers = 0;
+    std::optional<std::int32_t> ownerPID;
+    std::string ownerName;
+    std::uint32_t signature = 0;
+    std::uint32_t id = 0;
+    bool realProcess = false;
+    friend bool operator==(const HotKeyRecord&, const HotKeyRecord&) = default;
+};
+
 struct HostState {
     std::vector<AppRecord> apps; // in the workspace's order
     std::optional<std::int32_t> frontPID;
@@ -146,9 +172,16 @@ struct HostState {
     std::int64_t screenSaverStarts = 0;
     std::vector<Shortcut> shortcuts;
     bool doNotDisturb = false;
+    // The menu bar's status items, right to left; a new one enters at the left end.
+    std::vector<StatusItemRecord> statusItems;
+    // The hot keys apps hold; another app's combination is taken for everyone else.
+    std::vector<HotKeyRecord> hotKeys;
+    // The pointer, in the displays' space; absent: the middle of the main display.
+    std::optional<base::Point> mouseLocation;
 
     // A fresh Mac: Finder, System Events and a few apps with windows, one display with
-    // recording modes, a built-in microphone, a camera, light appearance, a visible Dock.
+    // recording modes, a built-in microphone, a camera, light appearance, a visible Dock, the
+    // system's status items and the system's hot keys (Spotlight, screenshots).
     static HostState fresh();
 
     const AppRecord* app(std::int32_t pid) const;
@@ -164,8 +197,8 @@ struct HostState {
     // Sets (or, with nullopt, removes) one preference value.
     void setPreference(std::string_view domain, std::string_view key, std::optional<nlohmann::json> value);
 
-    // Drops what belonged to real processes that have ended: their app records and windows,
-    // power assertions and for-this-app-only display modes.
+    // Drops what belonged to real processes that have ended: their app records, windows, status
+    // items and hot keys, power assertions and for-this-app-only display modes.
     void forgetEndedProcesses();
 };
 

@@ -7,6 +7,9 @@
 
 namespace platform::host {
 
+// Whether a window of the list shows: windows of hidden or terminated apps do not.
+bool isOnScreen(const HostState& state, const WindowRecord& window);
+
 // The window server's list of on-screen windows, front to back. Windows of hidden or
 // terminated apps are not on screen.
 class WindowServer {

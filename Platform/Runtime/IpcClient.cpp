@@ -5,7 +5,11 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UnixAddress.hpp"
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -13,37 +17,45 @@
 
 namespace platform::runtime {
 
-IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
+namespace {
+
+struct Sent {
+    IpcDelivery delivery = IpcDelivery::failed;
+    base::UniqueFd connection; // open only when the line was sent
+};
+
+// Connects to the instance's socket and sends the message's line.
+Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& message) {
     const auto line = formatIpcLine(message);
     if (!line) {
-        return IpcDelivery::refused;
+        return {IpcDelivery::refused, {}};
     }
     struct stat status {};
     if (lstat(folder.c_str(), &status) != 0) {
-        return errno == ENOENT ? IpcDelivery::notRunning : IpcDelivery::failed;
+        return {errno == ENOENT ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
     }
     try {
         checkPrivateFolder(folder);
     } catch (const PrivateFolderError&) {
-        return IpcDelivery::failed;
+        return {IpcDelivery::failed, {}};
     }
 
     const auto address = unixAddress(IpcServer::socketPath(folder));
     if (!address) {
-        return IpcDelivery::failed;
+        return {IpcDelivery::failed, {}};
     }
 
-    const base::UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    base::UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int fd = connection.get();
     if (!connection.valid()) {
-        return IpcDelivery::failed;
+        return {IpcDelivery::failed, {}};
     }
     // A hung instance must not hang the caller.
     const timeval limit{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
-        return error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed;
+        return {error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
     }
     std::size_t sent = 0;
     while (sent < line->size()) {
@@ -52,11 +64,52 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
             continue;
         }
         if (n <= 0) {
-            return IpcDelivery::failed;
+            return {IpcDelivery::failed, {}};
         }
         sent += static_cast<std::size_t>(n);
     }
-    return IpcDelivery::sent;
+    return {IpcDelivery::sent, std::move(connection)};
+}
+
+} // namespace
+
+IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
+    return connectAndSend(folder, message).delivery;
+}
+
+IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
+    const Sent sent = connectAndSend(folder, message);
+    IpcReply reply{sent.delivery, std::nullopt};
+    const int fd = sent.connection.get();
+    if (!sent.connection.valid()) {
+        return reply;
+    }
+    shutdown(fd, SHUT_WR); // the request is whole
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    IpcLineReader reader;
+    std::array<char, 1024> buffer;
+    for (;;) {
+        const auto left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd readable{fd, POLLIN, 0};
+        if (left <= 0 || poll(&readable, 1, static_cast<int>(std::ceil(left))) <= 0) {
+            break; // no answer in time
+        }
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reply.answer = reader.finish();
+            break;
+        }
+        if (auto lines = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            !lines.empty()) {
+            reply.answer = std::move(lines.front());
+            break;
+        }
+    }
+    return reply;
 }
 
 } // namespace platform::runtime

@@ -3,6 +3,8 @@
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform::runtime {
 
@@ -15,5 +17,14 @@ enum class IpcDelivery {
 
 // Sends one message to the instance whose runtime folder is `folder`.
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message);
+
+struct IpcReply {
+    IpcDelivery delivery = IpcDelivery::failed;
+    // The instance's one-line answer, when it gave one before closing or within the time-out.
+    std::optional<std::string> answer;
+};
+
+// Sends one message and waits up to `timeout` seconds for the instance's answer.
+IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout);
 
 } // namespace platform::runtime

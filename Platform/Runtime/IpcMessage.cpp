@@ -3,6 +3,9 @@
 #include "Platform/Runtime/Utf8.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 namespace platform::runtime {
 
@@ -13,6 +16,29 @@ bool hasControlCharacters(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
+}
+
+std::optional<double> finiteNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string numberText(double value) {
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return std::string(buffer.data(), end);
+}
+
+// The argument after `verb ` when the line starts with it.
+std::optional<std::string_view> argument(std::string_view line, std::string_view verb) {
+    if (line.size() <= verb.size() + 1 || line.substr(0, verb.size()) != verb || line[verb.size()] != ' ') {
+        return std::nullopt;
+    }
+    return line.substr(verb.size() + 1);
 }
 
 } // namespace
@@ -41,6 +67,22 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
         }
         return IpcMessage::url(std::string(url));
     }
+    if (const auto path = argument(line, "screenshot")) {
+        return path->front() == '/' ? std::optional(IpcMessage::screenshot(std::string(*path)))
+                                    : std::nullopt;
+    }
+    if (const auto point = argument(line, "click")) {
+        const auto space = point->find(' ');
+        const auto x = finiteNumber(point->substr(0, space));
+        const auto y =
+            space == std::string_view::npos ? std::nullopt : finiteNumber(point->substr(space + 1));
+        return x && y ? std::optional(IpcMessage::click(*x, *y)) : std::nullopt;
+    }
+    if (const auto combo = argument(line, "key")) {
+        return combo->find(' ') == std::string_view::npos
+                   ? std::optional(IpcMessage::key(std::string(*combo)))
+                   : std::nullopt;
+    }
     return std::nullopt;
 }
 
@@ -48,9 +90,14 @@ std::optional<std::string> formatIpcLine(const IpcMessage& message) {
     std::string line;
     if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
         line = "url " + url->url;
+    } else if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
+        line = cue->word ? "cue " + *cue->word : "cue";
+    } else if (const auto* screenshot = std::get_if<IpcMessage::Screenshot>(&message.value())) {
+        line = "screenshot " + screenshot->path;
+    } else if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
+        line = "click " + numberText(click->x) + " " + numberText(click->y);
     } else {
-        const auto& cue = std::get<IpcMessage::Cue>(message.value());
-        line = cue.word ? "cue " + *cue.word : "cue";
+        line = "key " + std::get<IpcMessage::Key>(message.value()).combo;
     }
     const auto back = parseIpcLine(line);
     if (!back || !(*back == message)) {

@@ -9,8 +9,10 @@
 
 namespace platform::runtime {
 
-// One request from another process to the live instance: a link to open (`url <url>`), or a cue
-// with an optional word (`cue [word]`).
+// One request from another process to the live instance: a link to open (`url <url>`), a cue
+// with an optional word (`cue [word]`), or an act on the emulated screen: a picture of it written
+// to a file (`screenshot <absolute path>`), a click at a point of the displays' space
+// (`click <x> <y>`) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
 public:
     struct Url {
@@ -21,10 +23,26 @@ public:
         std::optional<std::string> word;
         friend bool operator==(const Cue&, const Cue&) = default;
     };
-    using Value = std::variant<Url, Cue>;
+    struct Screenshot {
+        std::string path;
+        friend bool operator==(const Screenshot&, const Screenshot&) = default;
+    };
+    struct Click {
+        double x = 0;
+        double y = 0;
+        friend bool operator==(const Click&, const Click&) = default;
+    };
+    struct Key {
+        std::string combo;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    using Value = std::variant<Url, Cue, Screenshot, Click, Key>;
 
     static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
     static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
+    static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
+    static IpcMessage click(double x, double y) { return IpcMessage(Click{x, y}); }
+    static IpcMessage key(std::string combo) { return IpcMessage(Key{std::move(combo)}); }
 
     const Value& value() const { return value_; }
     friend bool operator==(const IpcMessage&, const IpcMessage&) = default;
@@ -38,8 +56,9 @@ private:
 inline constexpr std::size_t ipcLineLimit = 2048;
 
 // Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
-// malformed: an unknown verb, a missing or empty argument, a URL with spaces, control
-// characters, invalid UTF-8 or more than ipcLineLimit bytes.
+// malformed: an unknown verb, a missing or empty argument, a URL or key with spaces, a screenshot
+// path that is not absolute, a click that is not two finite numbers, control characters, invalid
+// UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);
 
 // The line for a message, newline included; absent when it would not read back as the same

@@ -31,7 +31,13 @@ std::filesystem::path IpcServer::socketPath(const std::filesystem::path& folder)
 }
 
 IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler)
-    : loop_(loop), handler_(std::move(handler)), path_(socketPath(lock.folder())) {
+    : IpcServer(loop, lock, Responder([handler = std::move(handler)](const IpcMessage& message) {
+                    handler(message);
+                    return std::optional<std::string>();
+                })) {}
+
+IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Responder responder)
+    : loop_(loop), responder_(std::move(responder)), path_(socketPath(lock.folder())) {
     const auto address = unixAddress(path_);
     if (!address) {
         throw std::system_error(ENAMETOOLONG, std::generic_category(), path_.string());
@@ -127,10 +133,10 @@ void IpcServer::readFrom(int fd) {
     }
     if (n <= 0) {
         const auto last = connection.reader.finish();
-        drop(fd);
         if (last) {
-            deliver(*last);
+            deliver(fd, *last);
         }
+        drop(fd);
         return;
     }
     connection.received += static_cast<std::size_t>(n);
@@ -139,14 +145,22 @@ void IpcServer::readFrom(int fd) {
         drop(fd);
     }
     for (const auto& line : lines) {
-        deliver(line);
+        deliver(fd, line);
     }
 }
 
-void IpcServer::deliver(const std::string& line) {
-    if (auto message = parseIpcLine(line)) {
-        handler_(*message);
+void IpcServer::deliver(int fd, const std::string& line) {
+    const auto message = parseIpcLine(line);
+    if (!message) {
+        return;
     }
+    const auto reply = responder_(*message);
+    if (!reply || !connections_.contains(fd)) {
+        return; // nothing to say, or the connection was dropped meanwhile
+    }
+    // One short line: it fits the socket's buffer, and a client that reads nothing loses it.
+    const std::string text = reply->substr(0, ipcLineLimit) + "\n";
+    (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 void IpcServer::drop(int fd) {

@@ -10,14 +10,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace platform::runtime {
 
 // The live instance's end of the per-user socket: accepts connections from processes of the same
 // user and hands each well-formed line to the handler on the run loop; anything else is dropped.
+// A responder may answer a line with one line of its own, written back on the same connection.
 class IpcServer {
 public:
     using Handler = std::function<void(const IpcMessage&)>;
+    using Responder = std::function<std::optional<std::string>(const IpcMessage&)>;
 
     // More open connections than this and the oldest is closed.
     static constexpr std::size_t maxConnections = 16;
@@ -31,6 +35,7 @@ public:
     // an instance that has died, so it is replaced. Throws std::system_error on failure, leaving
     // no descriptor open and no socket behind.
     IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler);
+    IpcServer(ReadSources& loop, const InstanceLock& lock, Responder responder);
     ~IpcServer();
     IpcServer(const IpcServer&) = delete;
     IpcServer& operator=(const IpcServer&) = delete;
@@ -47,11 +52,11 @@ private:
     // Accepts and closes one waiting connection through the spare descriptor; false when none waits.
     bool refuseOne();
     void readFrom(int fd);
-    void deliver(const std::string& line);
+    void deliver(int fd, const std::string& line);
     void drop(int fd);
 
     ReadSources& loop_;
-    Handler handler_;
+    Responder responder_;
     std::filesystem::path path_;
     base::UniqueFd listener_;
     // Kept in reserve for when descriptors run out (see refuseOne).

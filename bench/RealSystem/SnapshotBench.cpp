@@ -1,5 +1,6 @@
 // The window-list snapshot runs once a second while detection is on: over an emulated Mac with
 // a busy screen, in memory and backed by its state file.
+#include "Corvelane/RealSystem/MacContext.hpp"
 #include "Corvelane/RealSystem/WindowList.hpp"
 #include "Platform/Host/Host.hpp"
 
@@ -23,13 +24,12 @@ platform::host::HostState busyMac() {
 }
 
 void run(benchmark::State& loop, std::shared_ptr<platform::host::Host> host) {
-    platform::host::Host::setSharedForTesting(host);
+    corvelane::MacContext mac(std::move(host));
     corvelane::DetectionOptions options;
     options.treatCallsAsSharing = true;
     for (auto _ : loop) {
-        benchmark::DoNotOptimize(corvelane::WindowList::snapshot(options));
+        benchmark::DoNotOptimize(corvelane::WindowList::snapshot(mac, options));
     }
-    platform::host::Host::setSharedForTesting(nullptr);
 }
 
 void SnapshotInMemory(benchmark::State& loop) {

@@ -1,6 +1,7 @@
 // The live store's main loop runs once a second for the app's whole life: one tick with a show
 // live reads the window list of the emulated Mac, runs the capture rules and the watcher, ticks
 // the show and the switch board and republishes. And the republishing alone, with ten views.
+#include "Corvelane/RealSystem/MacContext.hpp"
 #include "Corvelane/RealSystem/WindowList.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "Platform/Host/Host.hpp"
@@ -15,6 +16,9 @@ namespace {
 // overlays would do costs nothing here.
 class WindowListOnly : public LiveServices {
 public:
+    explicit WindowListOnly(std::shared_ptr<platform::host::Host> host) : mac(std::move(host)) {}
+
+    MacContext mac;
     std::optional<CaptureSnapshot> canned;
 
     std::optional<std::string> bundleIdentifier() override { return std::nullopt; }
@@ -28,7 +32,7 @@ public:
     void hideCountdown() override {}
     void screensChanged() override {}
     CaptureSnapshot windowSnapshot(const DetectionOptions& options) override {
-        return canned ? *canned : WindowList::snapshot(options);
+        return canned ? *canned : WindowList::snapshot(mac, options);
     }
     void startFrontTracker(std::function<void()>) override {}
     void installStatusItem(StageStore&) override {}
@@ -62,13 +66,12 @@ platform::host::HostState busyMacSharing() {
 
 void tickWithAShowLive(benchmark::State& loop, const std::shared_ptr<platform::host::Host>& host,
                        bool cannedList = false) {
-    platform::host::Host::setSharedForTesting(host);
     testkit::TempDir folder;
     auto clock = std::make_shared<ManualClock>(fromUnixSeconds(1'800'000'000));
-    auto services = std::make_shared<WindowListOnly>();
+    auto services = std::make_shared<WindowListOnly>(host);
     if (cannedList) {
         DetectionOptions options;
-        services->canned = WindowList::snapshot(options);
+        services->canned = WindowList::snapshot(services->mac, options);
     }
     StageStore::LiveParts parts;
     parts.system = std::make_shared<FakeStageSystem>(FakeStageSystem::demoApps());
@@ -91,7 +94,6 @@ void tickWithAShowLive(benchmark::State& loop, const std::shared_ptr<platform::h
         loop.SkipWithError("the show ended during the run");
     }
     store->shutdown();
-    platform::host::Host::setSharedForTesting(nullptr);
 }
 
 void LiveTickInMemory(benchmark::State& loop) {

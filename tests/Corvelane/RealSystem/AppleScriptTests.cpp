@@ -1,6 +1,6 @@
 #include "Corvelane/RealSystem/AppleScript.hpp"
 #include "Platform/Host/SystemServices.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using platform::host::AutomationGrant;
@@ -19,17 +19,17 @@ const std::string darkOn =
 } // namespace
 
 TEST_F(AppleScriptTest, RunChangesWhatTheScriptsSay) {
-    AppleScript::run(dockOn);
-    AppleScript::run(darkOn);
-    AppleScript::run("set volume alert volume 13");
+    AppleScript::run(mac, dockOn);
+    AppleScript::run(mac, darkOn);
+    AppleScript::run(mac, "set volume alert volume 13");
     EXPECT_EQ(host->state().preference("com.apple.dock", "autohide"), nlohmann::json(true));
     EXPECT_EQ(host->state().preference(".GlobalPreferences", "AppleInterfaceStyle"), nlohmann::json("Dark"));
     EXPECT_EQ(host->state().alertVolume, 13);
-    EXPECT_EQ(AppleScript::number("alert volume of (get volume settings)"), 13);
+    EXPECT_EQ(AppleScript::number(mac, "alert volume of (get volume settings)"), 13);
 
-    AppleScript::run("tell application \"System Events\" to set autohide of dock preferences to false");
+    AppleScript::run(mac, "tell application \"System Events\" to set autohide of dock preferences to false");
     AppleScript::run(
-        "tell application \"System Events\" to tell appearance preferences to set dark mode to false");
+        mac, "tell application \"System Events\" to tell appearance preferences to set dark mode to false");
     EXPECT_EQ(host->state().preference("com.apple.dock", "autohide"), nlohmann::json(false));
     EXPECT_EQ(host->state().preference(".GlobalPreferences", "AppleInterfaceStyle"), std::nullopt);
 }
@@ -46,8 +46,8 @@ TEST_F(AppleScriptTest, AnyOtherSourceFailsToCompileAndChangesNothing) {
              "tell application \"System Events",
              "",
          }) {
-        EXPECT_EQ(failure([&] { AppleScript::run(source); }), "script") << source;
-        EXPECT_EQ(AppleScript::number(source), std::nullopt) << source;
+        EXPECT_EQ(failure([&] { AppleScript::run(mac, source); }), "script") << source;
+        EXPECT_EQ(AppleScript::number(mac, source), std::nullopt) << source;
     }
     EXPECT_EQ(platform::host::encodeState(host->state()), before);
 }
@@ -76,17 +76,17 @@ TEST_F(AppleScriptTest, ExecutionErrorsBecomeTheirSentences) {
         }
         host->clearFaults();
         host->injectFault(HostCall::scriptExecute, fault);
-        EXPECT_EQ(failure([] { AppleScript::run(dockOn); }), c.expected) << c.name;
-        EXPECT_EQ(AppleScript::number("alert volume of (get volume settings)"), std::nullopt) << c.name;
+        EXPECT_EQ(failure([this] { AppleScript::run(mac, dockOn); }), c.expected) << c.name;
+        EXPECT_EQ(AppleScript::number(mac, "alert volume of (get volume settings)"), std::nullopt) << c.name;
     }
 }
 
 TEST_F(AppleScriptTest, DeniedAutomationFailsSystemEventsScriptsOnly) {
     host->change([](auto& state) { state.automation["com.apple.systemevents"] = AutomationGrant::denied; });
-    EXPECT_EQ(failure([] { AppleScript::run(dockOn); }),
+    EXPECT_EQ(failure([this] { AppleScript::run(mac, dockOn); }),
               "Not allowed to control System Events (Privacy & Security \xE2\x80\xBA Automation)");
     EXPECT_EQ(host->state().preference("com.apple.dock", "autohide"), nlohmann::json(false));
-    AppleScript::run("set volume alert volume 40");
+    AppleScript::run(mac, "set volume alert volume 40");
     EXPECT_EQ(host->state().alertVolume, 40);
 }
 
@@ -100,18 +100,18 @@ TEST_F(AppleScriptTest, SystemEventsPermission) {
                                            {AutomationGrant::denied, P::denied},
                                            {AutomationGrant::notAsked, P::notAsked}}) {
         host->change([&](auto& state) { state.automation["com.apple.systemevents"] = c.grant; });
-        EXPECT_EQ(AppleScript::systemEventsPermission(), c.expected);
+        EXPECT_EQ(AppleScript::systemEventsPermission(mac), c.expected);
     }
     host->injectFault(HostCall::automationPermission, {-600, std::nullopt, 1});
-    EXPECT_EQ(AppleScript::systemEventsPermission(), P::undetermined);
+    EXPECT_EQ(AppleScript::systemEventsPermission(mac), P::undetermined);
     host->injectFault(HostCall::automationDescriptor, {-1, std::nullopt, 1});
-    EXPECT_EQ(AppleScript::systemEventsPermission(), P::undetermined);
+    EXPECT_EQ(AppleScript::systemEventsPermission(mac), P::undetermined);
 }
 
 TEST_F(AppleScriptTest, TestRunAnswersNothing) {
     useEnvironment(true);
     host->change([](auto& state) { state.automation["com.apple.systemevents"] = AutomationGrant::allowed; });
-    EXPECT_EQ(AppleScript::number("alert volume of (get volume settings)"), std::nullopt);
-    EXPECT_EQ(AppleScript::systemEventsPermission(), AppleScript::Permission::undetermined);
+    EXPECT_EQ(AppleScript::number(mac, "alert volume of (get volume settings)"), std::nullopt);
+    EXPECT_EQ(AppleScript::systemEventsPermission(mac), AppleScript::Permission::undetermined);
     EXPECT_EQ(host->callCount(HostCall::scriptExecute), 0u);
 }

@@ -2,9 +2,10 @@
 #include "Corvelane/RealSystem/Camera.hpp"
 #include "Corvelane/RealSystem/Displays.hpp"
 #include "Corvelane/RealSystem/Mic.hpp"
+#include "Corvelane/RealSystem/WindowList.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Platform/Host/DisplayServices.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 #include <fstream>
 
@@ -42,65 +43,78 @@ protected:
 } // namespace
 
 TEST_F(DeviceTest, MuteControlIsUsedWhenItCanBeSet) {
-    const auto mic = Mic::defaultInput();
+    const auto mic = Mic::defaultInput(mac);
     ASSERT_EQ(mic, 73u);
-    EXPECT_EQ(Mic::uid(*mic), "BuiltInMicrophoneDevice");
-    EXPECT_EQ(Mic::isMuted(*mic), false);
-    Mic::setMuted(*mic, true, "BuiltInMicrophoneDevice");
-    EXPECT_EQ(Mic::isMuted(*mic), true);
+    EXPECT_EQ(Mic::uid(mac, *mic), "BuiltInMicrophoneDevice");
+    EXPECT_EQ(Mic::isMuted(mac, *mic), false);
+    Mic::setMuted(mac, *mic, true, "BuiltInMicrophoneDevice");
+    EXPECT_EQ(Mic::isMuted(mac, *mic), true);
     EXPECT_EQ(volumeOf(73), 0.8); // the level is left alone
     EXPECT_FALSE(std::filesystem::exists(AppPaths::support() / "mic-levels.json"));
 
     host->injectFault(HostCall::audioSetProperty, {}, "mute");
-    EXPECT_EQ(failure([&] { Mic::setMuted(*mic, false, "BuiltInMicrophoneDevice"); }),
+    EXPECT_EQ(failure([&] { Mic::setMuted(mac, *mic, false, "BuiltInMicrophoneDevice"); }),
               "The microphone wouldn't mute");
     host->clearFaults();
     host->injectFault(HostCall::audioGetProperty, {}, "mute");
-    EXPECT_EQ(Mic::isMuted(*mic), std::nullopt);
+    EXPECT_EQ(Mic::isMuted(mac, *mic), std::nullopt);
 }
 
 TEST_F(DeviceTest, VolumeOnlyMicKeepsItsLevelWhileMuted) {
     addMic(5, {}, 0.6);
-    Mic::setMuted(5, true, "usb-5");
+    Mic::setMuted(mac, 5, true, "usb-5");
     EXPECT_EQ(volumeOf(5), 0);
-    EXPECT_EQ(Mic::isMuted(5), true);
+    EXPECT_EQ(Mic::isMuted(mac, 5), true);
     EXPECT_EQ(levels(), nlohmann::json({{"usb-5", static_cast<double>(0.6f)}}));
 
-    Mic::setMuted(5, false, "usb-5");
+    Mic::setMuted(mac, 5, false, "usb-5");
     EXPECT_FLOAT_EQ(static_cast<float>(volumeOf(5)), 0.6f);
-    EXPECT_EQ(Mic::isMuted(5), false);
+    EXPECT_EQ(Mic::isMuted(mac, 5), false);
     EXPECT_EQ(levels(), nlohmann::json::object()); // emptied, not deleted
 
     // Without a saved level (or with a damaged file) unmuting comes back at 0.75.
     host->change([](auto& state) { state.audioDevice(5)->inputVolume.value = 0; });
     std::ofstream(AppPaths::support() / "mic-levels.json") << "{not json";
-    Mic::setMuted(5, false, "usb-5");
+    Mic::setMuted(mac, 5, false, "usb-5");
     EXPECT_EQ(volumeOf(5), 0.75);
+}
+
+TEST_F(DeviceTest, AFailedUnmuteKeepsTheLevelForTheNextTry) {
+    addMic(9, {}, 0.6);
+    Mic::setMuted(mac, 9, true, "usb-9");
+    host->injectFault(HostCall::audioSetProperty, {}, "volm");
+    EXPECT_EQ(failure([this] { Mic::setMuted(mac, 9, false, "usb-9"); }), "The microphone wouldn't mute");
+    EXPECT_EQ(levels(), nlohmann::json({{"usb-9", static_cast<double>(0.6f)}}));
+
+    host->clearFaults();
+    Mic::setMuted(mac, 9, false, "usb-9");
+    EXPECT_FLOAT_EQ(static_cast<float>(volumeOf(9)), 0.6f);
+    EXPECT_EQ(levels(), nlohmann::json::object());
 }
 
 TEST_F(DeviceTest, ReadOnlyMuteIsJudgedAndSetByVolume) {
     addMic(6, {true, false, 0}, 0.5);
     host->change([](auto& state) { state.audioDevice(6)->inputVolume.value = 0.0005; });
-    EXPECT_EQ(Mic::isMuted(6), true);
-    Mic::setMuted(6, false, "usb-6");
+    EXPECT_EQ(Mic::isMuted(mac, 6), true);
+    Mic::setMuted(mac, 6, false, "usb-6");
     EXPECT_EQ(volumeOf(6), 0.75);
     EXPECT_EQ(host->state().audioDevice(6)->inputMute.value, 0);
 }
 
 TEST_F(DeviceTest, MutingFailures) {
     addMic(7, {}, 0.5, false);
-    EXPECT_EQ(failure([] { Mic::setMuted(7, true, "usb-7"); }), "This microphone can't be muted");
+    EXPECT_EQ(failure([this] { Mic::setMuted(mac, 7, true, "usb-7"); }), "This microphone can't be muted");
 
     addMic(8, {}, 0.5);
     host->injectFault(HostCall::audioSetProperty, {}, "volm");
-    EXPECT_EQ(failure([] { Mic::setMuted(8, true, "usb-8"); }), "The microphone wouldn't mute");
-    EXPECT_EQ(failure([] { Mic::setMuted(8, false, "usb-8"); }), "The microphone wouldn't mute");
+    EXPECT_EQ(failure([this] { Mic::setMuted(mac, 8, true, "usb-8"); }), "The microphone wouldn't mute");
+    EXPECT_EQ(failure([this] { Mic::setMuted(mac, 8, false, "usb-8"); }), "The microphone wouldn't mute");
     host->clearFaults();
 
     // A levels file that cannot be written does not stop the device from changing.
     std::filesystem::remove_all(AppPaths::support());
     std::ofstream(AppPaths::support()) << "a file where the folder should be";
-    Mic::setMuted(8, true, "usb-8");
+    Mic::setMuted(mac, 8, true, "usb-8");
     EXPECT_EQ(volumeOf(8), 0);
 }
 
@@ -110,29 +124,29 @@ TEST_F(DeviceTest, MissingDevicesAndErrorsReadAsNothing) {
         state.audioDevice(73)->uid = "";
         state.audioDevice(73)->running = true;
     });
-    EXPECT_EQ(Mic::defaultInput(), std::nullopt);
-    EXPECT_FALSE(Mic::inUse());
-    EXPECT_EQ(Mic::uid(73), std::nullopt);
+    EXPECT_EQ(Mic::defaultInput(mac), std::nullopt);
+    EXPECT_FALSE(Mic::inUse(mac));
+    EXPECT_EQ(Mic::uid(mac, 73), std::nullopt);
 
     host->change([](auto& state) { state.defaultInput = 73; });
-    EXPECT_TRUE(Mic::inUse());
+    EXPECT_TRUE(Mic::inUse(mac));
     host->injectFault(HostCall::audioGetProperty, {}, "gone");
-    EXPECT_FALSE(Mic::inUse());
+    EXPECT_FALSE(Mic::inUse(mac));
     host->injectFault(HostCall::audioDevices);
-    EXPECT_EQ(Mic::allDevices(), std::vector<Mic::DeviceID>{});
+    EXPECT_EQ(Mic::allDevices(mac), std::vector<Mic::DeviceID>{});
     host->injectFault(HostCall::audioDefaultInput);
-    EXPECT_EQ(Mic::defaultInput(), std::nullopt);
+    EXPECT_EQ(Mic::defaultInput(mac), std::nullopt);
 }
 
 TEST_F(DeviceTest, CameraInUseWhenAnyCameraRuns) {
-    EXPECT_FALSE(Camera::inUse());
+    EXPECT_FALSE(Camera::inUse(mac));
     host->change([](auto& state) { state.cameras.push_back({91, "Desk View", true}); });
-    EXPECT_TRUE(Camera::inUse());
+    EXPECT_TRUE(Camera::inUse(mac));
     host->injectFault(HostCall::cameraIsRunning, {}, "91");
-    EXPECT_FALSE(Camera::inUse());
+    EXPECT_FALSE(Camera::inUse(mac));
     host->clearFaults();
     host->injectFault(HostCall::cameraDevices);
-    EXPECT_FALSE(Camera::inUse());
+    EXPECT_FALSE(Camera::inUse(mac));
 }
 
 TEST_F(DeviceTest, ModeChoicePrefersHiDPIThenTheNearestRefreshRate) {
@@ -162,24 +176,24 @@ TEST_F(DeviceTest, ModeChoicePrefersHiDPIThenTheNearestRefreshRate) {
     };
     for (const auto& c : cases) {
         setModes(c.modes, c.current);
-        const auto chosen = Displays::mode(c.preset, 1);
+        const auto chosen = Displays::mode(mac, c.preset, 1);
         EXPECT_EQ(chosen ? std::optional(chosen->ioModeID) : std::nullopt, c.expected) << c.name;
     }
 }
 
 TEST_F(DeviceTest, SetSwitchesTheDisplayForThisProcessOnly) {
-    Displays::set(1, 2);
+    Displays::set(mac, 1, 2);
     const auto& display = host->state().displays.front();
     ASSERT_TRUE(display.appMode);
     EXPECT_EQ(display.appMode->ioModeID, 2);
     EXPECT_EQ(display.appMode->ownerPID, selfPID());
     EXPECT_EQ(display.currentModeID, 1); // the lasting mode is untouched
     EXPECT_EQ(platform::host::DisplayServices(*host).currentMode(1)->ioModeID, 2);
-    EXPECT_EQ(WindowList::displays().front().frame, Rect(0, 0, 1920, 1080));
+    EXPECT_EQ(WindowList::displays(mac).front().frame, Rect(0, 0, 1920, 1080));
 }
 
 TEST_F(DeviceTest, SetFailures) {
-    EXPECT_EQ(failure([] { Displays::set(1, 99); }), "That display mode is gone");
+    EXPECT_EQ(failure([this] { Displays::set(mac, 1, 99); }), "That display mode is gone");
     EXPECT_EQ(host->callCount(HostCall::beginConfiguration), 0u);
 
     struct Case {
@@ -192,10 +206,11 @@ TEST_F(DeviceTest, SetFailures) {
                            {HostCall::completeConfiguration, "The display refused that resolution"}}) {
         host->clearFaults();
         host->injectFault(c.call);
-        EXPECT_EQ(failure([] { Displays::set(1, 2); }), c.expected) << platform::host::rawValue(c.call);
+        EXPECT_EQ(failure([this] { Displays::set(mac, 1, 2); }), c.expected)
+            << platform::host::rawValue(c.call);
         EXPECT_FALSE(host->state().displays.front().appMode);
     }
     host->clearFaults();
     host->injectFault(HostCall::onlineDisplays);
-    EXPECT_EQ(Displays::online(), std::vector<std::uint32_t>{});
+    EXPECT_EQ(Displays::online(mac), std::vector<std::uint32_t>{});
 }

@@ -1,6 +1,6 @@
 #include "Corvelane/RealSystem/FocusShortcuts.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 #include <fstream>
 #include <regex>
@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         RealSystemTest::SetUp();
         ::setenv("TMPDIR", temp.path().c_str(), 1);
-        FocusShortcuts::setClockForTesting([this] { return moment; });
     }
     void TearDown() override {
         ::unsetenv("TMPDIR");
@@ -28,6 +27,14 @@ protected:
         host->change([&](auto& state) { state.shortcuts.push_back(std::move(shortcut)); });
     }
 
+    // A shell script in the temp folder stands in for the shortcuts tool; it runs there.
+    void useToolScript(const std::string& body) {
+        const auto tool = temp / "tool.sh";
+        std::ofstream(tool) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" << body;
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        useEnvironment(false, tool.string());
+    }
+
     // Output files left in the temporary folder.
     int leftovers() const {
         int count = 0;
@@ -36,8 +43,6 @@ protected:
         }
         return count;
     }
-
-    TimePoint moment = fromUnixSeconds(1'800'000'000);
 };
 
 } // namespace
@@ -70,21 +75,40 @@ TEST_F(FocusShortcutsTest, ListingTrimsNamesAndIsCachedForAMinute) {
     addShortcut({"  Corvelane Quiet On\t", std::nullopt, ShortcutOutput::nothing, "", 0});
     addShortcut({"Corvelane Quiet Off", std::nullopt, ShortcutOutput::nothing, "", 0});
     const std::set<std::string> both{"Corvelane Quiet On", "Corvelane Quiet Off"};
-    EXPECT_EQ(FocusShortcuts::installed(), both);
+    EXPECT_EQ(FocusShortcuts::installed(mac), both);
 
     addShortcut({"Later", std::nullopt, ShortcutOutput::nothing, "", 0});
-    moment = addSeconds(moment, 59);
-    EXPECT_EQ(FocusShortcuts::installed(), both);
-    moment = addSeconds(moment, 1);
-    EXPECT_EQ(FocusShortcuts::installed().count("Later"), 1u);
+    clock.advance(59);
+    EXPECT_EQ(FocusShortcuts::installed(mac), both);
+    clock.advance(1);
+    EXPECT_EQ(FocusShortcuts::installed(mac).count("Later"), 1u);
 
     // A refresh lists at once and starts the minute again.
     host->change([](auto& state) { state.shortcuts.clear(); });
-    moment = addSeconds(moment, 1);
-    EXPECT_EQ(FocusShortcuts::installed(true), std::set<std::string>{});
+    clock.advance(1);
+    EXPECT_EQ(FocusShortcuts::installed(mac, true), std::set<std::string>{});
     addShortcut({"Again", std::nullopt, ShortcutOutput::nothing, "", 0});
-    moment = addSeconds(moment, 59);
-    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+    clock.advance(59);
+    EXPECT_EQ(FocusShortcuts::installed(mac), std::set<std::string>{});
+
+    // Each context keeps its own listing.
+    MacContext other(host, [this] { return clock.now; });
+    EXPECT_EQ(FocusShortcuts::installed(other), std::set<std::string>{"Again"});
+}
+
+TEST_F(FocusShortcutsTest, ASlowListingIsAgedFromWhenItWasRead) {
+    // A tool that takes 45 s to list: the clock moves while it runs.
+    useToolScript("echo x >> listings\n"
+                  "printf 'Corvelane Quiet On\\n'\n"
+                  "printf 45 > elapsed\n");
+    MacContext slow(host, [this] {
+        const auto elapsed = readWholeFile(temp / "elapsed");
+        return addSeconds(clock.now, elapsed ? std::stod(*elapsed) : 0);
+    });
+    EXPECT_EQ(FocusShortcuts::installed(slow), std::set<std::string>{"Corvelane Quiet On"});
+    clock.advance(59); // 59 s after the list came back, 104 s after it was asked for
+    FocusShortcuts::installed(slow);
+    EXPECT_EQ(readWholeFile(temp / "listings"), "x\n");
 }
 
 TEST_F(FocusShortcutsTest, RunReportsThePreviousFocusAndCleansUp) {
@@ -116,7 +140,7 @@ TEST_F(FocusShortcutsTest, FailedRunsNameTheShortcut) {
 TEST_F(FocusShortcutsTest, MissingToolListsNothingAndRunsNothing) {
     useEnvironment(false, (temp / "no-such-tool").string());
     addShortcut({"Corvelane Quiet On", true, ShortcutOutput::nothing, "", 0});
-    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+    EXPECT_EQ(FocusShortcuts::installed(mac), std::set<std::string>{});
     EXPECT_EQ(failure([] { FocusShortcuts::run("Corvelane Quiet On"); }),
               "The shortcut \xE2\x80\x9C"
               "Corvelane Quiet On\xE2\x80\x9D didn't run");
@@ -125,23 +149,18 @@ TEST_F(FocusShortcutsTest, MissingToolListsNothingAndRunsNothing) {
 TEST_F(FocusShortcutsTest, TestRunListsNothingRunsNothingAndKeepsNoCache) {
     addShortcut({"Corvelane Quiet On", true, ShortcutOutput::nothing, "", 0});
     useEnvironment(true);
-    EXPECT_EQ(FocusShortcuts::installed(true), std::set<std::string>{});
+    EXPECT_EQ(FocusShortcuts::installed(mac, true), std::set<std::string>{});
     EXPECT_EQ(failure([] { FocusShortcuts::run("Corvelane Quiet On"); }), "<refused in test run>");
     EXPECT_FALSE(host->state().doNotDisturb);
     useEnvironment(false);
-    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{"Corvelane Quiet On"});
+    EXPECT_EQ(FocusShortcuts::installed(mac), std::set<std::string>{"Corvelane Quiet On"});
 }
 
 TEST_F(FocusShortcutsTest, ToolGetsTheArgumentsAndAFreshOutputFileThatIsRemoved) {
     // A tool that logs its arguments, writes "Work" where it is told to and exits as told.
-    const auto tool = temp / "tool.sh";
-    std::ofstream(tool) << "#!/bin/sh\n"
-                           "cd \"$(dirname \"$0\")\"\n"
-                           "printf '%s\\n' \"$@\" >> args\n"
-                           "[ \"$1\" = run ] && printf Work > \"$4\"\n"
-                           "exit \"$(cat status)\"\n";
-    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-    useEnvironment(false, tool.string());
+    useToolScript("printf '%s\\n' \"$@\" >> args\n"
+                  "[ \"$1\" = run ] && printf Work > \"$4\"\n"
+                  "exit \"$(cat status)\"\n");
     const auto arguments = [&] {
         const auto text = readWholeFile(temp / "args").value_or("");
         std::filesystem::remove(temp / "args");
@@ -154,7 +173,7 @@ TEST_F(FocusShortcutsTest, ToolGetsTheArgumentsAndAFreshOutputFileThatIsRemoved)
                                   ")\n--output-type\npublic.plain-text\n");
 
     std::ofstream(temp / "status") << "0";
-    EXPECT_EQ(FocusShortcuts::installed(), std::set<std::string>{});
+    EXPECT_EQ(FocusShortcuts::installed(mac), std::set<std::string>{});
     EXPECT_EQ(arguments(), "list\n");
     EXPECT_EQ(FocusShortcuts::run("Quiet On"), JournalValue::boolean(true));
     std::smatch first;

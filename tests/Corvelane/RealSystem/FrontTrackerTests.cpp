@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/FrontTracker.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 
@@ -21,7 +21,7 @@ protected:
 } // namespace
 
 TEST_F(FrontTrackerTest, RemembersTheLastOtherApp) {
-    auto& tracker = FrontTracker::shared();
+    auto& tracker = *mac.frontTracker;
     int changes = 0;
     tracker.onChange = [&] { ++changes; };
     tracker.start();
@@ -41,13 +41,13 @@ TEST_F(FrontTrackerTest, RemembersTheLastOtherApp) {
 
 TEST_F(FrontTrackerTest, SeedsNothingWhenThisAppIsInFront) {
     host->change([this](auto& state) { state.frontPID = selfPID(); });
-    auto& tracker = FrontTracker::shared();
+    auto& tracker = *mac.frontTracker;
     tracker.start();
     EXPECT_EQ(tracker.lastOtherPID, std::nullopt);
 }
 
 TEST_F(FrontTrackerTest, SeesActivationsMadeByAnotherProcess) {
-    auto& tracker = FrontTracker::shared();
+    auto& tracker = *mac.frontTracker;
     tracker.start();
     // corvelane-host activates an app: only the state file changes.
     platform::host::Host::backedBy(stateFile)->activate(505);
@@ -56,8 +56,13 @@ TEST_F(FrontTrackerTest, SeesActivationsMadeByAnotherProcess) {
 }
 
 TEST_F(FrontTrackerTest, AGoneTrackerStopsObserving) {
-    FrontTracker::shared().start();
-    FrontTracker::resetSharedForTesting();
-    host->activate(504);
-    EXPECT_EQ(FrontTracker::shared().lastOtherPID, std::nullopt);
+    int changes = 0;
+    {
+        MacContext gone(host);
+        gone.frontTracker->onChange = [&] { ++changes; };
+        gone.frontTracker->start();
+        host->activate(504);
+    }
+    host->activate(505);
+    EXPECT_EQ(changes, 1);
 }

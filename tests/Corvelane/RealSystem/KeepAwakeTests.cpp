@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/KeepAwake.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using platform::host::HostCall;
@@ -10,7 +10,7 @@ class KeepAwakeTest : public testkit::RealSystemTest {};
 } // namespace
 
 TEST_F(KeepAwakeTest, HoldsOneAssertionThatOneReleaseEnds) {
-    auto& keepAwake = KeepAwake::shared();
+    auto& keepAwake = mac.keepAwake;
     keepAwake.hold();
     keepAwake.hold();
     ASSERT_EQ(host->state().powerAssertions.size(), 1u);
@@ -28,10 +28,10 @@ TEST_F(KeepAwakeTest, HoldsOneAssertionThatOneReleaseEnds) {
 
 TEST_F(KeepAwakeTest, RefusalsAndFailures) {
     host->injectFault(HostCall::createPowerAssertion, {-536870212, std::nullopt, 1});
-    EXPECT_EQ(failure([] { KeepAwake::shared().hold(); }), "Couldn't keep the Mac awake");
-    EXPECT_FALSE(KeepAwake::shared().isHolding());
+    EXPECT_EQ(failure([this] { mac.keepAwake.hold(); }), "Couldn't keep the Mac awake");
+    EXPECT_FALSE(mac.keepAwake.isHolding());
 
     useEnvironment(true);
-    EXPECT_EQ(failure([] { KeepAwake::shared().hold(); }), "<refused in test run>");
+    EXPECT_EQ(failure([this] { mac.keepAwake.hold(); }), "<refused in test run>");
     EXPECT_TRUE(host->state().powerAssertions.empty());
 }

@@ -1,5 +1,5 @@
 #include "Corvelane/RealSystem/WindowList.hpp"
-#include "RealSystemFixture.hpp"
+#include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
 using platform::host::AppRecord;
@@ -33,7 +33,7 @@ TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
     addWindow({5, 999, "Gone", 0, Rect(1, 1, 1, 1), 1.0});            // an owner the workspace does not know
     addWindow({6, std::nullopt, "Nobody", 0, Rect(2, 2, 2, 2), 1.0}); // no owner pid: left out
 
-    const auto windows = WindowList::windows();
+    const auto windows = WindowList::windows(mac);
     ASSERT_EQ(windows.size(), 3u);
     EXPECT_EQ(windows[0], (WindowInfo{503, "Safari", "com.apple.Safari", 0, Rect(0, 0, 100, 100), 0.5}));
     EXPECT_EQ(windows[1], (WindowInfo{700, "", std::nullopt, 25, Rect(5, 5, 20, 20), 1.0}));
@@ -41,12 +41,12 @@ TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
 
     // Known bundle ids are remembered; processes without one are asked about every time.
     host->clearCalls();
-    WindowList::windows();
+    WindowList::windows(mac);
     EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u); // 700 and 999, not 503
 
     host->injectFault(HostCall::windowList);
-    EXPECT_TRUE(WindowList::windows().empty());
-    EXPECT_EQ(WindowList::frontWindowNumber(503), std::nullopt);
+    EXPECT_TRUE(WindowList::windows(mac).empty());
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), std::nullopt);
 }
 
 TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
@@ -57,15 +57,15 @@ TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
         }
     });
     for (std::int32_t pid = 10000; pid < 10401; ++pid) {
-        ASSERT_EQ(WindowList::bundleID(pid), "app." + std::to_string(pid));
+        ASSERT_EQ(WindowList::bundleID(mac, pid), "app." + std::to_string(pid));
     }
     host->clearCalls();
-    WindowList::bundleID(10000);
+    WindowList::bundleID(mac, 10000);
     EXPECT_EQ(host->callCount(HostCall::runningApplication), 0u); // 401 entries, all cached
 
-    EXPECT_EQ(WindowList::bundleID(10401), "app.10401"); // empties the cache first
-    WindowList::bundleID(10401);
-    WindowList::bundleID(10000);
+    EXPECT_EQ(WindowList::bundleID(mac, 10401), "app.10401"); // empties the cache first
+    WindowList::bundleID(mac, 10401);
+    WindowList::bundleID(mac, 10000);
     EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u);
 }
 
@@ -74,11 +74,11 @@ TEST_F(WindowListTest, FrontWindowNumberTakesTheFirstNormalWindow) {
     addWindow({12, 504, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
     addWindow({13, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
     addWindow({14, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
-    EXPECT_EQ(WindowList::frontWindowNumber(503), 13);
-    EXPECT_EQ(WindowList::frontWindowNumber(505), std::nullopt);
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), 13);
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, 505), std::nullopt);
     // A hidden app has no window on screen.
     host->change([](auto& state) { state.app(503)->hidden = true; });
-    EXPECT_EQ(WindowList::frontWindowNumber(503), std::nullopt);
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), std::nullopt);
 }
 
 TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
@@ -93,7 +93,7 @@ TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
     addWindow({21, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
     DetectionOptions options;
     host->clearCalls();
-    const auto quiet = WindowList::snapshot(options);
+    const auto quiet = WindowList::snapshot(mac, options);
     EXPECT_FALSE(quiet.micInUse);
     EXPECT_FALSE(quiet.cameraInUse);
     EXPECT_EQ(host->callCount(HostCall::audioGetProperty) + host->callCount(HostCall::cameraDevices), 0u);
@@ -107,7 +107,7 @@ TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
               (std::vector<DisplayInfo>{{1, Rect(0, 0, 2560, 1440)}, {3, Rect(-1440, 0, 1440, 900)}}));
 
     options.treatCallsAsSharing = true;
-    const auto calls = WindowList::snapshot(options);
+    const auto calls = WindowList::snapshot(mac, options);
     EXPECT_TRUE(calls.micInUse);
     EXPECT_TRUE(calls.cameraInUse);
 }

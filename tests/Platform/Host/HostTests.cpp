@@ -3,6 +3,7 @@
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/SystemServices.hpp"
 #include "Platform/Host/Workspace.hpp"
+#include "Platform/Runtime/ManualScheduler.hpp"
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
@@ -264,4 +265,41 @@ TEST(HostActivation, ObserversAreToldOutsideTheStateLock) {
     EXPECT_EQ(lockFree, (std::vector<bool>{true, true}));
     EXPECT_EQ(host->state().frontPID, 504);
     EXPECT_EQ(host->state().alertVolume, 3);
+}
+
+TEST(HostActivation, AnotherProcesssActivationIsPostedToTheRunLoop) {
+    // Found inside a state() or change() call, the activation must not run its observer there
+    // (in the middle of a window-list snapshot or a Director step): it waits for the run loop.
+    TempDir temp;
+    const auto file = temp / "host.json";
+    auto host = Host::backedBy(file);
+    platform::runtime::ManualScheduler loop;
+    host->setNotificationQueue([&](std::function<void()> task) { loop.post(std::move(task)); });
+    std::vector<std::int32_t> told;
+    bool insideCall = false;
+    host->addActivationObserver([&](const std::optional<AppRecord>& app) {
+        EXPECT_FALSE(insideCall);
+        told.push_back(app ? app->pid : 0);
+        host->change([](HostState& state) { state.alertVolume = 9; }); // free to change the state
+    });
+
+    Host::backedBy(file)->activate(505);
+    insideCall = true;
+    EXPECT_EQ(host->state().frontPID, 505);
+    host->change([](HostState& state) { state.alertVolume = 3; });
+    insideCall = false;
+    EXPECT_TRUE(told.empty());
+    loop.runPending();
+    EXPECT_EQ(told, (std::vector<std::int32_t>{505}));
+    EXPECT_EQ(host->state().alertVolume, 9);
+
+    // This process's own activations arrive the same way; none is told once the host is gone.
+    host->activate(504);
+    EXPECT_EQ(told.size(), 1u);
+    loop.runPending();
+    EXPECT_EQ(told, (std::vector<std::int32_t>{505, 504}));
+    host->activate(503);
+    host.reset();
+    loop.runPending();
+    EXPECT_EQ(told.size(), 2u);
 }

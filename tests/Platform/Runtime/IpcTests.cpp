@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform::runtime;
@@ -127,6 +128,19 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"cue \x1b[31m", std::nullopt},
         {"cue \xff\xfe", std::nullopt},
         {"cue \xC0\xAF", std::nullopt},
+        // the emulated screen's requests
+        {"screenshot /tmp/my shot.png", IpcMessage::screenshot("/tmp/my shot.png")},
+        {"screenshot shot.png", std::nullopt},
+        {"screenshot ", std::nullopt},
+        {"click 120 40.5", IpcMessage::click(120, 40.5)},
+        {"click -3 1e2", IpcMessage::click(-3, 100)},
+        {"click 120", std::nullopt},
+        {"click 120 nan", std::nullopt},
+        {"click 1,5 2", std::nullopt},
+        {"click 1 2 3", std::nullopt},
+        {"key cmd+shift+a", IpcMessage::key("cmd+shift+a")},
+        {"key cmd a", std::nullopt},
+        {"keys a", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -142,6 +156,10 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::cue("")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::cue("stop\r")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::url(std::string(ipcLineLimit, 'x'))), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("/a b/c.png")), "screenshot /a b/c.png\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("c.png")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::key("ctrl+opt+s")), "key ctrl+opt+s\n");
 }
 
 TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
@@ -221,6 +239,32 @@ TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
     server.reset();
     EXPECT_FALSE(std::filesystem::exists(IpcServer::socketPath(folder)));
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);
+}
+
+TEST(IpcServer, AResponderAnswersOnTheSameConnection) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    auto lock = InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    RunLoop loop;
+    IpcServer server(loop, *lock,
+                     IpcServer::Responder([](const IpcMessage& message) -> std::optional<std::string> {
+                         if (std::holds_alternative<IpcMessage::Click>(message.value())) {
+                             return "ok";
+                         }
+                         return std::nullopt; // a cue is only taken in
+                     }));
+    std::thread serving([&] { loop.run(); });
+    const auto answered = requestIpcReply(folder, IpcMessage::click(3, 4), 5);
+    const auto silent = requestIpcReply(folder, IpcMessage::cue("start"), 5);
+    loop.stop();
+    serving.join();
+    EXPECT_EQ(answered.delivery, IpcDelivery::sent);
+    EXPECT_EQ(answered.answer, "ok");
+    EXPECT_EQ(silent.delivery, IpcDelivery::sent);
+    EXPECT_EQ(silent.answer, std::nullopt);
+    EXPECT_EQ(requestIpcReply(base.path() / "elsewhere", IpcMessage::click(1, 1), 1).delivery,
+              IpcDelivery::notRunning);
 }
 
 TEST(IpcClient, ReportsWhyAMessageWasNotSent) {

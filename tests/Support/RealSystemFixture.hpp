@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Corvelane/Launch/Harness.hpp"
-#include "Corvelane/RealSystem/FocusShortcuts.hpp"
-#include "Corvelane/RealSystem/FrontTracker.hpp"
-#include "Corvelane/RealSystem/KeepAwake.hpp"
-#include "Corvelane/RealSystem/WindowList.hpp"
+#include "Corvelane/RealSystem/MacContext.hpp"
+#include "CorvelaneCore/Effects/ManualClock.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Support/TempDir.hpp"
@@ -17,28 +15,17 @@
 namespace corvelane::testkit {
 
 // Every test gets a fresh emulated Mac backed by a state file of its own (the shortcuts tool
-// reads it from another process), an environment that is not a test run unless the test says
-// so, and the process-wide caches and shared objects as at launch.
+// reads it from another process), a fresh context over it with a clock moved by hand, and an
+// environment that is not a test run unless the test says so.
 class RealSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stateFile = temp / "host.json";
         ::setenv("CORVELANE_HOST_STATE", stateFile.c_str(), 1);
-        host = platform::host::Host::backedBy(stateFile);
-        platform::host::Host::setSharedForTesting(host);
         useEnvironment(false);
-        FocusShortcuts::resetCacheForTesting();
-        FocusShortcuts::setClockForTesting(std::nullopt);
-        KeepAwake::resetSharedForTesting();
-        FrontTracker::resetSharedForTesting();
-        WindowList::resetCacheForTesting();
     }
 
     void TearDown() override {
-        FrontTracker::resetSharedForTesting();
-        FocusShortcuts::setClockForTesting(std::nullopt);
         Harness::overrideEnvForTesting(std::nullopt);
-        platform::host::Host::setSharedForTesting(nullptr);
         ::unsetenv("CORVELANE_HOST_STATE");
     }
 
@@ -56,8 +43,10 @@ protected:
     std::int32_t selfPID() const { return static_cast<std::int32_t>(::getpid()); }
 
     TempDir temp;
-    std::filesystem::path stateFile;
-    std::shared_ptr<platform::host::Host> host;
+    std::filesystem::path stateFile = temp / "host.json";
+    std::shared_ptr<platform::host::Host> host = platform::host::Host::backedBy(stateFile);
+    ManualClock clock{fromUnixSeconds(1'800'000'000)};
+    MacContext mac{host, [this] { return clock.now; }};
 };
 
 // The sentence of a StageError::failed thrown by `action`, or a description of what happened.

@@ -1,0 +1,45 @@
+#include "Platform/Host/CommandArguments.hpp"
+
+namespace platform::host {
+
+bool onOff(const std::string& text, const std::string& what) {
+    if (text == "on" || text == "true") {
+        return true;
+    }
+    if (text == "off" || text == "false") {
+        return false;
+    }
+    throw UsageError(what + ": expected on or off, got \"" + text + "\"");
+}
+
+void expectCount(const std::vector<std::string>& a, std::size_t min, std::size_t max) {
+    if (a.size() < min) {
+        throw UsageError(a[0] + ": too few arguments");
+    }
+    if (a.size() > max) {
+        throw UsageError(a[0] + ": unexpected argument \"" + a[max] + "\"");
+    }
+}
+
+int runReportingErrors(std::ostream& err, std::string_view usage, const std::function<Host*()>& command) {
+    try {
+        const Host* host = command();
+        if (host && !host->lastSaveSucceeded()) {
+            err << "corvelane-host: couldn't save the state";
+            if (host->file()) {
+                err << " to " << host->file()->string();
+            }
+            err << "\n";
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& error) {
+        err << "corvelane-host: " << error.what() << "\n" << usage;
+        return 2;
+    } catch (const NotFound& error) {
+        err << "corvelane-host: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace platform::host

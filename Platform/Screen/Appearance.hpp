@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/Host/HostState.hpp"
+#include "Platform/UI/Color.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace platform::screen {
+
+inline constexpr std::string_view finderBundleID = "com.apple.finder";
+inline constexpr std::string_view dockBundleID = "com.apple.dock";
+
+// What the host's settings make the screen look like.
+ui::ColorScheme appearanceOf(const host::HostState& state);
+bool dockAutohides(const host::HostState& state);
+// The app whose name the menu bar shows: the front app, else Finder as on a Mac.
+std::string frontAppName(const host::HostState& state);
+
+} // namespace platform::screen

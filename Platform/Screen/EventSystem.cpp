@@ -1,0 +1,276 @@
+#include "Platform/Screen/EventSystem.hpp"
+
+#include "Platform/Host/WindowOrder.hpp"
+#include "Platform/Screen/HitTest.hpp"
+#include "Platform/Screen/WindowServer.hpp"
+
+namespace platform::screen {
+
+namespace {
+
+CGEventType downType(MouseButton button) {
+    return button == MouseButton::left ? CGEventType::leftMouseDown : CGEventType::rightMouseDown;
+}
+
+CGEventType upType(MouseButton button) {
+    return button == MouseButton::left ? CGEventType::leftMouseUp : CGEventType::rightMouseUp;
+}
+
+CGEvent keyEvent(CGEventType type, const ui::KeyEvent& key, Point location) {
+    CGEvent event;
+    event.type = type;
+    event.location = location;
+    event.keyCode = key.keyCode;
+    event.characters = key.characters;
+    event.flags = key.modifierFlags;
+    return event;
+}
+
+std::uint64_t maskFor(MouseButton button, bool up) {
+    if (button == MouseButton::left) {
+        return up ? EventMask::leftMouseUp : EventMask::leftMouseDown;
+    }
+    return up ? EventMask::rightMouseUp : EventMask::rightMouseDown;
+}
+
+} // namespace
+
+EventSystem::EventSystem(WindowServer& server)
+    : server_(server), taps_(server.host()),
+      hotKeys_(server.host(), server.owner().pid, server.owner().name) {}
+
+Point EventSystem::displayMouseLocation() {
+    const auto outside = server_.host().state().mouseLocation;
+    if (outside && outside != hostSeen_) {
+        hostSeen_ = outside;
+        location_ = outside;
+    }
+    if (!location_) {
+        const auto main = server_.screens();
+        location_ = main.empty() ? Point{} : main.front().displayFrame.center();
+    }
+    return *location_;
+}
+
+Point EventSystem::mouseLocation() {
+    return flipped(displayMouseLocation(), server_.primaryHeight());
+}
+
+void EventSystem::savePointer() {
+    const Point here = displayMouseLocation();
+    if (hostSeen_ == here) {
+        return;
+    }
+    hostSeen_ = here;
+    server_.host().change([&](host::HostState& state) { state.mouseLocation = here; });
+}
+
+bool EventSystem::passesTaps(CGEventType type, std::uint64_t flags) {
+    CGEvent event;
+    event.type = type;
+    event.location = displayMouseLocation();
+    event.flags = flags;
+    return taps_.filter(event).has_value();
+}
+
+void EventSystem::moveTo(Point location) {
+    displayMouseLocation(); // takes a place set from outside first, so this move wins over it
+    location_ = location;
+}
+
+void EventSystem::mouseMoved(Point location) {
+    moveTo(location);
+    const bool dragging = !std::holds_alternative<std::monostate>(pressed_);
+    if (!passesTaps(dragging ? CGEventType::leftMouseDragged : CGEventType::mouseMoved, 0)) {
+        return;
+    }
+    if (const auto* drag = std::get_if<Drag>(&pressed_)) {
+        const Rect frame = drag->window->displayFrame();
+        const Point origin{drag->origin.x + location.x - drag->start.x,
+                           drag->origin.y + location.y - drag->start.y};
+        drag->window->setFrame(flipped(Rect(origin, frame.size), server_.primaryHeight()));
+        return;
+    }
+    if (const auto* content = std::get_if<Content>(&pressed_)) {
+        const Rect frame = content->window->displayFrame();
+        content->window->mouseMoved({location.x - frame.minX(), location.y - frame.minY()});
+        return;
+    }
+    const HitTarget target = hitTest(server_, location);
+    const auto previous = hovered_.lock();
+    if (previous && previous != target.window) {
+        previous->mouseExited();
+    }
+    hovered_ = target.window;
+    if (target.window) {
+        target.window->mouseMoved(target.local);
+    }
+}
+
+void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t flags) {
+    moveTo(location);
+    if (!passesTaps(downType(button), flags)) {
+        return;
+    }
+    const auto monitors = mouseDownMonitors_;
+    for (const auto& [token, monitor] : monitors) {
+        monitor(location);
+    }
+    // A window with an open pop-up takes the click wherever it lands (a click outside closes it).
+    for (const auto& window : server_.orderedWindows()) {
+        if (auto* host = window->contentHost(); host && host->hasOpenPopup()) {
+            const Rect frame = window->displayFrame();
+            window->mouseDown({{location.x - frame.minX(), location.y - frame.minY()}, button, flags});
+            pressed_ = Content{window};
+            return;
+        }
+    }
+    HitTarget target = hitTest(server_, location);
+    switch (target.kind) {
+    case HitTarget::Kind::window: {
+        auto& window = *target.window;
+        if ((window.styleMask() & StyleMask::nonactivatingPanel) == 0 && !server_.isActive()) {
+            server_.activate();
+        }
+        // A window that can be key comes forward when clicked; one that cannot stays where it is.
+        if (window.canBecomeKeyWindow()) {
+            window.orderFrontRegardless();
+            window.makeKeyWindow();
+        }
+        if (window.closeButtonRect().contains(target.local) && button == MouseButton::left) {
+            pressed_ = CloseButton{target.window};
+        } else if (window.isTitled() && window.isMovable() &&
+                   target.local.y < window.contentLayoutRect().minY() && button == MouseButton::left) {
+            pressed_ = Drag{target.window, location, window.displayFrame().origin};
+        } else {
+            window.mouseDown({target.local, button, flags});
+            pressed_ = Content{target.window};
+        }
+        return;
+    }
+    case HitTarget::Kind::otherAppWindow: {
+        // The other app comes to the front with the clicked window in front of its others.
+        const auto record = *target.record;
+        server_.host().change([&](host::HostState& state) {
+            host::placeWindow(state.windows, record, host::WindowPlacement::front);
+        });
+        server_.host().activate(*target.pid);
+        server_.setNeedsDisplay();
+        return;
+    }
+    case HitTarget::Kind::statusItem:
+        pressed_ = Item{target.item};
+        sendItemAction(target.item, button, false, flags);
+        return;
+    case HitTarget::Kind::menuTitle: {
+        const auto entries = server_.mainMenu().entries;
+        if (target.menuIndex < entries.size() && entries[target.menuIndex].open) {
+            entries[target.menuIndex].open(target.frame);
+        }
+        return;
+    }
+    case HitTarget::Kind::dockTile:
+    case HitTarget::Kind::desktop:
+        if (target.pid) {
+            server_.host().activate(*target.pid);
+            server_.setNeedsDisplay();
+        }
+        return;
+    case HitTarget::Kind::menuBar:
+    case HitTarget::Kind::nothing:
+        return;
+    }
+}
+
+void EventSystem::mouseUp(Point location, MouseButton button, std::uint64_t flags) {
+    moveTo(location);
+    const Pressed pressed = std::exchange(pressed_, std::monostate{});
+    if (!passesTaps(upType(button), flags)) {
+        return;
+    }
+    if (const auto* content = std::get_if<Content>(&pressed)) {
+        const Rect frame = content->window->displayFrame();
+        content->window->mouseUp({{location.x - frame.minX(), location.y - frame.minY()}, button, flags});
+    } else if (const auto* close = std::get_if<CloseButton>(&pressed)) {
+        const Rect frame = close->window->displayFrame();
+        if (close->window->closeButtonRect().contains(
+                {location.x - frame.minX(), location.y - frame.minY()})) {
+            close->window->performClose();
+        }
+    } else if (const auto* item = std::get_if<Item>(&pressed)) {
+        // The action goes only when the button is released over the item.
+        const HitTarget target = hitTest(server_, location);
+        if (target.item == item->item) {
+            sendItemAction(item->item, button, true, flags);
+        }
+    }
+}
+
+void EventSystem::scrollWheel(Point location, double dx, double dy) {
+    moveTo(location);
+    if (!passesTaps(CGEventType::scrollWheel, 0)) {
+        return;
+    }
+    const HitTarget target = hitTest(server_, location);
+    if (target.window) {
+        target.window->scrollWheel(target.local, dx, dy);
+    }
+}
+
+void EventSystem::sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,
+                                 std::uint64_t flags) {
+    const auto& statusButton = item->button();
+    if (statusButton.action && (statusButton.sendActionOn & maskFor(button, up)) != 0) {
+        statusButton.action(StatusItemEvent{button, up, flags});
+    }
+}
+
+KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
+    const auto passed = taps_.filter(keyEvent(CGEventType::keyDown, event, displayMouseLocation()));
+    if (!passed) {
+        return KeyDelivery::swallowed;
+    }
+    // A tap may have changed the key.
+    const ui::KeyEvent key = passed->keyCode == event.keyCode && passed->flags == event.modifierFlags
+                                 ? event
+                                 : ui::KeyEvent::key(passed->keyCode, passed->flags);
+    switch (hotKeys_.press(key.keyCode, key.modifierFlags)) {
+    case EventHotKeys::Press::ours:
+        return KeyDelivery::hotKey;
+    case EventHotKeys::Press::otherApp:
+        return KeyDelivery::otherAppHotKey;
+    case EventHotKeys::Press::none:
+        break;
+    }
+    const auto window = server_.keyWindow();
+    const bool panel = window && (window->styleMask() & StyleMask::nonactivatingPanel) != 0;
+    if (window && window->isVisible() && (server_.isActive() || panel)) {
+        window->keyDown(key);
+        return KeyDelivery::keyWindow;
+    }
+    return KeyDelivery::otherApp;
+}
+
+void EventSystem::keyUp(const ui::KeyEvent& event) {
+    taps_.filter(keyEvent(CGEventType::keyUp, event, displayMouseLocation()));
+}
+
+void EventSystem::flagsChanged(std::uint64_t flags) {
+    passesTaps(CGEventType::flagsChanged, flags);
+}
+
+void EventSystem::systemKey() {
+    passesTaps(CGEventType::systemDefined, 0);
+}
+
+int EventSystem::addMouseDownMonitor(std::function<void(Point)> monitor) {
+    const int token = nextMonitor_++;
+    mouseDownMonitors_.emplace(token, std::move(monitor));
+    return token;
+}
+
+void EventSystem::removeMouseDownMonitor(int token) {
+    mouseDownMonitors_.erase(token);
+}
+
+} // namespace platform::screen

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Platform/Screen/EventHotKeys.hpp"
+#include "Platform/Screen/EventTaps.hpp"
+#include "Platform/Screen/Window.hpp"
+#include "Platform/UI/KeyEvent.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace platform::screen {
+
+class WindowServer;
+class StatusItem;
+
+// Where a key press ended up.
+enum class KeyDelivery {
+    swallowed,      // an event tap took it
+    hotKey,         // one of this app's hot keys
+    otherAppHotKey, // a hot key another app holds
+    keyWindow,      // this app's key window
+    otherApp,       // the front app (another app, or none of this app's windows is key)
+};
+
+// The emulated Mac's input: the pointer's place, and pointer and key events from the presenter or
+// from outside (corvelane-host), passed first through the event taps, then to hot keys (keys) or
+// to what lies under the pointer (clicks): this app's windows and status items, the other apps'
+// windows (a click brings their app to the front), the Dock and the desktop. Main thread only.
+class EventSystem {
+public:
+    explicit EventSystem(WindowServer& server);
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    EventTaps& taps() { return taps_; }
+    EventHotKeys& hotKeys() { return hotKeys_; }
+
+    // NSEvent.mouseLocation (AppKit's space), and the same point in the displays' space. A place
+    // set from outside through the host wins over the last one seen here.
+    Point mouseLocation();
+    Point displayMouseLocation();
+
+    // Pointer events, in the displays' space. A move with a button held drags what it pressed.
+    void mouseMoved(Point location);
+    void mouseDown(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
+    void mouseUp(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
+    // The wheel or trackpad over a point: the window there scrolls (positive: towards the end).
+    void scrollWheel(Point location, double dx, double dy);
+    // Keeps the pointer's place in the host for other processes; moves alone do not write it.
+    void savePointer();
+
+    KeyDelivery keyDown(const ui::KeyEvent& event);
+    void keyUp(const ui::KeyEvent& event);
+    void flagsChanged(std::uint64_t modifierFlags);
+    // A media, brightness or volume key.
+    void systemKey();
+
+    // Watches every mouse-down before it is routed (a transient popover closes on a click outside
+    // itself this way); returns a token for removal.
+    int addMouseDownMonitor(std::function<void(Point location)> monitor);
+    void removeMouseDownMonitor(int token);
+
+private:
+    struct Content {
+        std::shared_ptr<Window> window;
+    };
+    struct CloseButton {
+        std::shared_ptr<Window> window;
+    };
+    struct Drag {
+        std::shared_ptr<Window> window;
+        Point start;
+        Point origin;
+    };
+    struct Item {
+        std::shared_ptr<StatusItem> item;
+    };
+    using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item>;
+
+    void moveTo(Point location);
+    bool passesTaps(CGEventType type, std::uint64_t flags);
+    void sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,
+                        std::uint64_t flags);
+
+    WindowServer& server_;
+    EventTaps taps_;
+    EventHotKeys hotKeys_;
+    std::optional<Point> location_;
+    std::optional<Point> hostSeen_;
+    Pressed pressed_;
+    std::weak_ptr<Window> hovered_;
+    std::map<int, std::function<void(Point)>> mouseDownMonitors_;
+    int nextMonitor_ = 1;
+};
+
+} // namespace platform::screen

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Host/HostState.hpp"
+#include "Platform/Screen/StatusBar.hpp"
+#include "Platform/UI/Color.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace platform::screen {
+
+class WindowServer;
+
+// The menus this app shows in the menu bar while it is active, its app menu first (shown in bold).
+// A click on a title runs `open` with the title's frame in the displays' space.
+struct MainMenu {
+    struct Entry {
+        std::string title;
+        std::function<void(const Rect& frame)> open;
+    };
+    std::vector<Entry> entries;
+};
+
+// One place in the right part of the menu bar.
+struct MenuBarSlot {
+    enum class Kind { clock, controlCenter, focus, otherApp, thisApp };
+    Kind kind = Kind::clock;
+    // In the bar's own points (x from the display's left edge, y from the top).
+    Rect frame;
+    // The part of the frame inside the bar: an item pushed past the left edge by a long one is cut.
+    Rect visible;
+    std::optional<host::StatusItemRecord> record; // another app's item
+    std::shared_ptr<StatusItem> item;             // this app's item
+};
+
+// Where everything in one display's menu bar goes: the Apple mark, the front app's name and
+// menus, and the status items right to left up to the last one that still shows.
+struct MenuBarLayout {
+    struct Title {
+        std::string text;
+        Rect frame;
+        bool bold = false;
+    };
+    double width = 0;
+    std::string clock;
+    Rect appleMark;
+    std::vector<Title> titles;
+    // Items left of this are past the bar's left edge (they would run into the menus).
+    double leftLimit = 0;
+    std::vector<MenuBarSlot> slots;
+    bool thisAppIsActive = false;
+};
+
+// Lays out the menu bar of a display `width` points wide for the host's state and this process's
+// status items and menus, with the clock showing `clock`.
+MenuBarLayout layoutMenuBar(WindowServer& server, double width, const std::string& clock);
+// Draws it at the top of `cr` (bar coordinates), light or dark.
+void drawMenuBar(cairo_t* cr, const MenuBarLayout& layout, ui::ColorScheme scheme);
+// The ink of the bar's text and template images.
+ui::RGBA menuBarInk(ui::ColorScheme scheme);
+
+} // namespace platform::screen

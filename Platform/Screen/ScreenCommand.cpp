@@ -1,0 +1,192 @@
+#include "Platform/Screen/ScreenCommand.hpp"
+
+#include "Platform/Host/CommandArguments.hpp"
+#include "Platform/Runtime/IpcClient.hpp"
+#include "Platform/Screen/Appearance.hpp"
+#include "Platform/Screen/KeyCombo.hpp"
+#include "Platform/Screen/ScreenRemote.hpp"
+#include "Platform/Screen/WindowServer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <unistd.h>
+
+namespace platform::screen {
+
+namespace {
+
+using host::NotFound;
+using host::UsageError;
+
+constexpr std::string_view usageText =
+    "  screenshot <png file>                  the main display as screen capture sees it\n"
+    "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
+    "  click <x> <y>                          click there\n"
+    "  key <combo>                            press keys, e.g. cmd+shift+a, ctrl+opt+f5, escape\n"
+    "  screens add [<width> <height>]         plug in a display to the right; prints its id\n"
+    "  screens remove <display id>\n"
+    "  trust on|off                           this app's Accessibility grant\n";
+
+constexpr double answerTimeout = 10;
+
+// What the running app answered; absent when no app runs.
+std::optional<std::string> askApp(const std::optional<std::filesystem::path>& folder,
+                                  const runtime::IpcMessage& message) {
+    if (!folder) {
+        return std::nullopt;
+    }
+    const auto reply = runtime::requestIpcReply(*folder, message, answerTimeout);
+    switch (reply.delivery) {
+    case runtime::IpcDelivery::sent:
+        if (!reply.answer) {
+            throw NotFound("Corvelane did not answer");
+        }
+        if (reply.answer->rfind("error ", 0) == 0) {
+            throw NotFound(reply.answer->substr(6));
+        }
+        return reply.answer;
+    case runtime::IpcDelivery::notRunning:
+        return std::nullopt;
+    case runtime::IpcDelivery::refused:
+        throw UsageError("that request cannot be sent (too long, or holds control characters)");
+    case runtime::IpcDelivery::failed:
+        break;
+    }
+    throw NotFound("the running app could not be reached");
+}
+
+// This process's side of the window server, with no windows of its own: what the screen is
+// without the app.
+WindowServer withoutTheApp(const std::shared_ptr<host::Host>& host) {
+    return WindowServer(host, {static_cast<std::int32_t>(::getpid()), "corvelane-host"});
+}
+
+Point point(const std::vector<std::string>& a) {
+    host::expectCount(a, 3, 3);
+    return {host::number<double>(a[1], "x"), host::number<double>(a[2], "y")};
+}
+
+void screensCommand(host::Host& host, const std::vector<std::string>& a, std::ostream& out) {
+    if (a.size() >= 2 && a[1] == "add") {
+        if (a.size() != 2 && a.size() != 4) {
+            throw UsageError("screens add: expected no size or <width> <height>");
+        }
+        const double width = a.size() == 4 ? host::number<double>(a[2], "width") : 1920;
+        const double height = a.size() == 4 ? host::number<double>(a[3], "height") : 1080;
+        if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+            throw UsageError("screens add: width and height go from 1 to 16384");
+        }
+        std::uint32_t id = 0;
+        host.change([&](host::HostState& state) {
+            host::DisplayRecord display;
+            double right = 0;
+            for (const auto& other : state.displays) {
+                id = std::max(id, other.id);
+                right = std::max(right, other.online ? other.frame.maxX() : 0.0);
+            }
+            display.id = ++id;
+            display.frame = Rect(right, 0, width, height);
+            display.backingScale = 1;
+            const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
+            display.modes = {{1, w, h, w, h, 60, true}};
+            display.currentModeID = 1;
+            state.displays.push_back(display);
+        });
+        out << id << "\n";
+        return;
+    }
+    if (a.size() == 3 && a[1] == "remove") {
+        const auto id = host::number<std::uint32_t>(a[2], "display id");
+        host.change([&](host::HostState& state) {
+            if (std::erase_if(state.displays, [id](const auto& d) { return d.id == id; }) == 0) {
+                throw NotFound("no display " + a[2]);
+            }
+            // The displays' space starts at the top left of the primary display, whichever it is now.
+            const auto primary = std::find_if(state.displays.begin(), state.displays.end(),
+                                              [](const auto& d) { return d.online; });
+            if (primary != state.displays.end()) {
+                const Point origin = primary->frame.origin;
+                for (auto& display : state.displays) {
+                    display.frame = display.frame.offsetBy(-origin.x, -origin.y);
+                }
+            }
+        });
+        return;
+    }
+    throw UsageError("screens: expected add or remove");
+}
+
+} // namespace
+
+bool isScreenCommand(std::string_view command) {
+    constexpr std::array<std::string_view, 6> commands = {"screenshot", "pointer", "click",
+                                                          "key",        "screens", "trust"};
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+std::string_view screenCommandUsage() {
+    return usageText;
+}
+
+int runScreenCommand(const host::HostSource& source, const std::vector<std::string>& a,
+                     const std::optional<std::filesystem::path>& appFolder, std::ostream& out,
+                     std::ostream& err, std::string_view usage) {
+    return host::runReportingErrors(err, usage, [&]() -> host::Host* {
+        const std::string& command = a.at(0);
+        if (command == "screenshot") {
+            host::expectCount(a, 2, 2);
+            const auto file = std::filesystem::absolute(a[1]);
+            if (askApp(appFolder, runtime::IpcMessage::screenshot(file.string()))) {
+                return nullptr;
+            }
+            const auto host = source();
+            auto server = withoutTheApp(host);
+            if (const auto error = takeScreenshot(server, file)) {
+                throw NotFound(*error);
+            }
+            return host.get();
+        }
+        if (command == "click") {
+            const Point p = point(a);
+            if (askApp(appFolder, runtime::IpcMessage::click(p.x, p.y))) {
+                return nullptr;
+            }
+            const auto host = source();
+            auto server = withoutTheApp(host);
+            clickAt(server, p);
+            return host.get();
+        }
+        if (command == "key") {
+            host::expectCount(a, 2, 2);
+            if (!parseKeyCombo(a[1])) {
+                throw UsageError("key: unknown key combination \"" + a[1] + "\"");
+            }
+            if (askApp(appFolder, runtime::IpcMessage::key(a[1]))) {
+                return nullptr;
+            }
+            const auto host = source();
+            err << "corvelane-host: Corvelane is not running; the key went to " << frontAppName(host->state())
+                << "\n";
+            return host.get();
+        }
+        const auto host = source();
+        if (command == "pointer") {
+            const Point p = point(a);
+            const auto screens = screensOf(*host);
+            if (std::none_of(screens.begin(), screens.end(),
+                             [&](const Screen& s) { return s.displayFrame.contains(p); })) {
+                throw NotFound("no display at " + a[1] + ", " + a[2]);
+            }
+            host->change([&](host::HostState& state) { state.mouseLocation = p; });
+        } else if (command == "screens") {
+            screensCommand(*host, a, out);
+        } else {
+            host::expectCount(a, 2, 2);
+            const bool trusted = host::onOff(a[1], "trust");
+            host->change([&](host::HostState& state) { state.accessibilityTrusted = trusted; });
+        }
+        return host.get();
+    });
+}
+
+} // namespace platform::screen

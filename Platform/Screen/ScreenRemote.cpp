@@ -1,0 +1,56 @@
+#include "Platform/Screen/ScreenRemote.hpp"
+
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/KeyCombo.hpp"
+#include "Platform/Screen/WindowServer.hpp"
+
+namespace platform::screen {
+
+std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file) {
+    const auto screens = server.screens();
+    if (screens.empty()) {
+        return "the Mac has no display";
+    }
+    const Screen& primary = screens.front();
+    Compositor compositor(server);
+    const auto picture =
+        compositor.render(primary, {.scale = primary.backingScaleFactor, .forCapture = true});
+    if (!media::writePNG(picture, file)) {
+        return "couldn't write " + file.string();
+    }
+    return std::nullopt;
+}
+
+void clickAt(WindowServer& server, Point location) {
+    auto& events = server.events();
+    events.mouseMoved(location);
+    events.mouseDown(location, MouseButton::left);
+    events.mouseUp(location, MouseButton::left);
+    events.savePointer();
+}
+
+std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo) {
+    const auto key = parseKeyCombo(combo);
+    if (!key) {
+        return "unknown key combination \"" + combo + "\"";
+    }
+    server.events().keyDown(*key);
+    server.events().keyUp(*key);
+    return std::nullopt;
+}
+
+std::optional<std::string> answerScreenRequest(WindowServer& server, const runtime::IpcMessage& message) {
+    std::optional<std::string> error;
+    if (const auto* screenshot = std::get_if<runtime::IpcMessage::Screenshot>(&message.value())) {
+        error = takeScreenshot(server, screenshot->path);
+    } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
+        clickAt(server, {click->x, click->y});
+    } else if (const auto* key = std::get_if<runtime::IpcMessage::Key>(&message.value())) {
+        error = pressKeys(server, key->combo);
+    } else {
+        return std::nullopt;
+    }
+    return error ? "error " + *error : std::string("ok");
+}
+
+} // namespace platform::screen

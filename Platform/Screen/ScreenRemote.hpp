@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Platform/Runtime/IpcMessage.hpp"
+#include "Platform/Screen/Compositor.hpp"
+#include "Platform/Screen/Screen.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::screen {
+
+class WindowServer;
+
+// Acting on the emulated screen from outside, as a person would: a picture of the primary display
+// as screen capture sees it, a click, a key combination. Each answers an error sentence, or
+// nothing when it was done.
+std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
+void clickAt(WindowServer& server, Point location);
+std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);
+
+// The live app's answers to the socket's screen requests (screenshot, click, key): "ok" or
+// "error " and a sentence; absent for the other requests, which the app handles itself.
+std::optional<std::string> answerScreenRequest(WindowServer& server, const runtime::IpcMessage& message);
+
+} // namespace platform::screen

@@ -1,0 +1,185 @@
+#include "Platform/Screen/WindowServer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+
+namespace platform::screen {
+
+WindowServer::WindowServer(std::shared_ptr<host::Host> host, Owner owner)
+    : host_(std::move(host)), owner_(std::move(owner)) {}
+
+std::vector<Screen> WindowServer::screens() {
+    return screensOf(*host_);
+}
+
+std::optional<Screen> WindowServer::mainScreen() {
+    const auto all = screens();
+    if (all.empty()) {
+        return std::nullopt;
+    }
+    const auto key = keyWindow();
+    if (!key || !key->isVisible()) {
+        return all.front();
+    }
+    const auto area = [&](const Screen& screen) {
+        const Rect common = screen.displayFrame.intersection(key->displayFrame());
+        return common.width() * common.height();
+    };
+    return *std::max_element(all.begin(), all.end(),
+                             [&](const Screen& a, const Screen& b) { return area(a) < area(b); });
+}
+
+double WindowServer::primaryHeight() {
+    const auto all = screens();
+    return all.empty() ? 0 : all.front().displayFrame.height();
+}
+
+std::shared_ptr<Window> WindowServer::window(std::int64_t number) const {
+    const auto found = onScreen_.find(number);
+    return found == onScreen_.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<Window>> WindowServer::orderedWindows() {
+    std::vector<std::shared_ptr<Window>> ordered;
+    for (const auto& record : host_->state().windows) {
+        if (record.ownerPID == owner_.pid) {
+            if (auto found = window(record.number)) {
+                ordered.push_back(std::move(found));
+            }
+        }
+    }
+    return ordered;
+}
+
+bool WindowServer::isActive() {
+    return host_->state().frontPID == owner_.pid;
+}
+
+void WindowServer::activate() {
+    host_->activate(owner_.pid);
+    setNeedsDisplay();
+}
+
+void WindowServer::setMainMenu(MainMenu menu) {
+    mainMenu_ = std::move(menu);
+    setNeedsDisplay();
+}
+
+std::string WindowServer::menuBarClock() const {
+    if (menuBarClock_) {
+        return menuBarClock_();
+    }
+    static constexpr std::array<const char*, 7> days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    const int minute = local.tm_min;
+    return std::string(days[static_cast<std::size_t>(local.tm_wday)]) + " " + std::to_string(hour) + ":" +
+           (minute < 10 ? "0" : "") + std::to_string(minute) + (local.tm_hour < 12 ? " AM" : " PM");
+}
+
+int WindowServer::addDamageObserver(std::function<void()> observer) {
+    const int token = nextObserver_++;
+    damageObservers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void WindowServer::removeDamageObserver(int token) {
+    damageObservers_.erase(token);
+}
+
+void WindowServer::setNeedsDisplay() {
+    ++damageCount_;
+    const auto observers = damageObservers_; // an observer may remove itself
+    for (const auto& [token, observer] : observers) {
+        observer();
+    }
+}
+
+std::int64_t WindowServer::allocateWindowNumber() {
+    std::int64_t number = 0;
+    host_->change([&](host::HostState& state) { number = state.nextWindowNumber++; });
+    return number;
+}
+
+host::WindowRecord WindowServer::recordOf(const Window& window) const {
+    host::WindowRecord record;
+    record.number = window.windowNumber();
+    record.ownerPID = owner_.pid;
+    record.ownerName = owner_.name;
+    record.layer = window.level();
+    record.bounds = window.displayFrame();
+    record.alpha = window.alphaValue();
+    record.realProcess = true;
+    return record;
+}
+
+void WindowServer::editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit) {
+    auto windows = host_->state().windows;
+    const auto before = windows;
+    edit(windows);
+    if (windows == before) {
+        return; // an unchanged list costs no save
+    }
+    host_->change([&](host::HostState& state) { edit(state.windows); });
+    setNeedsDisplay();
+}
+
+void WindowServer::place(Window& window, host::WindowPlacement where,
+                         std::optional<std::int64_t> relativeTo) {
+    onScreen_[window.windowNumber()] = window.shared_from_this();
+    window.isVisible_ = true;
+    const auto record = recordOf(window);
+    editWindowList([&](std::vector<host::WindowRecord>& windows) {
+        host::placeWindow(windows, record, where, relativeTo);
+    });
+}
+
+void WindowServer::remove(Window& window) {
+    const std::int64_t number = window.windowNumber();
+    window.isVisible_ = false;
+    if (keyWindow_.lock().get() == &window) {
+        keyWindow_.reset();
+    }
+    editWindowList([number](std::vector<host::WindowRecord>& windows) {
+        std::erase_if(windows, [number](const host::WindowRecord& w) { return w.number == number; });
+    });
+    onScreen_.erase(number); // last: this may end the window
+}
+
+void WindowServer::updateRecord(Window& window) {
+    const auto record = recordOf(window);
+    editWindowList([&](std::vector<host::WindowRecord>& windows) {
+        for (auto& entry : windows) {
+            if (entry.number == record.number) {
+                entry = record;
+            }
+        }
+    });
+}
+
+void WindowServer::makeKey(Window& window) {
+    if (!window.canBecomeKeyWindow() || !window.isVisible()) {
+        return;
+    }
+    keyWindow_ = window.weak_from_this();
+    setNeedsDisplay();
+}
+
+std::optional<std::int64_t> WindowServer::frontAppWindowAtLevel(std::int32_t level) {
+    const auto& state = host_->state();
+    if (!state.frontPID || *state.frontPID == owner_.pid) {
+        return std::nullopt;
+    }
+    for (const auto& record : state.windows) {
+        if (record.ownerPID == state.frontPID && host::orderingLevel(record) == level) {
+            return record.number;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace platform::screen

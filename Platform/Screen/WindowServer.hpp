@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Platform/Host/WindowOrder.hpp"
+#include "Platform/Screen/EventSystem.hpp"
+#include "Platform/Screen/MenuBar.hpp"
+#include "Platform/Screen/Screen.hpp"
+#include "Platform/Screen/StatusBar.hpp"
+#include "Platform/Screen/Window.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::screen {
+
+// This process's side of the emulated Mac's window server. One ordered list holds every window
+// on screen, front to back, higher levels in front: the host's window list, where this process's
+// windows stand beside the foreign apps' as this app's windows (so the window list and
+// frontWindowNumber see them as a Mac would). This object keeps the windows themselves, the key
+// window and the screens, and tells observers whenever what is on screen may have changed.
+// Main thread only.
+class WindowServer {
+public:
+    // The app that owns this process's windows.
+    struct Owner {
+        std::int32_t pid = 0;
+        std::string name;
+    };
+
+    WindowServer(std::shared_ptr<host::Host> host, Owner owner);
+    WindowServer(const WindowServer&) = delete;
+    WindowServer& operator=(const WindowServer&) = delete;
+
+    host::Host& host() { return *host_; }
+    const Owner& owner() const { return owner_; }
+
+    // NSScreen.screens, and NSScreen.main: the screen holding most of the key window, else the
+    // first; absent with no screen.
+    std::vector<Screen> screens();
+    std::optional<Screen> mainScreen();
+    // The height that flips between the displays' space and AppKit's (the primary display's).
+    double primaryHeight();
+
+    // This process's window with that number, while it is on screen.
+    std::shared_ptr<Window> window(std::int64_t number) const;
+    // This process's windows on screen, front to back.
+    std::vector<std::shared_ptr<Window>> orderedWindows();
+    std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
+    // Whether this app is the active (front) app.
+    bool isActive();
+    // NSApp.activate(ignoringOtherApps:): makes this app the front app.
+    void activate();
+
+    // NSStatusBar.system.
+    StatusBar& statusBar() { return statusBar_; }
+    // The input: pointer, clicks, keys, event taps and hot keys.
+    EventSystem& events() { return events_; }
+    // The menus the menu bar shows while this app is active.
+    const MainMenu& mainMenu() const { return mainMenu_; }
+    void setMainMenu(MainMenu menu);
+    // The menu bar clock's text: the local time as "Mon 9:41 AM", or what a test sets.
+    std::string menuBarClock() const;
+    void setMenuBarClock(std::function<std::string()> clock) { menuBarClock_ = std::move(clock); }
+
+    // Called when something on screen may have changed; returns a token for removal.
+    int addDamageObserver(std::function<void()> observer);
+    void removeDamageObserver(int token);
+    // Something on screen changed (a window's content, or the host's state from outside).
+    void setNeedsDisplay();
+    // Counts the changes, so a presenter can tell whether it has drawn the latest one.
+    std::uint64_t damageCount() const { return damageCount_; }
+
+private:
+    friend class Window;
+
+    std::int64_t allocateWindowNumber();
+    void place(Window& window, host::WindowPlacement where, std::optional<std::int64_t> relativeTo = {});
+    void remove(Window& window);
+    void updateRecord(Window& window);
+    void makeKey(Window& window);
+    // The number of the front app's frontmost window at `level`, when another app is in front.
+    std::optional<std::int64_t> frontAppWindowAtLevel(std::int32_t level);
+    host::WindowRecord recordOf(const Window& window) const;
+    // Applies `edit` to the host's window list unless it leaves the list as it is.
+    void editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit);
+
+    std::shared_ptr<host::Host> host_;
+    Owner owner_;
+    // The server keeps the windows on screen alive, as AppKit's window list does.
+    std::map<std::int64_t, std::shared_ptr<Window>> onScreen_;
+    std::weak_ptr<Window> keyWindow_;
+    StatusBar statusBar_{*this};
+    EventSystem events_{*this};
+    MainMenu mainMenu_;
+    std::function<std::string()> menuBarClock_;
+    std::map<int, std::function<void()>> damageObservers_;
+    int nextObserver_ = 1;
+    std::uint64_t damageCount_ = 0;
+};
+
+} // namespace platform::screen

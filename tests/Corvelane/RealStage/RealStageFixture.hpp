@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Corvelane/RealStage/RealStageSystem.hpp"
+#include "Support/SceneryFixture.hpp"
+
+#include <string>
+#include <vector>
+
+namespace corvelane::testkit {
+
+inline const JournalValue on = JournalValue::boolean(true);
+inline const JournalValue off = JournalValue::boolean(false);
+
+// A real stage system over a fresh emulated Mac and its screen.
+class RealStageTest : public SceneryTest {
+protected:
+    // The script sources sent since the last clearCalls(), byte for byte.
+    std::vector<std::string> sentScripts() const {
+        std::vector<std::string> scripts;
+        for (const auto& call : host->calls()) {
+            if (call.call == platform::host::HostCall::scriptCompile) {
+                scripts.push_back(call.detail);
+            }
+        }
+        return scripts;
+    }
+
+    RealStageSystem system{mac, *scenery};
+};
+
+} // namespace corvelane::testkit

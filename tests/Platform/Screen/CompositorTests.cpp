@@ -1,0 +1,200 @@
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/Compositor.hpp"
+#include "ScreenFixture.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace screentest;
+using platform::media::Picture;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const Picture& picture, Point p, double scale) {
+    const auto px = picture.pixel(static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
+    return {static_cast<int>(platform::media::redOf(px)), static_cast<int>(platform::media::greenOf(px)),
+            static_cast<int>(platform::media::blueOf(px))};
+}
+
+int luminance(Rgb c) {
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+
+void writeToGallery(const Picture& picture, const std::string& name) {
+    const std::filesystem::path folder = SCREEN_GALLERY_DIR;
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::media::writePNG(picture, folder / name)) << name;
+}
+
+void setDark(Host& host, bool dark) {
+    host.change([dark](HostState& s) {
+        s.setPreference(platform::host::globalDomain, "AppleInterfaceStyle",
+                        dark ? std::optional<nlohmann::json>("Dark") : std::nullopt);
+    });
+}
+
+} // namespace
+
+TEST(Compositor, ADeskWithTwoAppsTheDockAndTheMenuBarInLightAndDark) {
+    HostState state = twoAppDesk();
+    // Slack is hidden: its window is not drawn.
+    state.app(505)->hidden = true;
+    state.windows.insert(state.windows.begin(),
+                         {2003, 505, std::string("Slack"), 0, Rect(40, 300, 500, 400), 1.0});
+    ScreenFixture f(state);
+    Compositor compositor(f.server);
+    const auto screen = f.server.screens().front();
+
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        setDark(*f.host, dark);
+        const Picture picture = compositor.render(screen, {.scale = 1});
+        writeToGallery(picture, dark ? "desk-dark.png" : "desk-light.png");
+        ASSERT_EQ(picture.width(), 1440);
+        ASSERT_EQ(picture.height(), 900);
+
+        // The menu bar follows the appearance.
+        const int bar = luminance(at(picture, {1000, 3}, 1));
+        EXPECT_TRUE(dark ? bar < 70 : bar > 200) << bar;
+        // Safari is the front app: its front window's close light is red, Mail's is grey.
+        const Rgb safariLight = at(picture, {94, 154}, 1);
+        EXPECT_GT(safariLight.r, 200);
+        EXPECT_LT(safariLight.g, 140);
+        const Rgb mailLight = at(picture, {574, 74}, 1);
+        EXPECT_LT(std::abs(mailLight.r - mailLight.g), 12);
+        // Safari's window body hides Mail where they overlap.
+        const int body = luminance(at(picture, {700, 500}, 1));
+        EXPECT_TRUE(dark ? body < 50 : body > 245) << body;
+        // The Dock sits at the bottom centre: Finder, Safari, Mail, Slack, then the light Trash.
+        EXPECT_GT(luminance(at(picture, {810, 848}, 1)), 200);
+    }
+
+    // The hidden app's window leaves the desktop showing; unhidden, its frame is there.
+    setDark(*f.host, false);
+    const int hidden = luminance(at(compositor.render(screen, {.scale = 1}), {45, 600}, 1));
+    f.host->change([](HostState& s) { s.app(505)->hidden = false; });
+    const int shown = luminance(at(compositor.render(screen, {.scale = 1}), {45, 600}, 1));
+    EXPECT_LT(hidden, 235);
+    EXPECT_EQ(shown, 255);
+
+    // Hidden away, the Dock leaves the desktop showing where it was.
+    f.host->change([](HostState& s) { s.setPreference(platform::host::dockDomain, "autohide", true); });
+    const Picture withoutDock = compositor.render(screen, {.scale = 1});
+    const Picture withDock = [&] {
+        f.host->change([](HostState& s) { s.setPreference(platform::host::dockDomain, "autohide", false); });
+        return compositor.render(screen, {.scale = 1});
+    }();
+    EXPECT_NE(luminance(at(withoutDock, {720, 870}, 1)), luminance(at(withDock, {720, 870}, 1)));
+}
+
+TEST(Compositor, OurWindowsDrawTheirContentAndCaptureLeavesOutUnsharedOnes) {
+    ScreenFixture f;
+    Compositor compositor(f.server);
+    auto panel = f.panel(Rect(600, 300, 200, 100), 1000);
+    panel->setOpaque(false);
+    panel->setHasShadow(false);
+    panel->setContentDrawing([](cairo_t* cr, Size) {
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_paint(cr);
+    });
+    panel->setSharingType(SharingType::none);
+    panel->orderFrontRegardless();
+    const auto screen = f.server.screens().front();
+    const Point inside{700, 900 - 350}; // AppKit y 350 is 550 from the top
+
+    const Picture shown = compositor.render(screen, {.scale = 2});
+    EXPECT_EQ(shown.width(), 2880);
+    const Rgb blue = at(shown, inside, 2);
+    EXPECT_EQ(blue.b, 255);
+    EXPECT_EQ(blue.r, 0);
+
+    // Screen capture sees Safari's window behind it instead.
+    const Picture captured = compositor.render(screen, {.scale = 2, .forCapture = true});
+    EXPECT_EQ(at(captured, inside, 2).r, 255);
+
+    // Ordered out, it is gone from the screen too.
+    panel->orderOut();
+    EXPECT_EQ(at(compositor.render(screen, {.scale = 1}), inside, 1).r, 255);
+}
+
+TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
+    HostState state = twoAppDesk();
+    state.displays.front().frame = Rect(0, 0, 900, 160);
+    state.doNotDisturb = true;
+    ScreenFixture f(state);
+    auto& bar = f.server.statusBar();
+    auto mainItem = bar.statusItem(StatusItem::variableLength);
+    mainItem->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    mainItem->button().setTitle(
+        " 29:59", platform::ui::Font::system(12, platform::ui::FontWeight::medium).monospacedDigit());
+    auto divider = bar.statusItem(14);
+    divider->button().setImage(StatusImage::symbol("chevron.compact.left", "Corvelane divider"));
+    // Two other apps' items, added after ours: they enter left of the divider.
+    f.host->change([](HostState& s) {
+        s.statusItems.push_back({std::nullopt, "Cloud", std::string("cloud"), "", 0, false});
+        s.statusItems.push_back({std::nullopt, "Notes", std::nullopt, "Notes", 0, false});
+    });
+    Compositor compositor(f.server);
+    const auto screen = f.server.screens().front();
+
+    const auto kinds = [&] {
+        std::vector<std::string> names;
+        for (const auto& slot : layoutMenuBar(f.server, 900, "Mon 9:41 AM").slots) {
+            switch (slot.kind) {
+            case MenuBarSlot::Kind::clock:
+                names.push_back("clock");
+                break;
+            case MenuBarSlot::Kind::controlCenter:
+                names.push_back("control");
+                break;
+            case MenuBarSlot::Kind::focus:
+                names.push_back("focus");
+                break;
+            case MenuBarSlot::Kind::otherApp:
+                names.push_back(slot.record->ownerName);
+                break;
+            case MenuBarSlot::Kind::thisApp:
+                names.push_back(slot.item == divider ? "divider" : "main");
+                break;
+            }
+        }
+        return names;
+    };
+    const auto layout = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
+    EXPECT_EQ(layout.titles.front().text, "Safari");
+    EXPECT_TRUE(layout.titles.front().bold);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"clock", "control", "focus", "Spotlight", "Control Center",
+                                                 "main", "divider", "Cloud", "Notes"}));
+    writeToGallery(compositor.render(screen, {.scale = 2}), "menubar-expanded.png");
+
+    divider->setLength(10000); // collapsed: everything left of it leaves the bar
+    divider->button().setImage(StatusImage::symbol("chevron.compact.right", "Corvelane divider"));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"clock", "control", "focus", "Spotlight", "Control Center",
+                                                 "main", "divider"}));
+    const auto collapsed = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
+    const auto& cut = collapsed.slots.back();
+    EXPECT_EQ(cut.frame.width(), 10000);
+    EXPECT_EQ(cut.visible.minX(), collapsed.leftLimit); // only the part inside the bar shows
+    EXPECT_EQ(cut.visible.maxX(), cut.frame.maxX());
+    writeToGallery(compositor.render(screen, {.scale = 2}), "menubar-collapsed.png");
+
+    // The button knows where it is on screen (a popover opens below it).
+    const auto frame = mainItem->button().frameOnScreen();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->minY(), 0);
+    EXPECT_EQ(frame->height(), StatusBar::thickness);
+    bar.removeStatusItem(divider);
+    EXPECT_EQ(divider->button().frameOnScreen(), std::nullopt);
+    EXPECT_EQ(f.host->state().statusItems.size(), 5u);
+
+    // While this app is active its own menus replace the other app's.
+    f.server.setMainMenu({{{"Corvelane", nullptr}, {"Show", nullptr}}});
+    f.host->change([](HostState& s) { s.frontPID = ::getpid(); });
+    const auto active = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
+    ASSERT_EQ(active.titles.size(), 2u);
+    EXPECT_EQ(active.titles[1].text, "Show");
+}

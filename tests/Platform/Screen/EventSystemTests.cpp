@@ -1,0 +1,271 @@
+#include "Platform/UI/KeyMonitor.hpp"
+#include "Platform/UI/TestDriver.hpp"
+#include "ScreenFixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace screentest;
+namespace KeyCode = platform::ui::KeyCode;
+using platform::ui::KeyEvent;
+namespace ModifierFlags = platform::ui::ModifierFlags;
+
+namespace {
+
+// A drawn window that counts the clicks its content gets.
+struct ClickCounter {
+    std::shared_ptr<Window> window;
+    std::vector<Point> downs;
+    int ups = 0;
+};
+
+ClickCounter clickable(ScreenFixture& f, Rect appKitFrame,
+                       std::uint64_t style = StyleMask::nonactivatingPanel) {
+    ClickCounter counter;
+    counter.window = std::make_shared<Window>(f.server, appKitFrame, style);
+    counter.window->setContentDrawing([](cairo_t*, Size) {});
+    return counter;
+}
+
+} // namespace
+
+TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
+    ScreenFixture f; // Safari (80, 140, 900 × 600) in front of Mail (560, 60, 800 × 560)
+    auto& events = f.server.events();
+
+    // A panel over Safari takes the click; its content sees it in window coordinates.
+    auto panel = clickable(f, Rect(200, 900 - 300, 100, 100)); // display (200, 200)
+    panel.window->onMouseDown = [&](const MouseEvent& e) { panel.downs.push_back(e.location); };
+    panel.window->onMouseUp = [&](const MouseEvent&) { ++panel.ups; };
+    panel.window->orderFrontRegardless();
+    events.mouseDown({210, 230}, MouseButton::left);
+    events.mouseUp({210, 230}, MouseButton::left);
+    EXPECT_EQ(panel.downs, (std::vector<Point>{{10, 30}}));
+    EXPECT_EQ(panel.ups, 1);
+    EXPECT_EQ(f.host->state().frontPID, 503); // a non-activating panel leaves Safari in front
+
+    // Ignoring mouse events, it lets the click through to Mail where Mail shows.
+    panel.window->setFrame(Rect(1200, 900 - 150, 100, 100)); // display (1200, 50) over Mail's title bar
+    panel.window->setIgnoresMouseEvents(true);
+    events.mouseDown({1210, 70}, MouseButton::left);
+    events.mouseUp({1210, 70}, MouseButton::left);
+    EXPECT_EQ(panel.downs.size(), 1u);
+    EXPECT_EQ(f.host->state().frontPID, 504);
+    EXPECT_EQ(f.order().front(), 2002); // Mail's window came to the front with its app
+
+    // The desktop brings Finder forward; a Dock tile its app.
+    events.mouseDown({20, 800}, MouseButton::left);
+    EXPECT_EQ(f.host->state().frontPID, 401);
+    const double dockLeft = 720 - (2 * 6 + 5 * 48 + 4 * 6) / 2.0;
+    events.mouseDown({dockLeft + 6 + 48 + 6 + 24, 900 - 4 - 30}, MouseButton::left); // second tile: Safari
+    EXPECT_EQ(f.host->state().frontPID, 503);
+}
+
+TEST(EventSystem, TitledWindowsBecomeKeyCloseAndMoveByTheirTitleBar) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    window->setContentView([] { return platform::ui::Text("Settings"); });
+    window->orderFrontRegardless();
+    const Rect frame = window->displayFrame(); // (300, 372, 400 × 228)
+
+    events.mouseDown({frame.minX() + 200, frame.minY() + 100}, MouseButton::left);
+    events.mouseUp({frame.minX() + 200, frame.minY() + 100}, MouseButton::left);
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(f.host->state().frontPID, ::getpid()); // a click on a real window activates the app
+
+    events.mouseDown({frame.minX() + 200, frame.minY() + 10}, MouseButton::left);
+    events.mouseMoved({frame.minX() + 250, frame.minY() + 40});
+    events.mouseUp({frame.minX() + 250, frame.minY() + 40}, MouseButton::left);
+    EXPECT_EQ(window->displayFrame().origin, (Point{frame.minX() + 50, frame.minY() + 30}));
+
+    bool closed = false;
+    window->onClose = [&] { closed = true; };
+    const Rect moved = window->displayFrame();
+    events.mouseDown({moved.minX() + 14, moved.minY() + 14}, MouseButton::left);
+    events.mouseUp({moved.minX() + 40, moved.minY() + 14}, MouseButton::left); // released off the light
+    EXPECT_FALSE(closed);
+    events.mouseDown({moved.minX() + 14, moved.minY() + 14}, MouseButton::left);
+    events.mouseUp({moved.minX() + 14, moved.minY() + 14}, MouseButton::left);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(EventSystem, StatusItemsSendTheirActionOnTheEventsTheyAskFor) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    auto item = f.server.statusBar().statusItem(StatusItem::variableLength);
+    item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    std::vector<StatusItemEvent> sent;
+    item->button().action = [&](const StatusItemEvent& e) { sent.push_back(e); };
+    item->button().sendActionOn = EventMask::leftMouseUp | EventMask::rightMouseUp;
+    const Rect button = *item->button().frameOnScreen();
+    const Point on = button.center();
+
+    events.mouseDown(on, MouseButton::left, ModifierFlags::option);
+    EXPECT_TRUE(sent.empty()); // not on the press
+    events.mouseUp(on, MouseButton::left, ModifierFlags::option);
+    events.mouseDown(on, MouseButton::right);
+    events.mouseUp(on, MouseButton::right);
+    events.mouseDown(on, MouseButton::left);
+    events.mouseUp({on.x, 400}, MouseButton::left); // released away from the item: no action
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].button, MouseButton::left);
+    EXPECT_EQ(sent[0].modifierFlags, ModifierFlags::option);
+    EXPECT_EQ(sent[1].button, MouseButton::right);
+}
+
+TEST(EventSystem, KeysGoToTapsThenHotKeysThenTheKeyWindow) {
+    HostState state = twoAppDesk();
+    state.accessibilityTrusted = true;
+    ScreenFixture f(state);
+    auto& events = f.server.events();
+
+    // This app's own hot key; another app holds ⌘Space.
+    std::vector<EventHotKeyID> pressed;
+    events.hotKeys().installHotKeyHandler([&](EventHotKeyID id) {
+        pressed.push_back(id);
+        return noErr;
+    });
+    EventHotKeyRef ref;
+    const EventHotKeyID stageKey{0x4352564C, 1};
+    ASSERT_EQ(events.hotKeys().registerEventHotKey(
+                  KeyCode::s, CarbonModifiers::controlKey | CarbonModifiers::optionKey, stageKey, ref),
+              noErr);
+    EXPECT_EQ(f.host->state().hotKeys.back().ownerPID, ::getpid());
+    EventHotKeyRef taken;
+    EXPECT_EQ(
+        events.hotKeys().registerEventHotKey(KeyCode::space, CarbonModifiers::cmdKey, {0x4352564C, 2}, taken),
+        eventHotKeyExistsErr);
+
+    // The settings window is key and the app active.
+    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    window->setContentView([] { return platform::ui::Text("Settings"); });
+    window->makeKeyAndOrderFront();
+    f.server.activate();
+    std::vector<std::uint16_t> typed;
+    const auto monitor = platform::ui::addLocalKeyMonitor([&](const KeyEvent& e) {
+        typed.push_back(e.keyCode);
+        return true;
+    });
+
+    const auto ctrlOptS = KeyEvent::key(KeyCode::s, ModifierFlags::control | ModifierFlags::option);
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::hotKey);
+    EXPECT_EQ(pressed, (std::vector<EventHotKeyID>{stageKey}));
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::space, ModifierFlags::command)),
+              KeyDelivery::otherAppHotKey);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::a)), KeyDelivery::keyWindow);
+    EXPECT_EQ(typed, (std::vector<std::uint16_t>{KeyCode::a}));
+
+    // A keyboard tap swallows keys, flags and system keys; clicks still pass.
+    int seen = 0;
+    const std::uint64_t mask = eventMaskBit(CGEventType::keyDown) | eventMaskBit(CGEventType::keyUp) |
+                               eventMaskBit(CGEventType::flagsChanged) |
+                               eventMaskBit(CGEventType::systemDefined);
+    std::shared_ptr<EventTap> tap;
+    tap =
+        events.taps().tapCreate(CGEventTapLocation::sessionEventTap, CGEventTapPlacement::headInsertEventTap,
+                                CGEventTapOptions::defaultTap, mask,
+                                [&](CGEventType type, const CGEvent& event) -> std::optional<CGEvent> {
+                                    if (type == CGEventType::tapDisabledByTimeout) {
+                                        tap->enable(true); // the system turned it off: on again
+                                        return event;
+                                    }
+                                    ++seen;
+                                    return std::nullopt;
+                                });
+    ASSERT_NE(tap, nullptr);
+    tap->addToRunLoop();
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::swallowed);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::a)), KeyDelivery::swallowed);
+    events.keyUp(KeyEvent::key(KeyCode::a));
+    events.flagsChanged(ModifierFlags::shift);
+    events.systemKey();
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(typed.size(), 1u);
+    bool clicked = false;
+    auto card = std::make_shared<Window>(f.server, Rect(0, 0, 1440, 900), StyleMask::nonactivatingPanel);
+    card->setLevel(1000);
+    card->setContentDrawing([](cairo_t*, Size) {});
+    card->onMouseDown = [&](const MouseEvent&) { clicked = true; };
+    card->orderFrontRegardless();
+    events.mouseDown({700, 450}, MouseButton::left);
+    EXPECT_TRUE(clicked);
+
+    events.taps().disableTap(*tap, CGEventType::tapDisabledByTimeout);
+    EXPECT_TRUE(tap->isEnabled());
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::b)), KeyDelivery::swallowed);
+
+    // Off and out of the run loop, it sees nothing; the key goes on. Unregistered, the hot key is free.
+    tap->enable(false);
+    tap->removeFromRunLoop();
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::b)), KeyDelivery::keyWindow);
+    EXPECT_EQ(events.hotKeys().unregisterEventHotKey(ref), noErr);
+    EXPECT_EQ(events.hotKeys().unregisterEventHotKey(ref), paramErr);
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::keyWindow);
+
+    // Another app in front: keys go to it, not to our key window.
+    f.host->activate(504);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::c)), KeyDelivery::otherApp);
+    platform::ui::removeKeyMonitor(*monitor);
+}
+
+TEST(EventSystem, TapsAndHotKeysTheSystemRefuses) {
+    ScreenFixture f; // not trusted for Accessibility
+    auto& events = f.server.events();
+    const auto create = [&](CGEventTapOptions options) {
+        return events.taps().tapCreate(
+            CGEventTapLocation::sessionEventTap, CGEventTapPlacement::headInsertEventTap, options,
+            eventMaskBit(CGEventType::keyDown), [](CGEventType, const CGEvent& e) { return e; });
+    };
+    EXPECT_EQ(create(CGEventTapOptions::defaultTap), nullptr);
+    EXPECT_NE(create(CGEventTapOptions::listenOnly), nullptr);
+    f.host->change([](HostState& s) { s.accessibilityTrusted = true; });
+    f.host->injectFault(platform::host::HostCall::eventTapCreate, {.message = std::nullopt, .times = 1});
+    EXPECT_EQ(create(CGEventTapOptions::defaultTap), nullptr);
+    EXPECT_NE(create(CGEventTapOptions::defaultTap), nullptr);
+
+    EventHotKeyRef ref;
+    f.host->injectFault(platform::host::HostCall::registerHotKey,
+                        {.number = -9879, .message = std::nullopt, .times = 1});
+    EXPECT_EQ(events.hotKeys().registerEventHotKey(KeyCode::f5, 0, {1, 1}, ref), -9879);
+    EXPECT_EQ(events.hotKeys().registerEventHotKey(KeyCode::f5, 0, {1, 1}, ref), noErr);
+    EXPECT_EQ(events.hotKeys().registerEventHotKey(KeyCode::f5, 0, {1, 2}, ref), eventHotKeyExistsErr);
+}
+
+TEST(EventSystem, ThePointerIsTheMacsAndOutsideMovesWin) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    EXPECT_EQ(events.displayMouseLocation(), (Point{720, 450})); // the middle of the main display
+    events.mouseMoved({100, 50});
+    EXPECT_EQ(events.mouseLocation(), (Point{100, 850}));   // AppKit's space
+    EXPECT_EQ(f.host->state().mouseLocation, std::nullopt); // moves alone are not written
+    events.savePointer();
+    EXPECT_EQ(f.host->state().mouseLocation, (Point{100, 50}));
+
+    f.host->change([](HostState& s) { s.mouseLocation = Point{600, 300}; }); // corvelane-host pointer
+    EXPECT_EQ(events.displayMouseLocation(), (Point{600, 300}));
+    events.mouseMoved({610, 310});
+    EXPECT_EQ(events.displayMouseLocation(), (Point{610, 310}));
+}
+
+TEST(EventSystem, TheWheelScrollsTheWindowUnderThePointer) {
+    ScreenFixture f;
+    auto window = std::make_shared<Window>(f.server, Rect(100, 500, 200, 100), StyleMask::nonactivatingPanel);
+    window->setContentView([] {
+        std::vector<platform::ui::View> rows;
+        for (int i = 0; i < 30; ++i) {
+            rows.push_back(platform::ui::Text("Row " + std::to_string(i)));
+        }
+        return platform::ui::ScrollView(platform::ui::Axis::vertical, platform::ui::VStack(rows));
+    });
+    window->orderFrontRegardless();
+    const auto top = [&] {
+        return platform::ui::TestDriver(*window->contentHost()).find("Row 0")->frame.minY();
+    };
+    const double before = top();
+    f.server.events().scrollWheel({150, 350}, 0, 40); // display (100…300, 300…400)
+    EXPECT_EQ(top(), before - 40);
+    f.server.events().scrollWheel({700, 700}, 0, 40); // elsewhere: not this window
+    EXPECT_EQ(top(), before - 40);
+}

@@ -1,0 +1,73 @@
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/Compositor.hpp"
+#include "Platform/Screen/Popover.hpp"
+#include "Platform/UI/TestDriver.hpp"
+#include "ScreenFixture.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace screentest;
+namespace ui = platform::ui;
+
+namespace {
+
+ui::View card() {
+    return ui::VStack({ui::Text("Standing by").font(ui::Font::system(15, ui::FontWeight::semibold)),
+                       ui::Text("Nothing is shared.")})
+        .padding(ui::Edges::all, 16)
+        .frame(ui::FrameLimits{.minWidth = 300, .maxWidth = 300});
+}
+
+} // namespace
+
+TEST(Popover, OpensBelowItsAnchorOnScreenAndClosesOnAClickElsewhere) {
+    ScreenFixture f;
+    auto item = f.server.statusBar().statusItem(StatusItem::variableLength);
+    item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    const Rect anchor = *item->button().frameOnScreen();
+
+    Popover popover(f.server);
+    popover.behavior = PopoverBehavior::transient;
+    popover.setContentView(card);
+    int closes = 0;
+    popover.onDidClose = [&] { ++closes; };
+    popover.show(anchor, RectEdge::minY);
+
+    ASSERT_TRUE(popover.isShown());
+    const Rect frame = popover.window()->displayFrame();
+    EXPECT_EQ(frame.minY(), StatusBar::thickness); // right under the menu bar
+    EXPECT_EQ(frame.width(), 300);
+    EXPECT_LE(frame.maxX(), 1440 - 8); // the item sits near the right edge: the bubble stays on screen
+    EXPECT_GT(frame.midX(), 1440 - 320);
+    EXPECT_TRUE(popover.window()->isKeyWindow());
+    EXPECT_EQ(popover.window()->level(), WindowLevel::popUpMenu);
+    const auto found = ui::TestDriver(*popover.window()->contentHost()).find("Nothing is shared.");
+    EXPECT_TRUE(found.has_value());
+
+    const std::filesystem::path folder = SCREEN_GALLERY_DIR;
+    std::filesystem::create_directories(folder);
+    Compositor compositor(f.server);
+    ASSERT_TRUE(platform::media::writePNG(compositor.render(f.server.screens().front(), {.scale = 1}),
+                                          folder / "popover-light.png"));
+
+    auto& events = f.server.events();
+    events.mouseDown({frame.midX(), frame.maxY() - 10}, MouseButton::left); // inside
+    events.mouseUp({frame.midX(), frame.maxY() - 10}, MouseButton::left);
+    events.mouseDown(anchor.center(), MouseButton::left); // its own anchor: the item's action decides
+    events.mouseUp(anchor.center(), MouseButton::left);
+    EXPECT_TRUE(popover.isShown());
+    events.mouseDown({300, 500}, MouseButton::left);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(f.host->state().frontPID, 503); // the click went on to Safari's window
+
+    // An application-defined popover stays until it is closed.
+    popover.behavior = PopoverBehavior::applicationDefined;
+    popover.show(anchor, RectEdge::minY);
+    events.mouseDown({300, 500}, MouseButton::left);
+    EXPECT_TRUE(popover.isShown());
+    popover.performClose();
+    popover.performClose();
+    EXPECT_EQ(closes, 2);
+}

@@ -1,0 +1,135 @@
+#include "Platform/Host/Host.hpp"
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Runtime/InstanceLock.hpp"
+#include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
+#include "Platform/Runtime/Process.hpp"
+#include "Platform/Runtime/RunLoop.hpp"
+#include "Platform/Screen/ScreenRemote.hpp"
+#include "ScreenFixture.hpp"
+#include "Support/TempDir.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace screentest;
+using corvelane::testkit::TempDir;
+
+namespace {
+
+// corvelane-host run for real, over a state file and a runtime folder of the test's own.
+class CorvelaneHostTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("CORVELANE_HOST_STATE", file.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("CORVELANE_HOST_STATE");
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    platform::runtime::ProcessResult tool(const std::vector<std::string>& arguments) {
+        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments);
+    }
+    HostState state() { return Host::backedBy(file)->state(); }
+
+    TempDir temp;
+    TempDir runtime;
+    std::filesystem::path file = temp / "host.json";
+};
+
+} // namespace
+
+TEST_F(CorvelaneHostTool, HelpNamesTheStateFileAndCreatesNothing) {
+    const auto help = tool({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.output.find("Usage: corvelane-host <command>"), std::string::npos);
+    EXPECT_NE(help.output.find("screenshot <png file>"), std::string::npos);
+    EXPECT_NE(help.output.find(file.string()), std::string::npos);
+    EXPECT_NE(help.output.find("CORVELANE_HOST_STATE"), std::string::npos);
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"key"}, {"key", "cmd+nope"}}) {
+        EXPECT_EQ(tool(arguments).exitStatus, 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(tool({"trust", "on"}).exitStatus, 0); // a command that needs the state makes it
+    EXPECT_TRUE(state().accessibilityTrusted);
+}
+
+TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
+    // A screenshot is drawn here, without the app's windows, at the display's size.
+    const auto shot = temp / "shot.png";
+    ASSERT_EQ(tool({"screenshot", shot.string()}).exitStatus, 0);
+    const auto picture = platform::media::loadPicture(shot);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 2560);
+    EXPECT_EQ(picture->height(), 1440);
+    EXPECT_EQ(tool({"screenshot", (temp / "missing" / "shot.png").string()}).exitStatus, 1);
+
+    // A click on Slack's window (right of Safari's and Mail's) brings Slack forward; the pointer
+    // stays where it clicked.
+    ASSERT_EQ(tool({"click", "1600", "500"}).exitStatus, 0);
+    EXPECT_EQ(state().frontPID, 505);
+    EXPECT_EQ(state().mouseLocation, (Point{1600, 500}));
+    ASSERT_EQ(tool({"pointer", "10", "20"}).exitStatus, 0);
+    EXPECT_EQ(state().mouseLocation, (Point{10, 20}));
+    EXPECT_EQ(tool({"pointer", "-5", "20"}).exitStatus, 1); // on no display
+    EXPECT_EQ(tool({"pointer", "5"}).exitStatus, 2);
+    const auto key = tool({"key", "cmd+shift+a"});
+    EXPECT_EQ(key.exitStatus, 0); // the front app takes it
+
+    // Displays come and go; the space starts again at the new primary display.
+    const auto added = tool({"screens", "add", "1440", "900"});
+    ASSERT_EQ(added.exitStatus, 0);
+    EXPECT_EQ(added.output, "2\n");
+    EXPECT_EQ(state().display(2)->frame, Rect(2560, 0, 1440, 900));
+    EXPECT_EQ(tool({"screens", "remove", "1"}).exitStatus, 0);
+    EXPECT_EQ(state().displays.size(), 1u);
+    EXPECT_EQ(state().display(2)->frame, Rect(0, 0, 1440, 900));
+    EXPECT_EQ(tool({"screens", "remove", "1"}).exitStatus, 1);
+    EXPECT_EQ(tool({"screens", "add", "0", "900"}).exitStatus, 2);
+    EXPECT_EQ(tool({"trust", "maybe"}).exitStatus, 2);
+}
+
+TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
+    // The live app's side: its window server answering the socket on its run loop.
+    ScreenFixture app;
+    std::vector<Point> clicks;
+    auto panel = app.panel(Rect(100, 900 - 300, 200, 100), 1000); // display (100, 200)
+    panel->setContentDrawing([](cairo_t* cr, Size) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+    });
+    panel->onMouseDown = [&](const MouseEvent& e) { clicks.push_back(e.location); };
+    panel->orderFrontRegardless();
+    const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
+    auto lock = platform::runtime::InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    platform::runtime::RunLoop loop;
+    platform::runtime::IpcServer socket(loop, *lock,
+                                        platform::runtime::IpcServer::Responder([&](const auto& message) {
+                                            return answerScreenRequest(app.server, message);
+                                        }));
+    std::thread serving([&] { loop.run(); });
+
+    const auto shot = temp / "live.png";
+    const auto screenshot = tool({"screenshot", shot.string()});
+    const auto click = tool({"click", "150", "250"});
+    const auto key = tool({"key", "escape"});
+    const auto unwritable = tool({"screenshot", (temp / "missing" / "x.png").string()});
+    loop.stop();
+    serving.join();
+
+    EXPECT_EQ(screenshot.exitStatus, 0);
+    const auto picture = platform::media::loadPicture(shot);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 2880); // the app's display at its backing scale
+    EXPECT_EQ(platform::media::redOf(picture->pixel(150 * 2, 250 * 2)), 255u); // with the app's panel
+    EXPECT_EQ(click.exitStatus, 0);
+    EXPECT_EQ(clicks, (std::vector<Point>{{50, 50}}));
+    EXPECT_EQ(key.exitStatus, 0);
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_FALSE(std::filesystem::exists(file)); // none of it touched the state file
+}

@@ -1,5 +1,7 @@
 #include "Foundation/AtomicFile.hpp"
 
+#include "Foundation/UniqueFd.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -9,28 +11,6 @@
 namespace base {
 
 namespace {
-
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    bool close() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -47,7 +27,7 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool writeTemporary(std::string& temp, std::string_view bytes, Durability durability, int& fdOut) {
-    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return false;
     }
@@ -81,7 +61,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             return true;
         }
         // The rename is only durable once the folder's entry is on disk.
-        Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return dir.valid() && ::fsync(dir.get()) == 0;
     } catch (...) {
         return false;
@@ -104,7 +84,7 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
     try {
         // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd.valid()) {
             return std::nullopt;
         }

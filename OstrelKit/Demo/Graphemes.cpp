@@ -1,21 +1,14 @@
 #include "OstrelKit/Demo/Graphemes.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <memory>
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
 namespace ostrel {
 
-namespace {
-
-struct TextClose {
-    void operator()(UText* text) const { utext_close(text); }
-};
-struct BreakClose {
-    void operator()(UBreakIterator* breaks) const { ubrk_close(breaks); }
-};
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> graphemes(std::string_view utf8) {
     if (utf8.empty()) {
@@ -23,9 +16,9 @@ std::vector<std::string> graphemes(std::string_view utf8) {
     }
     UErrorCode status = U_ZERO_ERROR;
     // Over UTF-8 the break positions are byte offsets into the text.
-    std::unique_ptr<UText, TextClose> text(
+    base::CHandle<UText, utext_close> text(
         utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status));
-    std::unique_ptr<UBreakIterator, BreakClose> breaks(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    base::CHandle<UBreakIterator, ubrk_close> breaks(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
     if (U_SUCCESS(status)) {
         ubrk_setUText(breaks.get(), text.get(), &status);
     }

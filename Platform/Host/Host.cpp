@@ -3,6 +3,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Foundation/Iso8601.hpp"
 #include "Foundation/JsonCodec.hpp"
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <algorithm>
@@ -50,8 +51,7 @@ std::optional<HostState> readStateFile(const std::filesystem::path& file) {
 // Renames a damaged state file to <name>.damaged-<time> (with a counter when that is taken), so
 // that writing a fresh state never destroys what a person may still want to look at.
 bool moveAside(const std::filesystem::path& file) {
-    const std::string stem =
-        file.string() + ".damaged-" + base::iso8601(std::chrono::system_clock::now());
+    const std::string stem = file.string() + ".damaged-" + base::iso8601(std::chrono::system_clock::now());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
@@ -76,22 +76,15 @@ public:
         if (file->has_parent_path()) {
             std::filesystem::create_directories(file->parent_path(), ignored);
         }
-        descriptor_ = ::open((file->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (descriptor_ >= 0) {
-            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        descriptor_.reset(::open((file->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (descriptor_.valid()) {
+            while (::flock(descriptor_.get(), LOCK_EX) != 0 && errno == EINTR) {
             }
-        }
-    }
-    StateLock(const StateLock&) = delete;
-    StateLock& operator=(const StateLock&) = delete;
-    ~StateLock() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
         }
     }
 
 private:
-    int descriptor_ = -1;
+    base::UniqueFd descriptor_; // closing it releases the lock
 };
 
 std::shared_ptr<Host>& sharedSlot() {

@@ -470,21 +470,23 @@ HostState decodeState(const Json& j) {
     // Files written before the menu bar, hot keys and pointer were kept lack these three.
     if (j.contains("statusItems")) {
         state.statusItems = decodeList<StatusItemRecord>(j, "statusItems", [](const Json& o) {
-            return StatusItemRecord{
-                codec::optional<std::int32_t>(o, "ownerPID"), codec::required<std::string>(o, "ownerName"),
-                codec::optional<std::string>(o, "symbol"),    codec::required<std::string>(o, "title"),
-                codec::required<std::int64_t>(o, "id"),       codec::required<bool>(o, "realProcess")};
+            return StatusItemRecord{.ownerPID = codec::optional<std::int32_t>(o, "ownerPID"),
+                                    .ownerName = codec::required<std::string>(o, "ownerName"),
+                                    .symbol = codec::optional<std::string>(o, "symbol"),
+                                    .title = codec::required<std::string>(o, "title"),
+                                    .id = codec::required<std::int64_t>(o, "id"),
+                                    .realProcess = codec::required<bool>(o, "realProcess")};
         });
     }
     if (j.contains("hotKeys")) {
         state.hotKeys = decodeList<HotKeyRecord>(j, "hotKeys", [](const Json& o) {
-            return HotKeyRecord{codec::required<std::uint32_t>(o, "keyCode"),
-                                codec::required<std::uint32_t>(o, "modifiers"),
-                                codec::optional<std::int32_t>(o, "ownerPID"),
-                                codec::required<std::string>(o, "ownerName"),
-                                codec::required<std::uint32_t>(o, "signature"),
-                                codec::required<std::uint32_t>(o, "id"),
-                                codec::required<bool>(o, "realProcess")};
+            return HotKeyRecord{.keyCode = codec::required<std::uint32_t>(o, "keyCode"),
+                                .modifiers = codec::required<std::uint32_t>(o, "modifiers"),
+                                .ownerPID = codec::optional<std::int32_t>(o, "ownerPID"),
+                                .ownerName = codec::required<std::string>(o, "ownerName"),
+                                .signature = codec::required<std::uint32_t>(o, "signature"),
+                                .id = codec::required<std::uint32_t>(o, "id"),
+                                .realProcess = codec::required<bool>(o, "realProcess")};
         });
     }
     if (const auto found = j.find("mouseLocation"); found != j.end() && !found->is_null()) {

@@ -1,5 +1,6 @@
 #include "Platform/Media/LibavImageDecoder.hpp"
 
+#include "Foundation/CHandle.hpp"
 #include "Platform/Media/ExifOrientation.hpp"
 #include "Platform/Media/LibavSupport.hpp"
 
@@ -20,19 +21,6 @@ namespace platform::media {
 
 namespace {
 
-struct CodecContextRelease {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketRelease {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameRelease {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ScalerRelease {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 AVCodecID codecFor(PictureType type) {
     switch (type) {
     case PictureType::png:
@@ -52,16 +40,16 @@ AVCodecID codecFor(PictureType type) {
 }
 
 // The decoder takes the whole file as one packet; a single image needs no demuxer.
-std::unique_ptr<AVFrame, FrameRelease> decodeFrame(std::span<const std::uint8_t> bytes, PictureType type,
-                                                   const PictureLimits& limits) {
+base::CHandle<AVFrame, av_frame_free> decodeFrame(std::span<const std::uint8_t> bytes, PictureType type,
+                                                  const PictureLimits& limits) {
     const AVCodec* codec = avcodec_find_decoder(codecFor(type));
     if (codec == nullptr || bytes.empty() ||
         bytes.size() > std::size_t(INT_MAX) - AV_INPUT_BUFFER_PADDING_SIZE) {
         return nullptr;
     }
-    std::unique_ptr<AVCodecContext, CodecContextRelease> context(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVPacket, PacketRelease> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameRelease> frame(av_frame_alloc());
+    base::CHandle<AVCodecContext, avcodec_free_context> context(avcodec_alloc_context3(codec));
+    base::CHandle<AVPacket, av_packet_free> packet(av_packet_alloc());
+    base::CHandle<AVFrame, av_frame_free> frame(av_frame_alloc());
     if (!context || !packet || !frame) {
         return nullptr;
     }
@@ -127,7 +115,7 @@ std::optional<Picture> decodeWithLibav(std::span<const std::uint8_t> bytes, Pict
         std::int64_t(width) * height > limits.maxPixels) {
         return std::nullopt;
     }
-    std::unique_ptr<SwsContext, ScalerRelease> scaler(
+    base::CHandle<SwsContext, sws_freeContext> scaler(
         sws_getContext(width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32,
                        SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!scaler) {

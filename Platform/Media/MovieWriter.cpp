@@ -1,5 +1,6 @@
 #include "Platform/Media/MovieWriter.hpp"
 
+#include "Foundation/CHandle.hpp"
 #include "Platform/Media/LibavSupport.hpp"
 
 #include <cmath>
@@ -18,24 +19,10 @@ namespace {
 
 constexpr int maxSide = 8192;
 
-struct FormatRelease {
-    void operator()(AVFormatContext* f) const {
-        avio_closep(&f->pb);
-        avformat_free_context(f);
-    }
-};
-struct CodecContextRelease {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameRelease {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketRelease {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScalerRelease {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
+void closeFormat(AVFormatContext* format) {
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
 
 void check(int status, const char* what) {
     if (status < 0) {
@@ -61,11 +48,11 @@ struct MovieWriter::State {
 
     std::filesystem::path file;
     MovieSettings settings;
-    std::unique_ptr<AVFormatContext, FormatRelease> format;
-    std::unique_ptr<AVCodecContext, CodecContextRelease> encoder;
-    std::unique_ptr<AVFrame, FrameRelease> frame;
-    std::unique_ptr<AVPacket, PacketRelease> packet;
-    std::unique_ptr<SwsContext, ScalerRelease> scaler;
+    base::CHandle<AVFormatContext, closeFormat> format;
+    base::CHandle<AVCodecContext, avcodec_free_context> encoder;
+    base::CHandle<AVFrame, av_frame_free> frame;
+    base::CHandle<AVPacket, av_packet_free> packet;
+    base::CHandle<SwsContext, sws_freeContext> scaler;
     AVStream* stream = nullptr;
     Phase phase = Phase::writing;
     std::int64_t lastPts = -1;

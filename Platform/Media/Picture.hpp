@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/CHandle.hpp"
+
 #include <cairo.h>
 #include <cstdint>
 #include <functional>
@@ -10,10 +12,7 @@
 
 namespace platform::media {
 
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+using SurfacePtr = base::CHandle<cairo_surface_t, cairo_surface_destroy>;
 
 // A bitmap in Cairo's ARGB32 layout: one native-endian 32-bit word per pixel, alpha in the top
 // byte, colour premultiplied by alpha, rows packed without padding. Cairo draws it without a copy.

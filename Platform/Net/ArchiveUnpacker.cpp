@@ -1,5 +1,7 @@
 #include "Platform/Net/ArchiveUnpacker.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
@@ -10,13 +12,6 @@ namespace platform::net {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ReaderFree {
-    void operator()(archive* a) const { archive_read_free(a); }
-};
-struct WriterFree {
-    void operator()(archive* a) const { archive_write_free(a); }
-};
 
 bool climbsOrAbsolute(const fs::path& path) {
     if (path.empty() || path.is_absolute()) {
@@ -55,8 +50,8 @@ void makeFoldersPrivate(const fs::path& root) {
 } // namespace
 
 void unpackZip(const Bytes& bytes, const fs::path& destination) {
-    std::unique_ptr<archive, ReaderFree> reader(archive_read_new());
-    std::unique_ptr<archive, WriterFree> writer(archive_write_disk_new());
+    base::CHandle<archive, archive_read_free> reader(archive_read_new());
+    base::CHandle<archive, archive_write_free> writer(archive_write_disk_new());
     if (!reader || !writer) {
         throw UnpackError("out of memory");
     }

@@ -1,5 +1,7 @@
 #include "Platform/Net/Crypto.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <fstream>
 #include <memory>
 #include <openssl/evp.h>
@@ -9,13 +11,7 @@ namespace platform::net {
 
 namespace {
 
-struct MdContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-using MdContext = std::unique_ptr<EVP_MD_CTX, MdContextFree>;
+using MdContext = base::CHandle<EVP_MD_CTX, EVP_MD_CTX_free>;
 
 MdContext newDigest() {
     MdContext context(EVP_MD_CTX_new());
@@ -83,7 +79,7 @@ bool ed25519Verify(const Bytes& message, const Bytes& signature, const Bytes& pu
     if (publicKey.size() != 32 || signature.size() != 64) {
         return false;
     }
-    std::unique_ptr<EVP_PKEY, KeyFree> key(
+    base::CHandle<EVP_PKEY, EVP_PKEY_free> key(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size()));
     if (!key) {
         return false;

@@ -1,5 +1,7 @@
 #include "Platform/Net/HttpClient.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,13 +12,6 @@
 namespace platform::net {
 
 namespace {
-
-struct EasyFree {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct ListFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 struct Transfer {
     CURL* curl = nullptr;
@@ -97,13 +92,13 @@ HttpResult httpGet(const HttpRequest& request, const BodySink& sink) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    std::unique_ptr<CURL, EasyFree> curl(curl_easy_init());
+    base::CHandle<CURL, curl_easy_cleanup> curl(curl_easy_init());
     if (!curl) {
         return {HttpResult::Kind::failed, 0, "The network client could not start."};
     }
     Transfer transfer{curl.get(), &sink};
     transfer.maxBody = request.maxBodyBytes;
-    std::unique_ptr<curl_slist, ListFree> headers;
+    base::CHandle<curl_slist, curl_slist_free_all> headers;
     for (const auto& [name, value] : request.headers) {
         const std::string line = name + ": " + value;
         curl_slist* grown = curl_slist_append(headers.get(), line.c_str());

@@ -1,5 +1,7 @@
 #include "Platform/Net/Url.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <curl/curl.h>
 #include <memory>
 
@@ -7,19 +9,12 @@ namespace platform::net {
 
 namespace {
 
-struct UrlFree {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct TextFree {
-    void operator()(char* text) const { curl_free(text); }
-};
-
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
     char* raw = nullptr;
     if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) {
         return std::nullopt;
     }
-    std::unique_ptr<char, TextFree> owned(raw);
+    base::CHandle<char, curl_free> owned(raw);
     return std::string(raw);
 }
 
@@ -32,7 +27,7 @@ std::optional<Url> Url::parse(std::string_view text) {
             return std::nullopt;
         }
     }
-    std::unique_ptr<CURLU, UrlFree> url(curl_url());
+    base::CHandle<CURLU, curl_url_cleanup> url(curl_url());
     if (!url || text.empty()) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "Platform/Runtime/InfoPlist.hpp"
 
+#include "Foundation/CHandle.hpp"
+
 #include <fstream>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -10,10 +12,6 @@
 namespace platform::runtime {
 
 namespace {
-
-struct DocumentFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
 
 bool named(const xmlNode* node, const char* name) {
     return node->type == XML_ELEMENT_NODE &&
@@ -51,7 +49,7 @@ InfoPlist InfoPlist::parse(std::string_view xml) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     // No network, no entity substitution, no external DTD: the file is data, nothing more.
-    std::unique_ptr<xmlDoc, DocumentFree> doc(
+    base::CHandle<xmlDoc, xmlFreeDoc> doc(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "Info.plist", nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc || (doc->intSubset != nullptr && doc->intSubset->entities != nullptr)) {

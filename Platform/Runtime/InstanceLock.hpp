@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/UniqueFd.hpp"
+
 #include <filesystem>
 #include <optional>
 
@@ -15,19 +17,14 @@ public:
     // std::system_error when the file cannot be opened.
     static std::optional<InstanceLock> acquire(const std::filesystem::path& folder);
 
-    InstanceLock(InstanceLock&& other) noexcept;
-    InstanceLock& operator=(InstanceLock&& other) noexcept;
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-    ~InstanceLock();
-
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    InstanceLock(std::filesystem::path folder, int fd) : folder_(std::move(folder)), fd_(fd) {}
+    InstanceLock(std::filesystem::path folder, base::UniqueFd fd)
+        : folder_(std::move(folder)), fd_(std::move(fd)) {}
 
     std::filesystem::path folder_;
-    int fd_ = -1;
+    base::UniqueFd fd_; // closing it releases the lock
 };
 
 } // namespace platform::runtime

@@ -1,5 +1,6 @@
 #include "Platform/Runtime/IpcClient.hpp"
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UnixAddress.hpp"
@@ -18,40 +19,43 @@ namespace platform::runtime {
 
 namespace {
 
-// Connects to the instance's socket and sends the message's line; on success `fd` holds the
-// connection, which the caller closes.
-IpcDelivery connectAndSend(const std::filesystem::path& folder, const IpcMessage& message, int& fd) {
+struct Sent {
+    IpcDelivery delivery = IpcDelivery::failed;
+    base::UniqueFd connection; // open only when the line was sent
+};
+
+// Connects to the instance's socket and sends the message's line.
+Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& message) {
     const auto line = formatIpcLine(message);
     if (!line) {
-        return IpcDelivery::refused;
+        return {IpcDelivery::refused, {}};
     }
     struct stat status {};
     if (lstat(folder.c_str(), &status) != 0) {
-        return errno == ENOENT ? IpcDelivery::notRunning : IpcDelivery::failed;
+        return {errno == ENOENT ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
     }
     try {
         checkPrivateFolder(folder);
     } catch (const PrivateFolderError&) {
-        return IpcDelivery::failed;
+        return {IpcDelivery::failed, {}};
     }
 
     const auto address = unixAddress(IpcServer::socketPath(folder));
     if (!address) {
-        return IpcDelivery::failed;
+        return {IpcDelivery::failed, {}};
     }
 
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return IpcDelivery::failed;
+    base::UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = connection.get();
+    if (!connection.valid()) {
+        return {IpcDelivery::failed, {}};
     }
     // A hung instance must not hang the caller.
     const timeval limit{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
-        close(fd);
-        fd = -1;
-        return error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed;
+        return {error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
     }
     std::size_t sent = 0;
     while (sent < line->size()) {
@@ -60,30 +64,24 @@ IpcDelivery connectAndSend(const std::filesystem::path& folder, const IpcMessage
             continue;
         }
         if (n <= 0) {
-            close(fd);
-            fd = -1;
-            return IpcDelivery::failed;
+            return {IpcDelivery::failed, {}};
         }
         sent += static_cast<std::size_t>(n);
     }
-    return IpcDelivery::sent;
+    return {IpcDelivery::sent, std::move(connection)};
 }
 
 } // namespace
 
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
-    int fd = -1;
-    const auto delivery = connectAndSend(folder, message, fd);
-    if (fd >= 0) {
-        close(fd);
-    }
-    return delivery;
+    return connectAndSend(folder, message).delivery;
 }
 
 IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
-    int fd = -1;
-    IpcReply reply{connectAndSend(folder, message, fd), std::nullopt};
-    if (fd < 0) {
+    const Sent sent = connectAndSend(folder, message);
+    IpcReply reply{sent.delivery, std::nullopt};
+    const int fd = sent.connection.get();
+    if (!sent.connection.valid()) {
         return reply;
     }
     shutdown(fd, SHUT_WR); // the request is whole
@@ -111,7 +109,6 @@ IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& 
             break;
         }
     }
-    close(fd);
     return reply;
 }
 

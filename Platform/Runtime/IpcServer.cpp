@@ -17,13 +17,6 @@ namespace platform::runtime {
 
 namespace {
 
-void closeIfOpen(int& fd) {
-    if (fd >= 0) {
-        close(fd);
-        fd = -1;
-    }
-}
-
 bool isSameUser(int fd) {
     ucred credentials{};
     socklen_t length = sizeof credentials;
@@ -49,25 +42,23 @@ IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Responder resp
     if (!address) {
         throw std::system_error(ENAMETOOLONG, std::generic_category(), path_.string());
     }
+    listener_.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listener_.valid()) {
+        throw std::system_error(errno, std::generic_category(), "socket");
+    }
+    spare_.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!spare_.valid()) {
+        throw std::system_error(errno, std::generic_category(), "/dev/null");
+    }
+    unlink(path_.c_str());
     try {
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (listener_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "socket");
-        }
-        spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (spare_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "/dev/null");
-        }
-        unlink(path_.c_str());
-        if (bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-            chmod(path_.c_str(), 0600) != 0 || listen(listener_, 8) != 0) {
+        if (bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+            chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), 8) != 0) {
             throw std::system_error(errno, std::generic_category(), path_.string());
         }
-        listenSource_ = loop_.addReadSource(listener_, [this] { acceptAll(); });
+        listenSource_ = loop_.addReadSource(listener_.get(), [this] { acceptAll(); });
     } catch (...) {
-        closeIfOpen(listener_);
-        closeIfOpen(spare_);
-        unlink(path_.c_str());
+        unlink(path_.c_str()); // the descriptors close with their owners
         throw;
     }
 }
@@ -77,15 +68,14 @@ IpcServer::~IpcServer() {
         drop(connections_.begin()->first);
     }
     loop_.removeSource(listenSource_);
-    close(listener_);
-    close(spare_);
+    listener_.reset();
     unlink(path_.c_str());
 }
 
 void IpcServer::acceptAll() {
     for (;;) {
-        const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        base::UniqueFd fd(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd.valid()) {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
             }
@@ -94,38 +84,40 @@ void IpcServer::acceptAll() {
             }
             return; // nothing waits (or no descriptor can be had at all)
         }
-        if (!isSameUser(fd)) {
-            close(fd);
+        if (!isSameUser(fd.get())) {
             continue;
         }
         if (connections_.size() >= maxConnections) {
             drop(arrival_.front());
         }
+        const int number = fd.get();
+        Connection connection;
+        connection.fd = std::move(fd);
+        const auto slot = connections_.emplace(number, std::move(connection)).first;
         try {
-            Connection connection;
-            connection.source = loop_.addReadSource(fd, [this, fd] { readFrom(fd); });
-            connections_.emplace(fd, std::move(connection));
+            slot->second.source = loop_.addReadSource(number, [this, number] { readFrom(number); });
         } catch (const std::exception&) {
-            close(fd); // this one connection cannot be served; the others go on
+            connections_.erase(slot); // this one connection cannot be served; the others go on
             continue;
         }
-        arrival_.push_back(fd);
+        arrival_.push_back(number);
     }
 }
 
 bool IpcServer::refuseOne() {
     // Out of descriptors, a waiting connection would wake the loop again and again: the
     // descriptor kept in reserve lets it be accepted and closed at once.
-    if (spare_ < 0) {
+    if (!spare_.valid()) {
         return false;
     }
-    closeIfOpen(spare_);
-    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) {
-        close(fd);
+    spare_.reset();
+    bool refused = false;
+    {
+        const base::UniqueFd waiting(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        refused = waiting.valid();
     }
-    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return fd >= 0;
+    spare_.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return refused;
 }
 
 void IpcServer::readFrom(int fd) {
@@ -177,9 +169,8 @@ void IpcServer::drop(int fd) {
         return;
     }
     loop_.removeSource(found->second.source);
-    connections_.erase(found);
+    connections_.erase(found); // closes it, now that the loop no longer watches it
     arrival_.erase(std::remove(arrival_.begin(), arrival_.end(), fd), arrival_.end());
-    close(fd);
 }
 
 } // namespace platform::runtime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
 #include "Platform/Runtime/ReadSources.hpp"
@@ -41,6 +42,7 @@ public:
 
 private:
     struct Connection {
+        base::UniqueFd fd;
         ReadSources::SourceId source = 0;
         IpcLineReader reader;
         std::size_t received = 0;
@@ -56,12 +58,12 @@ private:
     ReadSources& loop_;
     Responder responder_;
     std::filesystem::path path_;
-    int listener_ = -1;
+    base::UniqueFd listener_;
     // Kept in reserve for when descriptors run out (see refuseOne).
-    int spare_ = -1;
+    base::UniqueFd spare_;
     ReadSources::SourceId listenSource_ = 0;
-    std::map<int, Connection> connections_;
-    std::deque<int> arrival_; // oldest first
+    std::map<int, Connection> connections_; // by descriptor
+    std::deque<int> arrival_;               // oldest first
 };
 
 } // namespace platform::runtime

@@ -1,5 +1,7 @@
 #include "Platform/Runtime/Process.hpp"
 
+#include "Foundation/UniqueFd.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,25 +22,6 @@ namespace platform::runtime {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Owns a descriptor for the length of a call.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { reset(); }
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
 
 // One start of an executable, prepared in full before anything is started, so that starting it
 // allocates nothing (a forked child of a threaded process may not).
@@ -103,13 +86,11 @@ private:
 };
 
 // Moves a descriptor above the standard three so the child's set-up cannot clobber it.
-int aboveStandard(int fd) {
-    if (fd > 2) {
+base::UniqueFd aboveStandard(base::UniqueFd fd) {
+    if (fd.get() > 2) {
         return fd;
     }
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    ::close(fd);
-    return moved;
+    return base::UniqueFd(fcntl(fd.get(), F_DUPFD_CLOEXEC, 3));
 }
 
 Clock::time_point deadlineAfter(double seconds) {
@@ -220,8 +201,8 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
         result.error = errno;
         return result;
     }
-    Descriptor reader(aboveStandard(fds[0]));
-    Descriptor writer(aboveStandard(fds[1]));
+    base::UniqueFd reader = aboveStandard(base::UniqueFd(fds[0]));
+    base::UniqueFd writer = aboveStandard(base::UniqueFd(fds[1]));
     if (reader.get() < 0 || writer.get() < 0) {
         result.error = EMFILE;
         return result;
@@ -297,8 +278,8 @@ DetachedStart startDetached(const std::string& executable, const std::vector<std
         start.error = errno;
         return start;
     }
-    Descriptor reader(fds[0]);
-    Descriptor writer(fds[1]);
+    base::UniqueFd reader(fds[0]);
+    base::UniqueFd writer(fds[1]);
     const pid_t intermediate = ::fork();
     if (intermediate == 0) {
         DetachedStart report;

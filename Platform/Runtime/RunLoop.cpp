@@ -41,31 +41,24 @@ bool isRoutable(int signal) {
 } // namespace
 
 RunLoop::RunLoop() : origin_(std::chrono::steady_clock::now()) {
-    epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    if (epoll_ < 0) {
+    epoll_.reset(epoll_create1(EPOLL_CLOEXEC));
+    if (!epoll_.valid()) {
         fail("epoll_create1");
     }
-    wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake_ < 0) {
-        const int saved = errno;
-        ::close(epoll_);
-        errno = saved;
+    wake_.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake_.valid()) {
         fail("eventfd");
     }
-    watch(wake_, wakeSource);
+    watch(wake_.get(), wakeSource);
 }
 
 RunLoop::~RunLoop() {
     for (const auto& [signal, action] : previousActions_) {
         sigaction(signal, &action, nullptr);
     }
-    if (signalWrite_ >= 0) {
-        signalPipe.store(-1);
-        ::close(signalWrite_);
-        ::close(signalRead_);
+    if (signalWrite_.valid()) {
+        signalPipe.store(-1); // before the pipe closes with its owner
     }
-    ::close(wake_);
-    ::close(epoll_);
 }
 
 RunLoop::Instant RunLoop::now() const {
@@ -76,7 +69,7 @@ void RunLoop::watch(int fd, SourceId id) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.u64 = id;
-    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+    if (epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) != 0) {
         fail("epoll_ctl");
     }
 }
@@ -103,7 +96,7 @@ void RunLoop::post(Task task) {
         posted_.push_back(std::move(task));
     }
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
 }
 
 RunLoop::SourceId RunLoop::addReadSource(int fd, Task onReadable) {
@@ -118,7 +111,7 @@ void RunLoop::removeSource(SourceId id) {
     if (found == sources_.end()) {
         return;
     }
-    epoll_ctl(epoll_, EPOLL_CTL_DEL, found->second.fd, nullptr);
+    epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, found->second.fd, nullptr);
     // Events already collected for it in this turn are skipped by the lookup in turn().
     sources_.erase(found);
 }
@@ -127,20 +120,20 @@ void RunLoop::onSignal(int signal, SignalHandler handler) {
     if (!isRoutable(signal)) {
         throw std::invalid_argument("only SIGTERM, SIGINT and SIGHUP are routed through the run loop");
     }
-    if (signalWrite_ < 0) {
+    if (!signalWrite_.valid()) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
             fail("pipe2");
         }
+        base::UniqueFd reader(fds[0]);
+        base::UniqueFd writer(fds[1]);
         int expected = -1;
-        if (!signalPipe.compare_exchange_strong(expected, fds[1])) {
-            ::close(fds[0]);
-            ::close(fds[1]);
+        if (!signalPipe.compare_exchange_strong(expected, writer.get())) {
             throw std::logic_error("another run loop already routes signals");
         }
-        signalRead_ = fds[0];
-        signalWrite_ = fds[1];
-        watch(signalRead_, signalSource);
+        signalRead_ = std::move(reader);
+        signalWrite_ = std::move(writer);
+        watch(signalRead_.get(), signalSource);
     }
     signalHandlers_[signal] = std::move(handler);
     if (previousActions_.count(signal) == 0) {
@@ -166,7 +159,7 @@ void RunLoop::run() {
 void RunLoop::stop() {
     stopRequested_.store(true);
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
 }
 
 void RunLoop::runOnce(double maxWait) {
@@ -194,7 +187,7 @@ void RunLoop::turn(std::optional<Instant> maxWait) {
     }
 
     std::array<epoll_event, 32> events;
-    const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeoutMs);
+    const int count = epoll_wait(epoll_.get(), events.data(), static_cast<int>(events.size()), timeoutMs);
     if (count < 0 && errno != EINTR) {
         fail("epoll_wait");
     }
@@ -202,7 +195,7 @@ void RunLoop::turn(std::optional<Instant> maxWait) {
         const SourceId id = events[static_cast<std::size_t>(i)].data.u64;
         if (id == wakeSource) {
             std::uint64_t value = 0;
-            [[maybe_unused]] const ssize_t got = ::read(wake_, &value, sizeof value);
+            [[maybe_unused]] const ssize_t got = ::read(wake_.get(), &value, sizeof value);
         } else if (id == signalSource) {
             dispatchSignals();
         } else if (auto found = sources_.find(id); found != sources_.end()) {
@@ -231,7 +224,7 @@ void RunLoop::runPosted() {
 void RunLoop::dispatchSignals() {
     std::array<unsigned char, 64> received;
     for (;;) {
-        const ssize_t n = ::read(signalRead_, received.data(), received.size());
+        const ssize_t n = ::read(signalRead_.get(), received.data(), received.size());
         if (n <= 0) {
             return;
         }

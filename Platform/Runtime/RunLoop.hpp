@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/ReadSources.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/Runtime/TimerQueue.hpp"
@@ -62,10 +63,10 @@ private:
     void watch(int fd, SourceId id);
 
     const std::chrono::steady_clock::time_point origin_;
-    int epoll_ = -1;
-    int wake_ = -1; // eventfd: posted tasks and stop()
-    int signalRead_ = -1;
-    int signalWrite_ = -1;
+    base::UniqueFd epoll_;
+    base::UniqueFd wake_; // eventfd: posted tasks and stop()
+    base::UniqueFd signalRead_;
+    base::UniqueFd signalWrite_;
     TimerQueue timers_;
     struct Source {
         int fd;

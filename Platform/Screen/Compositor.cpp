@@ -1,5 +1,6 @@
 #include "Platform/Screen/Compositor.hpp"
 
+#include "Foundation/CHandle.hpp"
 #include "Platform/Host/WindowServer.hpp"
 #include "Platform/Screen/Appearance.hpp"
 #include "Platform/Screen/Dock.hpp"
@@ -16,10 +17,7 @@ namespace platform::screen {
 
 namespace {
 
-struct RegionRelease {
-    void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
-};
-using RegionPtr = std::unique_ptr<cairo_region_t, RegionRelease>;
+using RegionPtr = base::CHandle<cairo_region_t, cairo_region_destroy>;
 
 // One thing drawn on the display, in the display's own points.
 struct Layer {

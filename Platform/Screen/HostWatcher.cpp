@@ -4,38 +4,26 @@
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::screen {
 
 HostWatcher::HostWatcher(runtime::RunLoop& loop, const std::filesystem::path& file,
                          std::function<void()> changed)
     : loop_(loop), name_(file.filename().string()), changed_(std::move(changed)) {
-    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) {
-        return;
-    }
+    base::UniqueFd fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     // The host replaces the file by renaming a finished copy over it.
-    if (::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (!fd.valid() || ::inotify_add_watch(fd.get(), folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
         return;
     }
-    try {
-        source_ = loop_.addReadSource(fd_, [this] { readEvents(); });
-    } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
-        throw;
-    }
+    source_ = loop_.addReadSource(fd.get(), [this] { readEvents(); });
+    fd_ = std::move(fd);
 }
 
 HostWatcher::~HostWatcher() {
     if (source_ != 0) {
         loop_.removeSource(source_);
-    }
-    if (fd_ >= 0) {
-        ::close(fd_);
     }
 }
 
@@ -43,7 +31,7 @@ void HostWatcher::readEvents() {
     alignas(inotify_event) std::array<char, 4096> buffer;
     bool relevant = false;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
         if (n <= 0) {
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
 
 #include <filesystem>
@@ -25,7 +26,7 @@ private:
     runtime::RunLoop& loop_;
     std::string name_;
     std::function<void()> changed_;
-    int fd_ = -1;
+    base::UniqueFd fd_;
     runtime::RunLoop::SourceId source_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "Foundation/AtomicFile.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,18 +46,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeTemporary(std::string& temp, std::string_view bytes, int& fdOut) {
+bool writeTemporary(std::string& temp, std::string_view bytes, Durability durability, int& fdOut) {
     Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return false;
     }
     fdOut = fd.get();
-    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+    return writeAll(fd.get(), bytes) && (durability != Durability::onDisk || ::fsync(fd.get()) == 0) &&
+           fd.close();
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability) noexcept {
     try {
         if (path.filename().empty()) {
             return false;
@@ -64,7 +67,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
         std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
         int fd = -1;
-        if (!writeTemporary(temp, bytes, fd)) {
+        if (!writeTemporary(temp, bytes, durability, fd)) {
             if (fd >= 0) {
                 ::unlink(temp.c_str());
             }
@@ -74,6 +77,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             ::unlink(temp.c_str());
             return false;
         }
+        if (durability != Durability::onDisk) {
+            return true;
+        }
         // The rename is only durable once the folder's entry is on disk.
         Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return dir.valid() && ::fsync(dir.get()) == 0;
@@ -82,17 +88,33 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept {
+bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability) noexcept {
     try {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (path.has_parent_path()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        }
+        return text && writeFileAtomically(path, *text, durability);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+    try {
+        // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd.valid()) {
             return std::nullopt;
         }
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
             return std::nullopt;
         }
         std::string out;
+        out.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -104,6 +126,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) noex
             }
             if (got == 0) {
                 return out;
+            }
+            if (static_cast<std::size_t>(got) > maxBytes - out.size()) {
+                return std::nullopt; // grew while being read
             }
             out.append(buffer, static_cast<std::size_t>(got));
         }

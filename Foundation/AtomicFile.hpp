@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,13 +8,41 @@
 
 namespace base {
 
-// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or
-// the new one: a temporary file in the same folder is written and flushed to disk, renamed
-// over the target, and the folder is flushed. On failure the previous file stays as it was
-// and no temporary is left behind. The folder must exist already; it is never created.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) noexcept;
+// How far a replacing write has gone when it returns.
+enum class Durability {
+    // On disk: survives a power loss from the moment the call returns. Waits for two flushes
+    // (the file's data, then the folder's entry): roughly 0.2–2 ms each on a disk, depending
+    // on what else is writing, next to nothing on a RAM folder.
+    onDisk,
+    // Replaced whole but not flushed: a crash of the process still leaves the old file or the
+    // new one, and no time is spent waiting for the disk. A power loss may bring back an older
+    // version; the file system writes the data of a file that replaces another before the
+    // rename itself (ext4 by default), so what comes back is whole.
+    atomicOnly,
+};
 
-// The whole content of a regular file, or nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) noexcept;
+// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or
+// the new one: a temporary file in the same folder is written, flushed to disk when asked,
+// renamed over the target, and the folder is flushed when asked. On failure the previous
+// file stays as it was and no temporary is left behind. The folder must exist already; it
+// is never created.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability = Durability::onDisk) noexcept;
+
+// How a state file is saved: the folder that holds `path` is created with its parents (a
+// failure is left to the write to report), then the file is replaced with `text` atomically.
+// Nothing is written when `text` is absent, which is how an encoder says that a value cannot
+// be written faithfully.
+bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability = Durability::onDisk) noexcept;
+
+// The most a state file (journal, settings, run sheets, host state, defaults) may hold; a larger
+// one is damaged.
+inline constexpr std::size_t maxStateFileBytes = std::size_t{4} << 20;
+
+// The whole content of a regular file of at most `maxBytes`, or nothing when it cannot be read,
+// is larger, or is no regular file (a FIFO or device in its place never blocks the caller).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = maxStateFileBytes) noexcept;
 
 } // namespace base

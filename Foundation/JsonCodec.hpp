@@ -12,6 +12,7 @@
 #include "Foundation/Uuid.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -128,8 +129,8 @@ T decode(const J& j) {
         return *parsed;
     } else if constexpr (detail::IsVector<T>::value) {
         expectArray(j);
+        // Grown as elements decode, never reserved from the count a file claims.
         T out;
-        out.reserve(j.size());
         for (const auto& element : j) {
             out.push_back(decode<typename T::value_type>(element));
         }
@@ -280,9 +281,44 @@ std::optional<std::string> dumpStrict(const J& j, int indent = -1) {
     }
 }
 
-// Parses text into a tree, or nothing when it is not well-formed JSON.
+// Arrays and objects nested deeper than this make a text unreadable: every file we read is far
+// shallower, and copying or writing a deeper tree would recurse until the stack overflows.
+inline constexpr std::size_t maxDepth = 64;
+
+// Whether arrays and objects in `text` nest deeper than `limit`, found without building anything.
+// Exact for well-formed JSON, the only kind parse() goes on to accept.
+inline bool nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Parses text into a tree, or nothing when it is not well-formed JSON or nests deeper than maxDepth.
 template <class J>
 std::optional<J> parse(std::string_view text) {
+    if (nestsDeeperThan(text, maxDepth)) {
+        return std::nullopt;
+    }
     J parsed = J::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) {
         return std::nullopt;

@@ -7,6 +7,13 @@ if(CORVELANE_WERROR)
   list(APPEND CORVELANE_WARNINGS -Werror)
 endif()
 
+# A sanitizer build of everything (for example "thread"; scripts/test --tsan uses its own folder).
+set(CORVELANE_SANITIZE "" CACHE STRING "Sanitizers to build everything with, as -fsanitize= takes them")
+if(CORVELANE_SANITIZE)
+  add_compile_options(-fsanitize=${CORVELANE_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${CORVELANE_SANITIZE})
+endif()
+
 if(CORVELANE_FUZZ)
   # Everything linked into a fuzzer carries coverage and sanitizer instrumentation.
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -43,11 +50,15 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# corvelane_test(NAME DIRS dir... DEPS target...)
+# The test programs that start threads of their own, for the ThreadSanitizer run.
+add_custom_target(threaded-tests)
+
+# corvelane_test(NAME DIRS dir... DEPS target... [THREADED])
 # One GoogleTest executable per folder; every test runs with a test-run marker
-# in its environment so nothing can reach a real system by accident.
+# in its environment so nothing can reach a real system by accident. THREADED programs start
+# threads: their tests carry the label "threads" and build with the target threaded-tests.
 function(corvelane_test name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -57,9 +68,14 @@ function(corvelane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${CORVELANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels)
+  if(ARG_THREADED)
+    set(labels LABELS threads)
+    add_dependencies(threaded-tests ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest")
+    PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest" ${labels})
 endfunction()
 
 # corvelane_bench(NAME SOURCES file... DEPS target...)

@@ -17,6 +17,7 @@ Result run(const std::string& path, const std::vector<std::string>& arguments, d
     case ProcessResult::Ending::signalled:
         return {result.signal, platform::runtime::repairUtf8(result.output)};
     case ProcessResult::Ending::timedOut:
+    case ProcessResult::Ending::outputTooLarge:
     case ProcessResult::Ending::failedToStart:
         break;
     }

@@ -57,15 +57,9 @@ std::shared_ptr<StageStore> StageStore::make(Parts parts) {
 }
 
 void StageStore::installCoreCallbacks() {
-    const std::weak_ptr<StageStore> weak = weak_from_this();
-    const auto resync = [weak] {
-        if (const auto store = weak.lock()) {
-            store->sync();
-        }
-    };
-    show_->onChange = resync;
-    board_->onChange = resync;
-    show_->onEnded = [weak](const RunSheet& sheet) {
+    show_->onChange = weakly([](StageStore& store) { store.sync(); });
+    board_->onChange = weakly([](StageStore& store) { store.sync(); });
+    show_->onEnded = [weak = weak_from_this()](const RunSheet& sheet) {
         if (const auto store = weak.lock()) {
             store->showEnded(sheet);
         }
@@ -147,33 +141,27 @@ void StageStore::startLive() {
     started_ = true;
     const std::weak_ptr<StageStore> weak = weak_from_this();
 
-    live->startFrontTracker([weak] {
-        if (const auto store = weak.lock(); store && store->services_) {
-            store->services_->orderBackdropBehindFront();
-        }
-    });
+    live->startFrontTracker(weakly([](StageStore& store) { store.services_->orderBackdropBehindFront(); }));
     live->setSceneryCallbacks({
         .backdropStyle =
             [weak] {
                 const auto store = weak.lock();
-                return store ? store->settings().backdropStyle : BackdropStyle::standard();
+                return store ? store->settings().backdropStyle : StageSettings().backdropStyle;
             },
         .spotlight =
             [weak] {
                 const auto store = weak.lock();
-                return std::pair{store ? store->settings().spotlightRadius : 110.0,
-                                 store ? store->settings().spotlightDim : 0.55};
+                const StageSettings fallback;
+                return std::pair{store ? store->settings().spotlightRadius : fallback.spotlightRadius,
+                                 store ? store->settings().spotlightDim : fallback.spotlightDim};
             },
-        .unlockRequest =
-            [weak] {
-                if (const auto store = weak.lock()) {
-                    if (store->board().isOn(SwitchKind::lockKeyboard)) {
-                        store->board().turnOff(SwitchKind::lockKeyboard);
-                    }
-                    store->refreshAvailability();
-                    store->sync();
-                }
-            },
+        .unlockRequest = weakly([](StageStore& store) {
+            if (store.board().isOn(SwitchKind::lockKeyboard)) {
+                store.board().turnOff(SwitchKind::lockKeyboard);
+            }
+            store.refreshAvailability();
+            store.sync();
+        }),
     });
     live->setDividerInstalled(settings_.menuBarDivider);
     live->installStatusItem(*this);
@@ -193,11 +181,7 @@ void StageStore::startLive() {
     refreshAvailability();
     observe();
     if (scheduler_) {
-        timer_ = scheduler_->scheduleRepeating(1.0, 0.15, [weak] {
-            if (const auto store = weak.lock()) {
-                store->tick();
-            }
-        });
+        timer_ = scheduler_->scheduleRepeating(1.0, 0.15, weakly([](StageStore& store) { store.tick(); }));
     }
 }
 

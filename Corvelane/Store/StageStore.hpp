@@ -186,6 +186,15 @@ private:
     };
 
     static std::shared_ptr<StageStore> make(Parts parts);
+    // A callback that holds the store weakly and does nothing once it is gone.
+    template <class Action>
+    std::function<void()> weakly(Action action) {
+        return [weak = weak_from_this(), action = std::move(action)] {
+            if (const auto store = weak.lock()) {
+                action(*store);
+            }
+        };
+    }
     void installCoreCallbacks();
 
     // Announces, then assigns: a value read after the announcement sees what its observers did.

@@ -40,28 +40,23 @@ void StageStore::registerHotkeys() {
     if (!live) {
         return;
     }
-    const std::weak_ptr<StageStore> weak = weak_from_this();
     std::vector<LiveServices::HotkeyEntry> entries;
     if (const auto& hotkey = settings_.stageHotkey) {
         // The text of the combination as it was when registered.
-        entries.push_back({stageHotkeyID, *hotkey, [weak, how = "Started with " + hotkey->display()] {
-                               if (const auto store = weak.lock()) {
-                                   if (store->show().isDark()) {
-                                       store->startShow(how);
-                                   } else {
-                                       store->stopShow();
-                                   }
-                               }
-                           }});
+        entries.push_back(
+            {stageHotkeyID, *hotkey, weakly([how = "Started with " + hotkey->display()](StageStore& store) {
+                 if (store.show().isDark()) {
+                     store.startShow(how);
+                 } else {
+                     store.stopShow();
+                 }
+             })});
     }
     for (std::size_t i = 0; i < allSwitchKinds.size(); ++i) {
         const SwitchKind kind = allSwitchKinds[i];
         if (const auto hotkey = settings_.prefs(kind).hotkey) {
-            entries.push_back({firstSwitchHotkeyID + static_cast<std::uint32_t>(i), *hotkey, [weak, kind] {
-                                   if (const auto store = weak.lock()) {
-                                       store->toggleSwitch(kind);
-                                   }
-                               }});
+            entries.push_back({firstSwitchHotkeyID + static_cast<std::uint32_t>(i), *hotkey,
+                               weakly([kind](StageStore& store) { store.toggleSwitch(kind); })});
         }
     }
     const std::vector<std::uint32_t> failures = live->registerHotkeys(std::move(entries));

@@ -90,22 +90,11 @@ void StageStore::recheckShortcuts() {
 }
 
 void StageStore::observe() {
-    const std::weak_ptr<StageStore> weak = weak_from_this();
     services_->observe({
-        .didWake =
-            [weak] {
-                if (const auto store = weak.lock()) {
-                    store->didWake();
-                }
-            },
-        .screensChanged =
-            [weak] {
-                if (const auto store = weak.lock()) {
-                    store->screensChanged();
-                }
-            },
+        .didWake = weakly([](StageStore& store) { store.didWake(); }),
+        .screensChanged = weakly([](StageStore& store) { store.screensChanged(); }),
         .cue =
-            [weak](std::optional<std::string> word) {
+            [weak = weak_from_this()](std::optional<std::string> word) {
                 if (const auto store = weak.lock()) {
                     store->cue(word.value_or("toggle"), "Cued by another app");
                 }

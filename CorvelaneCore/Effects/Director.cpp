@@ -99,7 +99,7 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     entries_.emplace_back(key, current, value, std::vector<std::string>{owner}, EntryState::pending, true,
                           clock());
     const auto at = entries_.size() - 1;
-    save();
+    saveBeforeWrite();
     std::optional<JournalValue> found;
     try {
         found = system_->write(key, value);
@@ -155,7 +155,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     }
     copy.changed = copy.changed || !value.matches(current);
     entries_[at] = copy;
-    save();
+    saveBeforeWrite();
     std::optional<CueOutcome> failure;
     try {
         system_->write(copy.key, value);
@@ -168,6 +168,14 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     const auto outcome = failure.value_or(CueOutcome::applied());
     record(copy.key, outcome);
     return outcome;
+}
+
+std::vector<CueRecord> Director::claimAll(const std::vector<Cue>& cues, const std::string& owner) {
+    const auto logLength = log_.size();
+    for (const auto& cue : cues) {
+        claim(cue.key, cue.value, owner);
+    }
+    return recordsSince(logLength);
 }
 
 std::optional<CueOutcome> Director::release(const EffectKey& key, const std::string& owner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvelaneCore/Effects/Cue.hpp"
 #include "CorvelaneCore/Effects/CueRecord.hpp"
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/JournalStore.hpp"
@@ -44,7 +45,11 @@ public:
     bool hasOutstanding() const { return !entries_.empty(); }
     void clearLog() { log_.clear(); }
 
+    // A claim that changes the Mac waits for the disk once, for its write-ahead save; every
+    // other save of a claim or a release is written without waiting.
     CueOutcome claim(const EffectKey& key, const JournalValue& value, const std::string& owner);
+    // Claims each cue in order for the owner; returns the records of the call, oldest first.
+    std::vector<CueRecord> claimAll(const std::vector<Cue>& cues, const std::string& owner);
     // Absent when the owner held nothing under that key.
     std::optional<CueOutcome> release(const EffectKey& key, const std::string& owner);
     // Releases everything the owner holds, newest first; returns the records of the call.
@@ -65,7 +70,14 @@ public:
 
 private:
     std::optional<std::size_t> position(const EffectKey& key) const;
-    void save() { store_->save(entries_); }
+    // Every save but the write-ahead one is replaced atomically without waiting for the disk
+    // (encoding, a write and a rename). A power loss that undoes it leaves recovery an entry
+    // still pending or already back, which it puts right either way.
+    void save() { store_->save(entries_, Durability::atomicOnly); }
+    // The write-ahead save, made before the Mac is changed, waits until the journal is on disk
+    // (two flushes, most of a claim's cost): otherwise a power loss could leave a change on
+    // the Mac that no journal remembers.
+    void saveBeforeWrite() { store_->save(entries_, Durability::onDisk); }
     void record(const EffectKey& key, const CueOutcome& outcome);
     std::vector<CueRecord> recordsSince(std::size_t logLength) const;
 

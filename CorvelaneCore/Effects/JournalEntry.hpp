@@ -18,7 +18,7 @@ struct JournalEntry {
     // The value before the system first changed it; absent when it could not be known.
     std::optional<JournalValue> before;
     JournalValue after;
-    // "stage", or "switch." plus a switch's raw value, in the order they joined.
+    // The names of the show or switches that hold it, in the order they joined.
     std::vector<std::string> owners;
     EntryState state = EntryState::pending;
     // False when the Mac already had the value, so undoing means doing nothing.

@@ -42,30 +42,32 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
     }
 }
 
-void JournalStore::save(const std::vector<JournalEntry>& entries) noexcept {
+void JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {
     if (frozen_) {
         return;
     }
     ++saves_;
     try {
-        if (!url_) {
-            memory_ = entries;
-            return;
-        }
-        std::error_code ignored;
-        if (entries.empty()) {
-            std::filesystem::remove(*url_, ignored);
-            return;
-        }
-        if (url_->has_parent_path()) {
-            std::filesystem::create_directories(url_->parent_path(), ignored);
-        }
-        if (const auto text = encode(entries)) {
-            writeFileAtomically(*url_, *text);
+        write(entries, durability);
+        if (onSave) {
+            onSave(durability);
         }
     } catch (...) {
         // Saving never fails towards the Director; the next save writes the whole list again.
     }
+}
+
+void JournalStore::write(const std::vector<JournalEntry>& entries, Durability durability) {
+    if (!url_) {
+        memory_ = entries;
+        return;
+    }
+    if (entries.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(*url_, ignored);
+        return;
+    }
+    saveEncoded(*url_, encode(entries), durability);
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +24,18 @@ public:
 
     // The stored entries; empty when the file is missing or any part of it cannot be decoded.
     std::vector<JournalEntry> load() const noexcept;
-    // Replaces what is stored with the whole list. An empty list removes the file.
-    void save(const std::vector<JournalEntry>& entries) noexcept;
+    // Replaces what is stored with the whole list. An empty list removes the file (never
+    // waited for: a power loss may bring back a journal whose changes are all back, which
+    // recovery finds so). Cost with a file: encoding, about 3 µs an entry, and the write, which
+    // waits for two flushes to disk with `onDisk` and for none with `atomicOnly`.
+    void save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
     // With a file location: whether the file exists now; without: whether memory holds entries.
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
     void freeze() noexcept { frozen_ = true; }
+    // Told after every save carried out, with how it was written: lets a test model what a
+    // power loss would keep of the file.
+    std::function<void(Durability)> onSave;
 
     const std::optional<std::filesystem::path>& url() const { return url_; }
     const std::vector<JournalEntry>& memory() const { return memory_; }
@@ -41,6 +49,8 @@ public:
     static std::optional<std::vector<JournalEntry>> decode(std::string_view text);
 
 private:
+    void write(const std::vector<JournalEntry>& entries, Durability durability);
+
     std::optional<std::filesystem::path> url_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;

@@ -16,6 +16,7 @@ namespace corvelane {
 
 using base::Clock;
 using base::DecodeError;
+using base::Durability;
 using base::Point;
 using base::Rect;
 using base::Size;
@@ -27,6 +28,7 @@ using base::fromUnixSeconds;
 using base::iso8601;
 using base::parseIso8601;
 using base::readWholeFile;
+using base::saveEncoded;
 using base::secondsBetween;
 using base::subtractSeconds;
 using base::unixSeconds;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CorvelaneCore/Effects/EffectKey.hpp"
+#include "CorvelaneCore/Effects/Cue.hpp"
 #include "CorvelaneCore/Effects/EffectKind.hpp"
-#include "CorvelaneCore/Effects/JournalValue.hpp"
 #include "CorvelaneCore/Effects/StageSystem.hpp"
 #include "CorvelaneCore/Stage/StagePlan.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
@@ -13,14 +12,6 @@
 #include <vector>
 
 namespace corvelane {
-
-// One change to claim: which effect on which target, and the value it must take.
-struct Cue {
-    EffectKey key;
-    JournalValue value;
-
-    friend bool operator==(const Cue&, const Cue&) = default;
-};
 
 // Bundle ids of apps that hiding the other apps leaves visible.
 using KeepSet = std::set<std::string>;

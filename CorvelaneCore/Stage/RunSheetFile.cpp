@@ -3,7 +3,6 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <exception>
-#include <system_error>
 
 namespace corvelane::RunSheetFile {
 
@@ -16,7 +15,6 @@ std::optional<std::vector<RunSheet>> decode(std::string_view text) {
     }
     try {
         std::vector<RunSheet> sheets;
-        sheets.reserve(parsed->size());
         for (const Json& element : *parsed) {
             sheets.push_back(decodeRunSheet(element));
         }
@@ -46,16 +44,9 @@ std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location)
 }
 
 void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location) {
-    if (!location) {
-        return;
+    if (location) {
+        saveEncoded(*location, encode(sheets));
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(location->parent_path(), ignored);
-    const auto text = encode(sheets);
-    if (!text) {
-        return;
-    }
-    writeFileAtomically(*location, *text);
 }
 
 } // namespace corvelane::RunSheetFile

@@ -13,7 +13,8 @@ namespace corvelane::RunSheetFile {
 
 // Never fails; a file with any fault anywhere reads as no history at all.
 std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location);
-// Never fails towards the caller; a failed write leaves the previous file.
+// Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
+// (two flushes, a millisecond or more on a busy disk): saved once per show.
 void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location);
 
 // The sheets the text holds, or nothing when any part of it is unreadable.

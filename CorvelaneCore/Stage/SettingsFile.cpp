@@ -3,7 +3,6 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <exception>
-#include <system_error>
 
 namespace corvelane::SettingsFile {
 
@@ -117,16 +116,9 @@ StageSettings load(const std::optional<std::filesystem::path>& location) {
 }
 
 void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {
-    if (!location) {
-        return;
+    if (location) {
+        saveEncoded(*location, encode(settings));
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(location->parent_path(), ignored);
-    const auto text = encode(settings);
-    if (!text) {
-        return;
-    }
-    writeFileAtomically(*location, *text);
 }
 
 } // namespace corvelane::SettingsFile

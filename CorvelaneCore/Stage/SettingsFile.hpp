@@ -12,7 +12,9 @@ namespace corvelane::SettingsFile {
 
 // Never fails: no location, an unreadable file or text that is not a JSON object give the defaults.
 StageSettings load(const std::optional<std::filesystem::path>& location);
-// Never fails towards the caller; a failed write leaves the previous file.
+// Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
+// (two flushes, a millisecond or more on a busy disk): saved only when the user changes
+// something, and a power loss must not undo it.
 void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location);
 
 // The settings the text holds, or nothing when it is not a JSON object.

@@ -100,13 +100,8 @@ void Show::goLive() {
     const std::string how = !pendingHow_.empty() ? pendingHow_ : source_ ? source_->sentence() : "Started";
     RunSheet sheet(now, how, source_);
 
-    const std::size_t mark = director_->log().size();
     const std::vector<Cue> cues = CueSheet::cues(settings.plan, system, keep);
-    for (const Cue& cue : cues) {
-        director_->claim(cue.key, cue.value, std::string(owner));
-    }
-    const auto& log = director_->log();
-    sheet.cues.assign(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end());
+    sheet.cues = director_->claimAll(cues, std::string(owner));
 
     if (const auto& preset = settings.plan.resolution) {
         const bool claimed = std::any_of(

@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Effects/Director.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "CorvelaneCore/Stage/CaptureWatcher.hpp"
+#include "CorvelaneCore/Stage/Owners.hpp"
 #include "CorvelaneCore/Stage/RunSheet.hpp"
 #include "CorvelaneCore/Stage/ShowPhase.hpp"
 #include "CorvelaneCore/Stage/StageSettings.hpp"
@@ -22,7 +23,7 @@ namespace corvelane {
 // of its own; the store drives it and gives it the time through `clock`.
 class Show {
 public:
-    static constexpr std::string_view owner = "stage";
+    static constexpr std::string_view owner = stageOwner;
     static constexpr std::size_t maxSheets = 30;
 
     Show(std::shared_ptr<Director> director, StageSettings settings, std::vector<RunSheet> sheets,

@@ -1,6 +1,7 @@
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 
 #include "CorvelaneCore/Stage/CueSheet.hpp"
+#include "CorvelaneCore/Stage/Owners.hpp"
 
 #include <algorithm>
 
@@ -49,7 +50,6 @@ std::vector<CueRecord> SwitchBoard::turnOn(SwitchKind kind) {
         return {};
     }
 
-    const std::size_t mark = director_->log().size();
     KeepSet keep{selfBundleID};
     if (auto front = system.frontmostBundleID()) {
         keep.insert(*front);
@@ -60,12 +60,7 @@ std::vector<CueRecord> SwitchBoard::turnOn(SwitchKind kind) {
     if (cues.empty()) {
         notes_[kind] = kind == SwitchKind::muteMic ? "No microphone found" : "Nothing to hide";
     }
-    for (const Cue& cue : cues) {
-        director_->claim(cue.key, cue.value, owner(kind));
-    }
-    const auto& log = director_->log();
-    std::vector<CueRecord> result(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())),
-                                  log.end());
+    std::vector<CueRecord> result = director_->claimAll(cues, owner(kind));
 
     if (isOn(kind)) {
         // Also a change that was already so: the switch holds it and its time runs.
@@ -123,9 +118,7 @@ std::vector<SwitchKind> SwitchBoard::tick() {
     }
 
     for (const std::string& name : director_->ownersFullyOverridden()) {
-        const auto kind = std::find_if(allSwitchKinds.begin(), allSwitchKinds.end(),
-                                       [&](SwitchKind k) { return owner(k) == name; });
-        if (kind != allSwitchKinds.end()) {
+        if (const auto kind = switchOwning(name)) {
             turnOff(*kind);
             result.push_back(*kind);
         }

@@ -50,10 +50,6 @@ std::string_view note(SwitchKind kind) {
     return row(kind).note;
 }
 
-std::string owner(SwitchKind kind) {
-    return "switch." + std::string(rawValue(kind));
-}
-
 bool isAction(SwitchKind kind) {
     return kind == SwitchKind::screenSaver;
 }

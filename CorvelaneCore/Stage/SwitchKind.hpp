@@ -43,8 +43,6 @@ constexpr std::array<std::string_view, 13> rawValues(SwitchKind) {
 std::string_view title(SwitchKind kind);
 std::string_view symbol(SwitchKind kind);
 std::string_view note(SwitchKind kind);
-// "switch." + raw value: the name under which the switch holds its changes.
-std::string owner(SwitchKind kind);
 // An action does something once and holds nothing.
 bool isAction(SwitchKind kind);
 const std::vector<SwitchKind>& defaultPinnedSwitches();

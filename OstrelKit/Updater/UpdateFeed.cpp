@@ -37,12 +37,12 @@ void from_json(const nlohmann::json& j, UpdateFeed& feed) {
 }
 
 std::optional<UpdateFeed> UpdateFeed::decode(std::string_view text) {
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
+    const auto parsed = codec::parse<nlohmann::json>(text);
+    if (!parsed) {
         return std::nullopt;
     }
     try {
-        return codec::decode<UpdateFeed>(codec::expectObject(parsed));
+        return codec::decode<UpdateFeed>(codec::expectObject(*parsed));
     } catch (const base::DecodeError&) {
         return std::nullopt;
     }

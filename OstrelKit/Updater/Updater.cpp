@@ -276,8 +276,12 @@ platform::net::Bytes Updater::fetch(const UpdaterEnvironment& environment, const
     data.reserve(static_cast<std::size_t>(std::min(bounded, maxReservation)));
     std::size_t lastReported = 0;
     const double whole = static_cast<double>(std::max<std::int64_t>(bounded, 1));
-    const auto result = environment.http(
-        {url, {}, environment.limits.archive, cap}, [&](const std::uint8_t* bytes, std::size_t size) {
+    auto limits = environment.limits.archive;
+    if (limits.minimumSpeed > 0) {
+        limits.totalTimeout += static_cast<double>(bounded) / limits.minimumSpeed;
+    }
+    const auto result =
+        environment.http({url, {}, limits, cap}, [&](const std::uint8_t* bytes, std::size_t size) {
             data.insert(data.end(), bytes, bytes + size);
             if (data.size() - lastReported > progressStep) {
                 progress(std::min(1.0, static_cast<double>(data.size()) / whole));

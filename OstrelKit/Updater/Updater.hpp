@@ -22,8 +22,10 @@
 namespace ostrel {
 
 struct UpdateLimits {
-    platform::net::HttpLimits feed{20, 20, 20};   // the feed request: 20 s in all
-    platform::net::HttpLimits archive{30, 60, 0}; // the archive: give up when it stalls
+    platform::net::HttpLimits feed{20, 20, 20}; // the feed request: 20 s in all
+    // The archive: given up below 1 KiB/s for 30 s, or once it has taken 30 s more than its
+    // announced length needs at that speed, so a trickling server cannot hold it for ever.
+    platform::net::HttpLimits archive{30, 30, 30, 1024};
     std::size_t maxFeedBytes = std::size_t{1} << 20;
     std::int64_t maxArchiveBytes = std::int64_t{1} << 30;
 };

@@ -1,11 +1,14 @@
 #include "Platform/Host/Host.hpp"
 
 #include "Foundation/AtomicFile.hpp"
+#include "Foundation/Iso8601.hpp"
 #include "Foundation/JsonCodec.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,6 +45,23 @@ std::optional<HostState> readStateFile(const std::filesystem::path& file) {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+// Renames a damaged state file to <name>.damaged-<time> (with a counter when that is taken), so
+// that writing a fresh state never destroys what a person may still want to look at.
+bool moveAside(const std::filesystem::path& file) {
+    const std::string stem =
+        file.string() + ".damaged-" + base::iso8601(std::chrono::system_clock::now());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return errno == ENOENT; // already gone: nothing left to keep
+        }
+    }
+    return false;
 }
 
 // Holds the lock file beside the state file, so that a change made by another process (the
@@ -89,16 +109,11 @@ std::shared_ptr<Host> Host::inMemory(HostState state) {
 }
 
 std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
-    auto loaded = readStateFile(file);
-    const bool fresh = !loaded;
-    std::shared_ptr<Host> host(new Host(loaded ? std::move(*loaded) : HostState::fresh(), std::move(file)));
+    std::shared_ptr<Host> host(new Host(HostState::fresh(), std::move(file)));
+    host->refresh();
+    // Nobody has observed the state before it was loaded: there is no activation to tell.
+    host->pendingActivation_.reset();
     host->state_.forgetEndedProcesses();
-    if (fresh) {
-        const StateLock lock(host->file_);
-        host->save();
-    } else {
-        host->seen_ = signature(*host->file_);
-    }
     return host;
 }
 
@@ -148,13 +163,18 @@ void Host::refresh() {
         return;
     }
     const auto now = signature(*file_);
-    if (!now || now == seen_) {
+    if (now == seen_) {
         return;
     }
-    auto loaded = readStateFile(*file_);
     seen_ = now;
+    damagedOnDisk_ = false;
+    if (!now) {
+        return; // removed from outside: keep what we know, and write it again on the next change
+    }
+    auto loaded = readStateFile(*file_);
     if (!loaded) {
-        return; // a half-written or damaged file from outside: keep what we know
+        damagedOnDisk_ = true; // keep what we know; the file is moved aside before it is replaced
+        return;
     }
     const auto before = state_.frontPID;
     state_ = std::move(*loaded);
@@ -181,6 +201,11 @@ void Host::save() {
     if (file_->has_parent_path()) {
         std::filesystem::create_directories(file_->parent_path(), ignored);
     }
+    if (damagedOnDisk_ && !moveAside(*file_)) {
+        lastSaveSucceeded_ = false;
+        return;
+    }
+    damagedOnDisk_ = false;
     const auto text = base::jsoncodec::dumpStrict(encodeState(state_), 2);
     lastSaveSucceeded_ = text && base::writeFileAtomically(*file_, *text);
     seen_ = signature(*file_);

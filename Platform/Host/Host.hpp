@@ -35,14 +35,17 @@ struct CallRecord {
 
 // The emulated Mac: one state, the faults to answer calls with and the log of calls made.
 // A host backed by a state file reloads it whenever another process has changed it, and saves
-// every change at once, so the state outlives the process that made it.
+// every change at once, so the state outlives the process that made it. Files are replaced
+// atomically, so reading needs no lock; every change reads the file again under the lock before
+// it writes, so a change another process made in between is never lost.
 class Host {
 public:
     using ActivationObserver = std::function<void(const std::optional<AppRecord>& app)>;
 
     static std::shared_ptr<Host> inMemory(HostState state = HostState::fresh());
-    // Loads the file, or starts from a fresh Mac (and writes it) when it is missing or damaged.
-    // What ended processes held (power assertions, app display modes) is dropped on loading.
+    // Loads the file, or starts from a fresh Mac when it is missing or damaged. Only a change
+    // writes: a damaged file is then first moved aside to "<file>.damaged-<time>". What ended
+    // processes held (power assertions, app display modes) is dropped on loading.
     static std::shared_ptr<Host> backedBy(std::filesystem::path file);
 
     // $CORVELANE_HOST_STATE when set and not empty, else <state home>/corvelane-host/host.json.
@@ -92,6 +95,7 @@ private:
     HostState state_;
     std::optional<std::filesystem::path> file_;
     std::optional<std::pair<std::int64_t, std::uintmax_t>> seen_; // mtime and size last read or written
+    bool damagedOnDisk_ = false;                                  // the file at `seen_` holds no state
     bool lastSaveSucceeded_ = true;
     std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
     std::vector<CallRecord> calls_;

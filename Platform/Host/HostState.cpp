@@ -59,6 +59,15 @@ std::optional<base::Rect> optionalRect(const Json& j, std::string_view key) {
     return decodeRect(*found);
 }
 
+// One member that must be there, of any type.
+const Json& member(const Json& j, std::string_view key) {
+    const auto found = j.find(std::string(key));
+    if (found == j.end()) {
+        throw DecodeError("missing \"" + std::string(key) + "\"");
+    }
+    return *found;
+}
+
 template <class T, class Encode>
 Json encodeList(const std::vector<T>& items, Encode encode) {
     Json list = Json::array();
@@ -71,12 +80,7 @@ Json encodeList(const std::vector<T>& items, Encode encode) {
 template <class T, class Decode>
 std::vector<T> decodeList(const Json& j, std::string_view key, Decode decode) {
     std::vector<T> items;
-    const auto found = j.find(std::string(key));
-    if (found == j.end()) {
-        throw DecodeError("missing \"" + std::string(key) + "\"");
-    }
-    codec::expectArray(*found, key);
-    for (const auto& item : *found) {
+    for (const auto& item : codec::expectArray(member(j, key), key)) {
         codec::expectObject(item, key);
         items.push_back(decode(item));
     }
@@ -88,12 +92,10 @@ Json encodeProperty(const AudioProperty& property) {
 }
 
 AudioProperty decodeProperty(const Json& j, std::string_view key) {
-    const auto found = j.find(std::string(key));
-    if (found == j.end()) {
-        throw DecodeError("missing \"" + std::string(key) + "\"");
-    }
-    return {codec::required<bool>(*found, "exists"), codec::required<bool>(*found, "settable"),
-            codec::required<double>(*found, "value")};
+    const Json& property = member(j, key);
+    return {.exists = codec::required<bool>(property, "exists"),
+            .settable = codec::required<bool>(property, "settable"),
+            .value = codec::required<double>(property, "value")};
 }
 
 DisplayMode mode(std::int32_t id, std::int64_t width, std::int64_t height, int scale, double refresh) {
@@ -342,67 +344,67 @@ HostState decodeState(const Json& j) {
     codec::expectObject(j, "host state");
     HostState state;
     state.apps = decodeList<AppRecord>(j, "apps", [](const Json& o) {
-        return AppRecord{codec::required<std::int32_t>(o, "pid"),
-                         codec::optional<std::string>(o, "bundleID"),
-                         codec::optional<std::string>(o, "name"),
-                         codec::required<bool>(o, "hidden"),
-                         decodeName<ActivationPolicy>(o, "policy", activationPolicyFromRaw),
-                         codec::required<bool>(o, "terminated"),
-                         codec::required<bool>(o, "refusesHide"),
-                         codec::optional<bool>(o, "realProcess").value_or(false)};
+        return AppRecord{.pid = codec::required<std::int32_t>(o, "pid"),
+                         .bundleID = codec::optional<std::string>(o, "bundleID"),
+                         .name = codec::optional<std::string>(o, "name"),
+                         .hidden = codec::required<bool>(o, "hidden"),
+                         .policy = decodeName<ActivationPolicy>(o, "policy", activationPolicyFromRaw),
+                         .terminated = codec::required<bool>(o, "terminated"),
+                         .refusesHide = codec::required<bool>(o, "refusesHide"),
+                         .realProcess = codec::optional<bool>(o, "realProcess").value_or(false)};
     });
     state.frontPID = codec::optional<std::int32_t>(j, "frontPID");
     state.windows = decodeList<WindowRecord>(j, "windows", [](const Json& o) {
-        return WindowRecord{codec::required<std::int64_t>(o, "number"),
-                            codec::optional<std::int32_t>(o, "ownerPID"),
-                            codec::optional<std::string>(o, "ownerName"),
-                            codec::optional<std::int64_t>(o, "layer"),
-                            optionalRect(o, "bounds"),
-                            codec::optional<double>(o, "alpha"),
-                            codec::optional<bool>(o, "realProcess").value_or(false)};
+        return WindowRecord{.number = codec::required<std::int64_t>(o, "number"),
+                            .ownerPID = codec::optional<std::int32_t>(o, "ownerPID"),
+                            .ownerName = codec::optional<std::string>(o, "ownerName"),
+                            .layer = codec::optional<std::int64_t>(o, "layer"),
+                            .bounds = optionalRect(o, "bounds"),
+                            .alpha = codec::optional<double>(o, "alpha"),
+                            .realProcess = codec::optional<bool>(o, "realProcess").value_or(false)};
     });
     state.nextWindowNumber = codec::required<std::int64_t>(j, "nextWindowNumber");
     state.displays = decodeList<DisplayRecord>(j, "displays", [](const Json& o) {
         DisplayRecord d;
         d.id = codec::required<std::uint32_t>(o, "id");
-        d.frame = decodeRect(o.at("frame"));
+        d.frame = decodeRect(member(o, "frame"));
         d.backingScale = codec::required<double>(o, "backingScale");
         d.online = codec::required<bool>(o, "online");
         d.hasScreenNumber = codec::required<bool>(o, "hasScreenNumber");
         d.modes = decodeList<DisplayMode>(o, "modes", [](const Json& m) {
-            return DisplayMode{codec::required<std::int32_t>(m, "ioModeID"),
-                               codec::required<std::int64_t>(m, "width"),
-                               codec::required<std::int64_t>(m, "height"),
-                               codec::required<std::int64_t>(m, "pixelWidth"),
-                               codec::required<std::int64_t>(m, "pixelHeight"),
-                               codec::required<double>(m, "refreshRate"),
-                               codec::required<bool>(m, "usableForDesktop")};
+            return DisplayMode{.ioModeID = codec::required<std::int32_t>(m, "ioModeID"),
+                               .width = codec::required<std::int64_t>(m, "width"),
+                               .height = codec::required<std::int64_t>(m, "height"),
+                               .pixelWidth = codec::required<std::int64_t>(m, "pixelWidth"),
+                               .pixelHeight = codec::required<std::int64_t>(m, "pixelHeight"),
+                               .refreshRate = codec::required<double>(m, "refreshRate"),
+                               .usableForDesktop = codec::required<bool>(m, "usableForDesktop")};
         });
         d.currentModeID = codec::optional<std::int32_t>(o, "currentModeID");
         if (const auto found = o.find("appMode"); found != o.end() && !found->is_null()) {
-            d.appMode = AppDisplayMode{codec::required<std::int32_t>(*found, "ownerPID"),
-                                       codec::required<std::int32_t>(*found, "ioModeID")};
+            d.appMode = AppDisplayMode{.ownerPID = codec::required<std::int32_t>(*found, "ownerPID"),
+                                       .ioModeID = codec::required<std::int32_t>(*found, "ioModeID")};
         }
         d.desktopPicture = codec::optional<std::string>(o, "desktopPicture");
         return d;
     });
     state.audioDevices = decodeList<AudioDeviceRecord>(j, "audioDevices", [](const Json& o) {
-        return AudioDeviceRecord{
-            codec::required<std::uint32_t>(o, "id"), codec::optional<std::string>(o, "uid"),
-            codec::required<std::string>(o, "name"), decodeProperty(o, "inputMute"),
-            decodeProperty(o, "inputVolume"),        codec::required<bool>(o, "running")};
+        return AudioDeviceRecord{.id = codec::required<std::uint32_t>(o, "id"),
+                                 .uid = codec::optional<std::string>(o, "uid"),
+                                 .name = codec::required<std::string>(o, "name"),
+                                 .inputMute = decodeProperty(o, "inputMute"),
+                                 .inputVolume = decodeProperty(o, "inputVolume"),
+                                 .running = codec::required<bool>(o, "running")};
     });
     state.defaultInput = codec::optional<std::uint32_t>(j, "defaultInput");
     state.cameras = decodeList<CameraRecord>(j, "cameras", [](const Json& o) {
-        return CameraRecord{codec::required<std::uint32_t>(o, "id"), codec::required<std::string>(o, "name"),
-                            codec::required<bool>(o, "running")};
+        return CameraRecord{.id = codec::required<std::uint32_t>(o, "id"),
+                            .name = codec::required<std::string>(o, "name"),
+                            .running = codec::required<bool>(o, "running")};
     });
-    state.preferences = j.at("preferences");
-    codec::expectObject(state.preferences, "preferences");
+    state.preferences = codec::expectObject(member(j, "preferences"), "preferences");
     state.alertVolume = codec::required<std::int32_t>(j, "alertVolume");
-    const auto& automation = j.at("automation");
-    codec::expectObject(automation, "automation");
-    for (const auto& [target, grant] : automation.items()) {
+    for (const auto& [target, grant] : codec::expectObject(member(j, "automation"), "automation").items()) {
         const auto value = automationGrantFromRaw(codec::decode<std::string>(grant));
         if (!value) {
             throw DecodeError("automation: unknown grant");
@@ -411,10 +413,11 @@ HostState decodeState(const Json& j) {
     }
     state.accessibilityTrusted = codec::required<bool>(j, "accessibilityTrusted");
     state.powerAssertions = decodeList<PowerAssertion>(j, "powerAssertions", [](const Json& o) {
-        return PowerAssertion{
-            codec::required<std::uint32_t>(o, "id"), codec::required<std::string>(o, "type"),
-            codec::required<std::int32_t>(o, "level"), codec::required<std::string>(o, "name"),
-            codec::required<std::int32_t>(o, "ownerPID")};
+        return PowerAssertion{.id = codec::required<std::uint32_t>(o, "id"),
+                              .type = codec::required<std::string>(o, "type"),
+                              .level = codec::required<std::int32_t>(o, "level"),
+                              .name = codec::required<std::string>(o, "name"),
+                              .ownerPID = codec::required<std::int32_t>(o, "ownerPID")};
     });
     state.nextAssertionID = codec::required<std::uint32_t>(j, "nextAssertionID");
     state.screenSaverStarts = codec::required<std::int64_t>(j, "screenSaverStarts");
@@ -422,10 +425,11 @@ HostState decodeState(const Json& j) {
     state.pasteboardText = codec::optional<std::string>(j, "pasteboardText");
     state.pasteboardChangeCount = codec::optional<std::int64_t>(j, "pasteboardChangeCount").value_or(0);
     state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {
-        return Shortcut{codec::required<std::string>(o, "name"), codec::optional<bool>(o, "setsDoNotDisturb"),
-                        decodeName<ShortcutOutput>(o, "output", shortcutOutputFromRaw),
-                        codec::required<std::string>(o, "text"),
-                        codec::required<std::int32_t>(o, "exitStatus")};
+        return Shortcut{.name = codec::required<std::string>(o, "name"),
+                        .setsDoNotDisturb = codec::optional<bool>(o, "setsDoNotDisturb"),
+                        .output = decodeName<ShortcutOutput>(o, "output", shortcutOutputFromRaw),
+                        .text = codec::required<std::string>(o, "text"),
+                        .exitStatus = codec::required<std::int32_t>(o, "exitStatus")};
     });
     state.doNotDisturb = codec::required<bool>(j, "doNotDisturb");
     return state;

@@ -99,16 +99,8 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, const 
 }
 
 std::optional<Picture> loadPicture(const std::filesystem::path& path, const PictureLimits& limits) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > limits.maxFileBytes) {
-        return std::nullopt;
-    }
-    const auto bytes = base::readWholeFile(path);
-    if (!bytes || bytes->size() > limits.maxFileBytes) {
+    const auto bytes = base::readWholeFile(path, static_cast<std::size_t>(limits.maxFileBytes));
+    if (!bytes) {
         return std::nullopt;
     }
     return decodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),

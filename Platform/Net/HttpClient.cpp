@@ -1,5 +1,7 @@
 #include "Platform/Net/HttpClient.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <curl/curl.h>
 #include <memory>
@@ -52,8 +54,10 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
     return bytes;
 }
 
-long wholeSeconds(double seconds) {
-    return seconds <= 0 ? 0 : static_cast<long>(std::ceil(seconds));
+// Limits as libcurl takes them: NaN and non-positive values give 0 (no limit); huge ones are
+// clamped to a year's worth.
+long whole(double value, double scale) {
+    return value > 0 ? static_cast<long>(std::ceil(std::min(value, 3.2e7) * scale)) : 0;
 }
 
 std::string describe(CURLcode code) {
@@ -80,6 +84,15 @@ std::string describe(CURLcode code) {
 
 } // namespace
 
+std::string_view redirectSchemes(std::string_view url) {
+    constexpr std::string_view secure = "https:";
+    const bool isSecure = url.size() >= secure.size() &&
+                          std::equal(secure.begin(), secure.end(), url.begin(), [](char a, char b) {
+                              return a == std::tolower(static_cast<unsigned char>(b));
+                          });
+    return isSecure ? "https" : "http,https";
+}
+
 HttpResult httpGet(const HttpRequest& request, const BodySink& sink) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -104,15 +117,15 @@ HttpResult httpGet(const HttpRequest& request, const BodySink& sink) {
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, std::string(redirectSchemes(request.url)).c_str());
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     // Worker threads must not receive SIGALRM from the resolver.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, wholeSeconds(request.limits.connectTimeout));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, wholeSeconds(request.limits.stallTimeout));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, wholeSeconds(request.limits.totalTimeout));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, whole(request.limits.connectTimeout, 1000));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, whole(request.limits.minimumSpeed, 1)));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, whole(request.limits.stallTimeout, 1));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, whole(request.limits.totalTimeout, 1000));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     if (request.maxBodyBytes > 0 && request.maxBodyBytes <= static_cast<std::uint64_t>(INT64_MAX)) {
         // An announced length over the cap is refused before any of the body is read.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace platform::net {
 
 struct HttpLimits {
     double connectTimeout = 20; // seconds to establish the connection
-    double stallTimeout = 30;   // seconds without a single byte before giving up
+    double stallTimeout = 30;   // seconds below `minimumSpeed` before giving up
     double totalTimeout = 0;    // seconds for the whole request; 0 = no limit
+    double minimumSpeed = 1;    // bytes per second, averaged over `stallTimeout`
 };
 
 struct HttpRequest {
@@ -38,8 +40,13 @@ struct HttpResult {
 // Receives the body of a 200 response piece by piece; returning false stops the transfer.
 using BodySink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 
-// A GET over http or https only, following redirects only to those schemes.
-// Bodies of other statuses are not delivered. Blocks the calling thread; safe on any thread.
+// A GET over http or https only, following redirects only to those schemes (see
+// redirectSchemes). Bodies of other statuses are not delivered. Blocks the calling thread; safe on
+// any thread.
 HttpResult httpGet(const HttpRequest& request, const BodySink& sink);
+
+// The schemes a redirect from `url` may lead to, as a comma-separated list: "https" when `url` is
+// https, so that a secure request never continues in the clear, else "http,https".
+std::string_view redirectSchemes(std::string_view url);
 
 } // namespace platform::net

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +16,13 @@
 namespace platform::runtime {
 
 namespace {
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
 
 bool isSameUser(int fd) {
     ucred credentials{};
@@ -28,25 +37,33 @@ std::filesystem::path IpcServer::socketPath(const std::filesystem::path& folder)
     return folder / "ipc.sock";
 }
 
-IpcServer::IpcServer(RunLoop& loop, const InstanceLock& lock, Handler handler)
+IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler)
     : loop_(loop), handler_(std::move(handler)), path_(socketPath(lock.folder())) {
     const auto address = unixAddress(path_);
     if (!address) {
         throw std::system_error(ENAMETOOLONG, std::generic_category(), path_.string());
     }
-    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) {
-        throw std::system_error(errno, std::generic_category(), "socket");
-    }
-    unlink(path_.c_str());
-    if (bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        chmod(path_.c_str(), 0600) != 0 || listen(listener_, 8) != 0) {
-        const int error = errno;
-        close(listener_);
+    try {
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (listener_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "socket");
+        }
+        spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (spare_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "/dev/null");
+        }
         unlink(path_.c_str());
-        throw std::system_error(error, std::generic_category(), path_.string());
+        if (bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+            chmod(path_.c_str(), 0600) != 0 || listen(listener_, 8) != 0) {
+            throw std::system_error(errno, std::generic_category(), path_.string());
+        }
+        listenSource_ = loop_.addReadSource(listener_, [this] { acceptAll(); });
+    } catch (...) {
+        closeIfOpen(listener_);
+        closeIfOpen(spare_);
+        unlink(path_.c_str());
+        throw;
     }
-    listenSource_ = loop_.addReadSource(listener_, [this] { acceptAll(); });
 }
 
 IpcServer::~IpcServer() {
@@ -55,6 +72,7 @@ IpcServer::~IpcServer() {
     }
     loop_.removeSource(listenSource_);
     close(listener_);
+    close(spare_);
     unlink(path_.c_str());
 }
 
@@ -65,7 +83,10 @@ void IpcServer::acceptAll() {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
             }
-            return; // EAGAIN, or out of descriptors: try again on the next wake-up
+            if ((errno == EMFILE || errno == ENFILE) && refuseOne()) {
+                continue;
+            }
+            return; // nothing waits (or no descriptor can be had at all)
         }
         if (!isSameUser(fd)) {
             close(fd);
@@ -74,11 +95,31 @@ void IpcServer::acceptAll() {
         if (connections_.size() >= maxConnections) {
             drop(arrival_.front());
         }
-        Connection connection;
-        connection.source = loop_.addReadSource(fd, [this, fd] { readFrom(fd); });
-        connections_.emplace(fd, std::move(connection));
+        try {
+            Connection connection;
+            connection.source = loop_.addReadSource(fd, [this, fd] { readFrom(fd); });
+            connections_.emplace(fd, std::move(connection));
+        } catch (const std::exception&) {
+            close(fd); // this one connection cannot be served; the others go on
+            continue;
+        }
         arrival_.push_back(fd);
     }
+}
+
+bool IpcServer::refuseOne() {
+    // Out of descriptors, a waiting connection would wake the loop again and again: the
+    // descriptor kept in reserve lets it be accepted and closed at once.
+    if (spare_ < 0) {
+        return false;
+    }
+    closeIfOpen(spare_);
+    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+    }
+    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
 }
 
 void IpcServer::readFrom(int fd) {

@@ -2,7 +2,7 @@
 
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
-#include "Platform/Runtime/RunLoop.hpp"
+#include "Platform/Runtime/ReadSources.hpp"
 
 #include <cstddef>
 #include <deque>
@@ -27,29 +27,34 @@ public:
     static std::filesystem::path socketPath(const std::filesystem::path& folder);
 
     // Listens in the locked folder; holding the lock proves any socket already there was left by
-    // an instance that has died, so it is replaced. Throws std::system_error on failure.
-    IpcServer(RunLoop& loop, const InstanceLock& lock, Handler handler);
+    // an instance that has died, so it is replaced. Throws std::system_error on failure, leaving
+    // no descriptor open and no socket behind.
+    IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler);
     ~IpcServer();
     IpcServer(const IpcServer&) = delete;
     IpcServer& operator=(const IpcServer&) = delete;
 
 private:
     struct Connection {
-        RunLoop::SourceId source = 0;
+        ReadSources::SourceId source = 0;
         IpcLineReader reader;
         std::size_t received = 0;
     };
 
     void acceptAll();
+    // Accepts and closes one waiting connection through the spare descriptor; false when none waits.
+    bool refuseOne();
     void readFrom(int fd);
     void deliver(const std::string& line);
     void drop(int fd);
 
-    RunLoop& loop_;
+    ReadSources& loop_;
     Handler handler_;
     std::filesystem::path path_;
     int listener_ = -1;
-    RunLoop::SourceId listenSource_ = 0;
+    // Kept in reserve for when descriptors run out (see refuseOne).
+    int spare_ = -1;
+    ReadSources::SourceId listenSource_ = 0;
     std::map<int, Connection> connections_;
     std::deque<int> arrival_; // oldest first
 };

@@ -24,8 +24,16 @@ bool ManualScheduler::isValid(TimerId id) const {
 }
 
 void ManualScheduler::post(Task task) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(task));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(task));
+    }
+    postedArrived_.notify_all();
+}
+
+void ManualScheduler::waitForPosted() {
+    std::unique_lock lock(postedMutex_);
+    postedArrived_.wait(lock, [this] { return !posted_.empty(); });
 }
 
 std::deque<Task> ManualScheduler::takePosted() {

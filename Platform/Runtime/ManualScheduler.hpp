@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/Runtime/TimerQueue.hpp"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -23,6 +24,9 @@ public:
     void advance(double seconds);
     // Runs posted tasks, and those they post, without moving time.
     void runPending();
+    // Blocks until a task waits to run, posted from any thread: how a test meets work that a real
+    // thread hands back, without sleeping.
+    void waitForPosted();
     // Seconds since the scheduler was made.
     double elapsed() const;
 
@@ -32,6 +36,7 @@ private:
     TimerQueue timers_;
     TimerQueue::Instant now_{0};
     mutable std::mutex postedMutex_;
+    std::condition_variable postedArrived_;
     std::deque<Task> posted_;
 };
 

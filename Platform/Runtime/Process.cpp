@@ -40,62 +40,67 @@ private:
     int fd_;
 };
 
-class SpawnSetup {
+// One start of an executable, prepared in full before anything is started, so that starting it
+// allocates nothing (a forked child of a threaded process may not).
+class Spawn {
 public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
+    // `stdoutFd` < 0 sends standard output to the null device as well.
+    Spawn(const std::string& executable, const std::vector<std::string>& arguments, int stdoutFd,
+          bool newSession)
+        : executable_(executable) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+        posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        if (stdoutFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions_, stdoutFd, 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+        }
+        posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
+        // Descriptors opened elsewhere without close-on-exec must not leak into the child.
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (newSession) {
+            flags |= POSIX_SPAWN_SETSID;
+        } else {
+            // Its own group, so a time-out reaches whatever the child started too.
+            flags |= POSIX_SPAWN_SETPGROUP;
+            posix_spawnattr_setpgroup(&attributes_, 0);
+        }
+        posix_spawnattr_setflags(&attributes_, flags);
+
+        argv_.reserve(arguments.size() + 2);
+        argv_.push_back(const_cast<char*>(executable_.c_str()));
+        for (const auto& argument : arguments) {
+            argv_.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv_.push_back(nullptr);
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+    Spawn(const Spawn&) = delete;
+    Spawn& operator=(const Spawn&) = delete;
+    ~Spawn() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
+
+    // 0, or the errno of a failed start.
+    int start(pid_t* pid) const {
+        return posix_spawn(pid, executable_.c_str(), &actions_, &attributes_, argv_.data(), environ);
+    }
+
+private:
+    const std::string& executable_;
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+    std::vector<char*> argv_;
 };
-
-// Spawns with the standard descriptors set up, everything else closed and a clean signal state.
-// `stdoutFd` < 0 sends standard output to the null device as well.
-int spawn(pid_t* pid, const std::string& executable, const std::vector<std::string>& arguments, int stdoutFd,
-          bool newSession) {
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&setup.actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
-    // Descriptors opened elsewhere without close-on-exec must not leak into the child.
-    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&setup.attributes, &none);
-    posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (newSession) {
-        flags |= POSIX_SPAWN_SETSID;
-    } else {
-        // Its own group, so a time-out reaches whatever the child started too.
-        flags |= POSIX_SPAWN_SETPGROUP;
-        posix_spawnattr_setpgroup(&setup.attributes, 0);
-    }
-    posix_spawnattr_setflags(&setup.attributes, flags);
-
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    argv.push_back(const_cast<char*>(executable.c_str()));
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    return posix_spawn(pid, executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-}
 
 // Moves a descriptor above the standard three so the child's set-up cannot clobber it.
 int aboveStandard(int fd) {
@@ -152,17 +157,17 @@ bool readAvailable(int fd, std::string& out, std::size_t limit) {
     return true;
 }
 
-// Waits for output or the poll interval, whichever comes first.
-void waitForOutput(int fd, bool& open, std::string& out, Clock::duration wait) {
+// Waits for output or the poll interval, whichever comes first, and reads up to `limit` bytes.
+void waitForOutput(int fd, bool& open, std::string& out, Clock::duration wait, std::size_t limit) {
     if (!open) {
         pause(wait);
         return;
     }
     pollfd entry{fd, POLLIN, 0};
-    const timespec limit = toTimespec(wait);
-    const int ready = ppoll(&entry, 1, &limit, nullptr);
+    const timespec timeout = toTimespec(wait);
+    const int ready = ppoll(&entry, 1, &timeout, nullptr);
     if (ready > 0) {
-        open = readAvailable(fd, out, 1 << 20);
+        open = readAvailable(fd, out, limit);
     }
 }
 
@@ -224,7 +229,7 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
     fcntl(reader.get(), F_SETFL, fcntl(reader.get(), F_GETFL) | O_NONBLOCK);
 
     pid_t pid = -1;
-    const int spawnError = spawn(&pid, executable, arguments, writer.get(), false);
+    const int spawnError = Spawn(executable, arguments, writer.get(), false).start(&pid);
     writer.reset();
     if (spawnError != 0) {
         result.error = spawnError;
@@ -237,6 +242,8 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
         std::clamp(std::isfinite(options.pollInterval) ? options.pollInterval : 0.02, 0.001, 1.0)));
     bool open = true;
     std::string output;
+    // One byte past the cap is enough to know the output is too large.
+    const auto room = [&] { return std::min<std::size_t>(options.outputLimit - output.size() + 1, 1 << 20); };
     for (;;) {
         int status = 0;
         pid_t done = waitpid(pid, &status, WNOHANG);
@@ -249,15 +256,19 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
             if (open) {
                 const int capacity = fcntl(reader.get(), F_GETPIPE_SZ);
                 readAvailable(reader.get(), output,
-                              capacity > 0 ? static_cast<std::size_t>(capacity) : 65536);
+                              std::min(room(), capacity > 0 ? static_cast<std::size_t>(capacity) : 65536));
             }
-            if (done == pid) {
+            if (output.size() > options.outputLimit) {
+                result.ending = ProcessResult::Ending::outputTooLarge;
+            } else if (done == pid) {
                 fillEnding(result, status);
             } else {
                 // Someone else reaped it: it ended, but how is unknown.
                 result.ending = ProcessResult::Ending::exited;
             }
-            result.output = std::move(output);
+            if (result.ending != ProcessResult::Ending::outputTooLarge) {
+                result.output = std::move(output);
+            }
             return result;
         }
         const auto now = Clock::now();
@@ -266,20 +277,54 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
             result.ending = ProcessResult::Ending::timedOut;
             return result;
         }
-        waitForOutput(reader.get(), open, output, std::min<Clock::duration>(interval, deadline - now));
+        waitForOutput(reader.get(), open, output, std::min<Clock::duration>(interval, deadline - now),
+                      room());
+        if (output.size() > options.outputLimit) {
+            terminateAndReap(pid, options.terminateGrace);
+            result.ending = ProcessResult::Ending::outputTooLarge;
+            return result;
+        }
     }
 }
 
 DetachedStart startDetached(const std::string& executable, const std::vector<std::string>& arguments) {
+    // Started through an intermediate child that is reaped at once: the helper then belongs to
+    // init, which reaps it when it ends, and never lingers here as a zombie.
+    const Spawn spawn(executable, arguments, -1, true);
     DetachedStart start;
-    pid_t pid = -1;
-    const int spawnError = spawn(&pid, executable, arguments, -1, true);
-    if (spawnError != 0) {
-        start.error = spawnError;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == -1) {
+        start.error = errno;
         return start;
     }
-    start.pid = pid;
-    return start;
+    Descriptor reader(fds[0]);
+    Descriptor writer(fds[1]);
+    const pid_t intermediate = ::fork();
+    if (intermediate == 0) {
+        DetachedStart report;
+        report.error = spawn.start(&report.pid);
+        if (report.error != 0) {
+            report.pid = -1;
+        }
+        [[maybe_unused]] const ssize_t written = ::write(writer.get(), &report, sizeof report);
+        ::_exit(0);
+    }
+    if (intermediate == -1) {
+        start.error = errno;
+        return start;
+    }
+    writer.reset();
+    DetachedStart report;
+    ssize_t got = -1;
+    while ((got = ::read(reader.get(), &report, sizeof report)) == -1 && errno == EINTR) {
+    }
+    while (waitpid(intermediate, nullptr, 0) == -1 && errno == EINTR) {
+    }
+    if (got != static_cast<ssize_t>(sizeof report)) {
+        start.error = ECHILD; // the intermediate ended without saying how the start went
+        return start;
+    }
+    return report;
 }
 
 } // namespace platform::runtime

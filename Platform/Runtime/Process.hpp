@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -14,14 +15,17 @@ struct ProcessOptions {
     double pollInterval = 0.02;
     // After a time-out: seconds between SIGTERM and SIGKILL.
     double terminateGrace = 0.25;
+    // The most bytes of standard output kept; a child that writes more is ended as on a time-out.
+    std::size_t outputLimit = std::size_t{1} << 20;
 };
 
 struct ProcessResult {
     enum class Ending {
-        exited,        // `exitStatus` holds the exit code
-        signalled,     // `signal` holds the signal that ended it
-        timedOut,      // terminated and reaped after the time-out; `output` is empty
-        failedToStart, // `error` holds the errno of the failed start
+        exited,         // `exitStatus` holds the exit code
+        signalled,      // `signal` holds the signal that ended it
+        timedOut,       // terminated and reaped after the time-out; `output` is empty
+        outputTooLarge, // wrote more than `outputLimit`: terminated and reaped; `output` is empty
+        failedToStart,  // `error` holds the errno of the failed start
     };
     Ending ending = Ending::failedToStart;
     int exitStatus = -1;
@@ -37,7 +41,8 @@ struct ProcessResult {
 // waits for it. Standard input and error are the null device; standard output is read while the
 // child runs, so a chatty child never blocks on a full pipe. The child gets no descriptor but
 // those three, an empty signal mask, default signal dispositions and its own process group; on a
-// time-out that group gets SIGTERM, then SIGKILL after the grace, and the child is reaped.
+// time-out, or once it has written more than the output limit, that group gets SIGTERM, then
+// SIGKILL after the grace, and the child is reaped.
 ProcessResult runProcess(const std::string& executable, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
 
@@ -48,7 +53,8 @@ struct DetachedStart {
 
 // Starts `executable` in a new session with all three standard descriptors on the null device,
 // a clean signal state and no other descriptors, and does not wait for it. Meant for a helper
-// that must outlive this process (which exits soon after; the child is then reaped by init).
+// that may outlive this process: it is not this process's child (init reaps it), so no zombie
+// is left behind however many are started.
 DetachedStart startDetached(const std::string& executable, const std::vector<std::string>& arguments);
 
 } // namespace platform::runtime

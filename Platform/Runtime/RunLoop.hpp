@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Runtime/ReadSources.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/Runtime/TimerQueue.hpp"
 
@@ -17,9 +18,8 @@ namespace platform::runtime {
 // The main thread's loop: timers, posted tasks, readable descriptors and the three signals that
 // end the app, all dispatched on the thread that calls run(). Only post() and stop() may be
 // called from other threads.
-class RunLoop final : public Scheduler {
+class RunLoop final : public Scheduler, public ReadSources {
 public:
-    using SourceId = std::uint64_t;
     using SignalHandler = std::function<void(int signal)>;
 
     // Throws std::system_error when the kernel objects cannot be made.
@@ -34,10 +34,8 @@ public:
     bool isValid(TimerId id) const override;
     void post(Task task) override;
 
-    // Calls `onReadable` on the loop whenever `fd` has data or has hung up, until removed. The
-    // callback must consume what is there. Remove the source before closing the descriptor.
-    SourceId addReadSource(int fd, Task onReadable);
-    void removeSource(SourceId id);
+    SourceId addReadSource(int fd, Task onReadable) override;
+    void removeSource(SourceId id) override;
 
     // Routes SIGTERM, SIGINT or SIGHUP to `handler` on the loop instead of the default action.
     // Only one loop at a time may route signals; the previous actions come back when it dies.

@@ -1,6 +1,7 @@
 #include "Platform/Runtime/UserDefaults.hpp"
 
 #include "Foundation/AtomicFile.hpp"
+#include "Foundation/JsonCodec.hpp"
 
 #include <sys/stat.h>
 
@@ -13,9 +14,9 @@ UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
     if (!text) {
         return;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
+    auto parsed = base::jsoncodec::parse<nlohmann::json>(*text);
+    if (parsed && parsed->is_object()) {
+        values_ = std::move(*parsed);
     }
 }
 

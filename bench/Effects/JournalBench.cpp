@@ -25,7 +25,7 @@ std::vector<JournalEntry> journalOf(int n) {
 }
 
 // Claim and release one change while `held` other changes stay journalled: three saves of
-// the whole file per round.
+// the whole file per round, of which only the write-ahead one waits for the disk.
 void claimAndRelease(benchmark::State& state) {
     testkit::DirectorRig rig;
     const auto held = static_cast<int>(state.range(0));
@@ -37,6 +37,8 @@ void claimAndRelease(benchmark::State& state) {
     }
     const EffectKey dock(EffectKind::dockAutohide);
     const auto savesBefore = rig.store->saves();
+    int flushed = 0;
+    rig.store->onSave = [&flushed](Durability durability) { flushed += durability == Durability::onDisk; };
     for (auto _ : state) {
         rig.director->claim(dock, JournalValue::boolean(true), "switch.dock");
         rig.director->release(dock, "switch.dock");
@@ -45,6 +47,7 @@ void claimAndRelease(benchmark::State& state) {
     state.counters["time_per_claim"] =
         benchmark::Counter(claims, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["saves_per_claim"] = (rig.store->saves() - savesBefore) / claims;
+    state.counters["flushed_per_claim"] = flushed / claims;
     rig.director->clearLog();
 }
 BENCHMARK(claimAndRelease)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -22,15 +23,18 @@ std::vector<std::string> names(const fs::path& folder) {
 } // namespace
 
 TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
-    corvelane::testkit::TempDir dir;
-    const auto file = dir / "state.json";
-    ASSERT_TRUE(writeFileAtomically(file, "first"));
-    EXPECT_EQ(readWholeFile(file), "first");
-    ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6)));
-    EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
-    ASSERT_TRUE(writeFileAtomically(file, ""));
-    EXPECT_EQ(readWholeFile(file), "");
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+    for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
+        corvelane::testkit::TempDir dir;
+        const auto file = dir / "state.json";
+        ASSERT_TRUE(writeFileAtomically(file, "first", durability));
+        EXPECT_EQ(readWholeFile(file), "first");
+        ASSERT_TRUE(writeFileAtomically(file, std::string("sec\0nd", 6), durability));
+        EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
+        ASSERT_TRUE(writeFileAtomically(file, "", durability));
+        EXPECT_EQ(readWholeFile(file), "");
+        EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+        EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x", durability));
+    }
 }
 
 TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
@@ -46,8 +50,29 @@ TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{"taken"});
 }
 
-TEST(AtomicFile, ReadingAMissingFileOrAFolderGivesNothing) {
+TEST(AtomicFile, SavingEncodedTextCreatesTheFolderAndWritesOnlyWhatWasEncoded) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "deep" / "er" / "state.json";
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_TRUE(fs::is_directory(dir / "deep" / "er"));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(saveEncoded(file, "{}", Durability::atomicOnly));
+    EXPECT_EQ(readWholeFile(file), "{}");
+    EXPECT_FALSE(saveEncoded(file, std::nullopt));
+    EXPECT_EQ(readWholeFile(file), "{}");
+}
+
+TEST(AtomicFile, ReadingGivesNothingForWhatIsNoSmallRegularFile) {
     corvelane::testkit::TempDir dir;
     EXPECT_FALSE(readWholeFile(dir / "none"));
     EXPECT_FALSE(readWholeFile(dir.path()));
+    // A FIFO with no writer answers at once instead of waiting for one.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(dir / "fifo"));
+
+    ASSERT_TRUE(writeFileAtomically(dir / "sized", std::string(1000, 'x')));
+    EXPECT_EQ(readWholeFile(dir / "sized", 1000)->size(), 1000u);
+    EXPECT_FALSE(readWholeFile(dir / "sized", 999));
+    ASSERT_TRUE(writeFileAtomically(dir / "large", std::string(maxStateFileBytes + 1, ' ')));
+    EXPECT_FALSE(readWholeFile(dir / "large"));
 }

@@ -123,3 +123,24 @@ TEST(JsonCodec, ParseRefusesMalformedText) {
         EXPECT_FALSE(jsoncodec::parse<json>(bad)) << bad;
     }
 }
+
+TEST(JsonCodec, ParseRefusesNestingPastTheLimitBeforeBuildingAnything) {
+    const auto nested = [](std::size_t depth, const std::string& inner = "") {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += i % 2 == 0 ? "[" : "{\"k\":";
+        }
+        text += inner.empty() ? "0" : inner;
+        for (std::size_t i = depth; i-- > 0;) {
+            text += i % 2 == 0 ? "]" : "}";
+        }
+        return text;
+    };
+    EXPECT_TRUE(jsoncodec::parse<json>(nested(jsoncodec::maxDepth)));
+    EXPECT_TRUE(jsoncodec::parse<ordered_json>(nested(jsoncodec::maxDepth)));
+    EXPECT_FALSE(jsoncodec::parse<json>(nested(jsoncodec::maxDepth + 1)));
+    EXPECT_FALSE(jsoncodec::parse<ordered_json>(nested(100000)));
+    // Brackets inside strings, escaped quotes included, are text, not nesting.
+    EXPECT_TRUE(jsoncodec::parse<json>(nested(jsoncodec::maxDepth, R"("\"[[[{{{\\")")));
+    EXPECT_FALSE(jsoncodec::parse<json>(nested(jsoncodec::maxDepth, R"(["\\"])")));
+}

@@ -47,6 +47,7 @@ TEST(Shell, RunReturnsStatusAndWholeOutput) {
          {"-c", "printf early; exec /bin/sleep 30"},
          0.2,
          {-1, ""}},
+        {"endless output fails as a time-out does", "/usr/bin/yes", {}, 20, {-1, ""}},
         {"more than a pipe buffer is no time-out", "/usr/bin/seq", {"1", "100000"}, 30, {0, numbers(100000)}},
         {"invalid UTF-8 is replaced",
          "/usr/bin/printf",

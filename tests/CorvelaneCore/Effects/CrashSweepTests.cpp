@@ -61,7 +61,11 @@ TEST(CrashSweep, UninterruptedRunEndsWhereItBegan) {
     EXPECT_GE(rig.fake->writeCount(), 20);
 }
 
-TEST(CrashSweep, RecoveryRestoresTheMacAfterACrashAtEveryWrite) {
+// The process dies at every write in turn. What the next start finds on disk: every save the
+// dying process made (it crashed), or any version of the file back to the last save that waited
+// for the disk (the power failed: each later save may or may not have reached it, down to
+// none of them).
+TEST(CrashSweep, RecoveryRestoresTheMacAfterACrashOrPowerLossAtEveryWrite) {
     int writes = 0;
     {
         DirectorRig rig;
@@ -69,27 +73,53 @@ TEST(CrashSweep, RecoveryRestoresTheMacAfterACrashAtEveryWrite) {
         writes = rig.fake->writeCount();
     }
     using CrashPoint = FakeStageSystem::CrashPoint;
+    int powerLossVersions = 0;
     for (const auto& makePoint : {CrashPoint::beforeWrite, CrashPoint::afterWrite}) {
         for (int n = 1; n <= writes; ++n) {
             const auto point = makePoint(n);
-            SCOPED_TRACE((std::holds_alternative<CrashPoint::BeforeWrite>(point.value()) ? "before write "
-                                                                                         : "after write ") +
-                         std::to_string(n));
+            const std::string where =
+                (std::holds_alternative<CrashPoint::BeforeWrite>(point.value()) ? "before write "
+                                                                                : "after write ") +
+                std::to_string(n);
             DirectorRig rig;
             const auto baseline = rig.fake->state(true);
+            // The file's versions from the last one on disk; a fresh folder has none to lose.
+            std::vector<std::optional<std::string>> versions{std::nullopt};
+            rig.store->onSave = [&versions, file = rig.journalFile](Durability durability) {
+                if (durability == Durability::onDisk) {
+                    versions.clear();
+                }
+                versions.push_back(readWholeFile(file));
+            };
             // The dying process saves nothing more.
             rig.fake->onCrash = [store = rig.store] { store->freeze(); };
             rig.fake->setCrash(point);
             showAndSwitches(*rig.director);
-            ASSERT_TRUE(rig.fake->crashed());
+            ASSERT_TRUE(rig.fake->crashed()) << where;
+            const FakeStageSystem macAtCrash = *rig.fake;
 
-            rig.fake->processDied();
-            rig.fake->revive();
-            const auto restarted = rig.makeDirector();
-            restarted->recoverAtLaunch();
-            EXPECT_EQ(rig.fake->state(true), baseline);
-            EXPECT_FALSE(restarted->hasOutstanding());
-            EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+            for (std::size_t kept = 0; kept < versions.size(); ++kept) {
+                SCOPED_TRACE(where + ", the disk kept " +
+                             (kept + 1 == versions.size()
+                                  ? "every save"
+                                  : std::to_string(kept) + " of " + std::to_string(versions.size() - 1) +
+                                        " saves since the last flush"));
+                powerLossVersions += kept + 1 < versions.size() ? 1 : 0;
+                *rig.fake = macAtCrash;
+                rig.fake->processDied();
+                rig.fake->revive();
+                std::filesystem::remove(rig.journalFile);
+                if (versions[kept]) {
+                    ASSERT_TRUE(writeFileAtomically(rig.journalFile, *versions[kept]));
+                }
+                const auto restarted = rig.makeDirector();
+                restarted->recoverAtLaunch();
+                EXPECT_EQ(rig.fake->state(true), baseline);
+                EXPECT_FALSE(restarted->hasOutstanding());
+                EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+            }
         }
     }
+    // Most crash points lose something to a power loss; the sweep must have tried those.
+    EXPECT_GT(powerLossVersions, writes);
 }

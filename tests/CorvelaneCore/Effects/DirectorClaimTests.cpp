@@ -1,5 +1,6 @@
 #include "Support/DirectorRig.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace corvelane;
@@ -63,6 +64,34 @@ TEST(DirectorClaim, JournalsPendingWithItsOwnerBeforeTheWrite) {
     EXPECT_TRUE(saved[0].changed);
     EXPECT_EQ(saved[0].id, seenDuringWrite[0].id);
     EXPECT_EQ(rig.fake->read(dock), on);
+}
+
+// Only the save that must reach the disk before the Mac changes waits for it.
+TEST(DirectorClaim, OnlyTheWriteAheadSaveWaitsForTheDisk) {
+    DirectorRig rig;
+    std::vector<Durability> saves;
+    rig.store->onSave = [&saves](Durability durability) { saves.push_back(durability); };
+    const auto disk = Durability::onDisk;
+    const auto atomic = Durability::atomicOnly;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<Durability> saves;
+    };
+    const std::vector<Step> steps{
+        {"new claim", [&] { rig.director->claim(dock, on, "stage"); }, {disk, atomic}},
+        {"already so", [&] { rig.director->claim(dark, off, "stage"); }, {atomic}},
+        {"joined", [&] { rig.director->claim(dock, on, "switch.hideDock"); }, {atomic}},
+        {"re-applied", [&] { rig.director->claim(dock, off, "stage"); }, {disk, atomic}},
+        {"still held", [&] { rig.director->release(dock, "stage"); }, {atomic}},
+        {"put back", [&] { rig.director->release(dock, "switch.hideDock"); }, {atomic}},
+        {"recovery", [&] { rig.director->recoverAtLaunch(); }, {atomic}},
+    };
+    for (const auto& step : steps) {
+        saves.clear();
+        step.run();
+        EXPECT_EQ(saves, step.saves) << step.what;
+    }
 }
 
 TEST(DirectorClaim, UnreadableValueTakesBeforeFromTheWrite) {
@@ -197,6 +226,26 @@ TEST(DirectorClaim, ErrorsOfOtherTypesBecomeFailures) {
     rig.spy->writeError = std::make_exception_ptr(SimulatedCrash());
     EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::failed("simulated crash"));
     EXPECT_FALSE(rig.director->hasOutstanding());
+}
+
+TEST(DirectorClaim, ClaimAllClaimsInOrderAndReturnsTheRecordsOfTheCall) {
+    DirectorRig rig;
+    rig.director->claim(dark, on, "stage");
+    rig.fake->failWrites.insert(EffectKind::alertVolume);
+    const auto records = rig.director->claimAll(
+        {{dock, on}, {dark, on}, {volume, JournalValue::number(0)}, {dock, off}}, "switch.quiet");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].key, dock);
+    EXPECT_EQ(records[3].key, dock);
+    EXPECT_EQ(outcomes(records)[1], CueOutcome::joined());
+    EXPECT_TRUE(outcomes(records)[2].isProblem());
+    EXPECT_EQ(outcomes(records)[3], CueOutcome::applied());
+    EXPECT_EQ(rig.director->log().size(), 5u);
+    EXPECT_EQ(rig.director->keys("switch.quiet"), (std::vector<EffectKey>{dark, dock}));
+
+    const auto saves = rig.store->saves();
+    EXPECT_TRUE(rig.director->claimAll({}, "stage").empty());
+    EXPECT_EQ(rig.store->saves(), saves);
 }
 
 TEST(DirectorRelease, UnknownKeyOrOwnerDoesNothing) {

@@ -127,6 +127,93 @@ TEST(JournalStore, FileFormIsSortedPrettyAndDropsFractionsOfSeconds) {
     EXPECT_EQ(back->front().owners, entry.owners);
 }
 
+const char* const goldenFile = R"golden({
+  "entries": [
+    {
+      "after": {
+        "bool": {
+          "_0": true
+        }
+      },
+      "at": "2023-11-14T22:13:20Z",
+      "before": {
+        "bool": {
+          "_0": false
+        }
+      },
+      "changed": true,
+      "id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+      "key": {
+        "kind": "dockAutohide",
+        "target": ""
+      },
+      "owners": [
+        "stage"
+      ],
+      "state": "applied"
+    },
+    {
+      "after": {
+        "bool": {
+          "_0": true
+        }
+      },
+      "at": "2023-11-14T22:14:21Z",
+      "changed": true,
+      "id": "0D5C2F4E-8B1A-4C3E-9F00-A1B2C3D4E5F6",
+      "key": {
+        "kind": "appHidden",
+        "target": "com.example.ünï#4711#Ünï “Notes” — 2"
+      },
+      "owners": [
+        "stage",
+        "switch.hideOtherApps"
+      ],
+      "state": "pending"
+    },
+    {
+      "after": {
+        "number": {
+          "_0": 0.0
+        }
+      },
+      "at": "2023-11-14T22:13:20Z",
+      "before": {
+        "number": {
+          "_0": 0.75
+        }
+      },
+      "changed": true,
+      "id": "9B2D6A70-1C44-4E0B-8F3A-5D6E7F8091A2",
+      "key": {
+        "kind": "alertVolume",
+        "target": ""
+      },
+      "owners": [
+        "switch.muteAlerts"
+      ],
+      "state": "userChanged"
+    }
+  ],
+  "version": 1
+})golden";
+
+// The file's exact bytes for a fixed journal: a change here changes what other versions read.
+TEST(JournalStore, GoldenFile) {
+    testkit::TempDir dir;
+    auto dock = dockEntry();
+    dock.id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    JournalEntry app(EffectKey::app({"com.example.ünï", "Ünï “Notes” — 2", 4711, false, true}), std::nullopt,
+                     JournalValue::boolean(true), {"stage", "switch.hideOtherApps"}, EntryState::pending,
+                     true, addSeconds(at, 61.5));
+    app.id = *Uuid::parse("0d5c2f4e-8b1a-4c3e-9f00-a1b2c3d4e5f6");
+    JournalEntry volume(EffectKey(EffectKind::alertVolume), JournalValue::number(0.75),
+                        JournalValue::number(0), {"switch.muteAlerts"}, EntryState::userChanged, true, at);
+    volume.id = *Uuid::parse("9B2D6A70-1C44-4E0B-8F3A-5D6E7F8091A2");
+    JournalStore(dir / "journal.json").save({dock, app, volume});
+    EXPECT_EQ(readWholeFile(dir / "journal.json"), goldenFile);
+}
+
 TEST(JournalStore, ValuesJsonCannotHoldAreNeverWritten) {
     corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";

@@ -101,6 +101,86 @@ TEST(RunSheetFileTest, WritesFieldOrderAndIsoDatesAndReadsBack) {
     EXPECT_EQ(loaded[1], done);
 }
 
+const char* const goldenFile = R"golden([
+  {
+    "id": "FFFFFFFF-EEEE-4DDD-BCCC-BBBBBBBBBBBB",
+    "startedAt": "2026-12-13T22:00:00Z",
+    "how": "Started with ⌃⌥⌘S",
+    "cues": [],
+    "strike": []
+  },
+  {
+    "id": "5A0F3E2D-1C4B-4A69-8877-665544332211",
+    "startedAt": "2026-12-13T21:00:00Z",
+    "endedAt": "2026-12-13T21:16:00Z",
+    "how": "Zoom is sharing your screen",
+    "source": {
+      "bundleID": "us.zoom.xos",
+      "name": "Zoom",
+      "kind": "callShare"
+    },
+    "reason": "captureEnded",
+    "cues": [
+      {
+        "id": "00000000-0000-4000-8000-000000000001",
+        "key": {
+          "kind": "darkMode",
+          "target": ""
+        },
+        "title": "Dark Mode",
+        "outcome": {
+          "applied": {}
+        },
+        "at": "2026-12-13T21:16:00Z"
+      },
+      {
+        "id": "00000000-0000-4000-8000-000000000002",
+        "key": {
+          "kind": "doNotDisturb",
+          "target": ""
+        },
+        "title": "Do Not Disturb",
+        "outcome": {
+          "skipped": {
+            "_0": "Set up the two shortcuts first."
+          }
+        },
+        "at": "2026-12-13T21:16:00Z"
+      }
+    ],
+    "strike": [
+      {
+        "id": "00000000-0000-4000-8000-000000000003",
+        "key": {
+          "kind": "darkMode",
+          "target": ""
+        },
+        "title": "Dark Mode",
+        "outcome": {
+          "restored": {}
+        },
+        "at": "2026-12-13T21:16:00Z"
+      }
+    ]
+  }
+])golden";
+
+// The file's exact bytes for a fixed history: a change here changes what other versions read.
+TEST(RunSheetFileTest, GoldenFile) {
+    testkit::TempDir folder;
+    RunSheet done = finished();
+    done.id = *Uuid::parse("5A0F3E2D-1C4B-4A69-8877-665544332211");
+    const char* ids[] = {"00000000-0000-4000-8000-000000000001", "00000000-0000-4000-8000-000000000002",
+                         "00000000-0000-4000-8000-000000000003"};
+    done.cues[0].id = *Uuid::parse(ids[0]);
+    done.cues[1].id = *Uuid::parse(ids[1]);
+    done.strike[0].id = *Uuid::parse(ids[2]);
+    RunSheet running(at("2026-12-13T22:00:00Z"), "Started with ⌃⌥⌘S", std::nullopt);
+    running.id = *Uuid::parse("FFFFFFFF-EEEE-4DDD-BCCC-BBBBBBBBBBBB");
+    RunSheetFile::save({running, done}, folder / "runsheets.json");
+    EXPECT_EQ(readWholeFile(folder / "runsheets.json"), goldenFile);
+}
+
 TEST(RunSheetFileTest, AnyFaultEmptiesTheWholeHistory) {
     corvelane::testkit::TempDir folder;
     const auto location = folder / "runsheets.json";

@@ -176,6 +176,84 @@ TEST(SettingsFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(SettingsFile::load(location), sparse);
 }
 
+const char* const goldenFile = R"golden({
+  "autoStart": false,
+  "backdropStyle": {
+    "angle": 90.0,
+    "blur": 12.0,
+    "colors": [
+      1118481
+    ],
+    "dim": 0.4,
+    "kind": "picture",
+    "picturePath": "/tmp/curtain.png"
+  },
+  "countdown": false,
+  "detection": {
+    "startWhenOpen": [
+      "com.loom.desktop"
+    ],
+    "treatCallsAsSharing": false,
+    "watchBrowsers": false,
+    "watchCalls": true,
+    "watchSystemRecording": true,
+    "watchTallowin": true
+  },
+  "focusOffShortcut": "Loud",
+  "focusOnShortcut": "Quiet",
+  "keepVisible": [
+    "com.apple.Keynote",
+    "com.apple.Notes"
+  ],
+  "launchAtLogin": true,
+  "menuBarDivider": true,
+  "plan": {
+    "backdrop": false,
+    "darkMode": true,
+    "doNotDisturb": true,
+    "hideDesktopIcons": true,
+    "hideDock": true,
+    "hideOtherApps": true,
+    "keepAwake": false,
+    "muteAlerts": true,
+    "resolution": {
+      "height": 1080,
+      "width": 1920
+    },
+    "tidyMenuBar": false
+  },
+  "showTimerInMenuBar": false,
+  "spotlightDim": 0.3,
+  "spotlightRadius": 80.5,
+  "stageHotkey": {
+    "key": "F5",
+    "keyCode": 96,
+    "modifiers": 0
+  },
+  "switches": {
+    "darkMode": {
+      "autoOffMinutes": 10,
+      "hotkey": {
+        "key": "D",
+        "keyCode": 2,
+        "modifiers": 768
+      },
+      "pinned": false
+    },
+    "screenSaver": {
+      "pinned": true
+    }
+  },
+  "timeLimitMinutes": 45
+})golden";
+
+// The file's exact bytes for fixed settings: a change here changes what other versions read.
+TEST(SettingsFileTest, GoldenFile) {
+    testkit::TempDir folder;
+    SettingsFile::save(custom(), folder / "settings.json");
+    EXPECT_EQ(readWholeFile(folder / "settings.json"), goldenFile);
+}
+
 TEST(SettingsFileTest, UnwritableValueLeavesThePreviousFile) {
     corvelane::testkit::TempDir folder;
     const auto location = folder.path() / "settings.json";

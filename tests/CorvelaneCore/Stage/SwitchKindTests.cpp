@@ -1,3 +1,4 @@
+#include "CorvelaneCore/Stage/Owners.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,16 @@ TEST(SwitchKindTest, CatalogueInOrder) {
         EXPECT_EQ(title(kind), rows[i].title);
         EXPECT_EQ(symbol(kind), rows[i].symbol);
         EXPECT_EQ(owner(kind), std::string("switch.") + rows[i].raw);
+        EXPECT_EQ(switchOwning(owner(kind)), kind);
         EXPECT_EQ(isAction(kind), kind == SwitchKind::screenSaver);
         EXPECT_FALSE(note(kind).empty());
     }
     EXPECT_EQ(note(SwitchKind::tidyMenuBar), "Pushes the icons left of Corvelane's divider out of sight.");
     EXPECT_EQ(note(SwitchKind::lockKeyboard), "Swallows every key so you can wipe it. Click Done to unlock.");
     EXPECT_EQ(fromRaw<SwitchKind>("darkmode"), std::nullopt);
+    for (const char* other : {"stage", "switch.", "switch.darkmode", "darkMode", "xswitch.darkMode"}) {
+        EXPECT_EQ(switchOwning(other), std::nullopt) << other;
+    }
 }
 
 TEST(SwitchKindTest, DefaultPinned) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace testing_support {
 
@@ -67,10 +68,12 @@ struct FakeHttp {
     };
     std::map<std::string, Reply> replies;
     std::vector<platform::net::HttpRequest> requests;
+    std::vector<std::thread::id> requestThreads;
 
     platform::net::HttpResult operator()(const platform::net::HttpRequest& request,
                                          const platform::net::BodySink& sink) {
         requests.push_back(request);
+        requestThreads.push_back(std::this_thread::get_id());
         const auto found = replies.find(request.url);
         if (found == replies.end()) {
             return {platform::net::HttpResult::Kind::failed, 0, "Could not connect to the server."};
@@ -119,13 +122,15 @@ public:
         if (!realNetwork) {
             environment.http = [this](const auto& request, const auto& sink) { return http(request, sink); };
         }
-        environment.runInBackground = [this](std::function<void()> work) {
-            if (inlineBackground) {
-                work();
-            } else {
-                backgroundQueue.push_back(std::move(work));
-            }
-        };
+        if (!ownBackgroundThread) {
+            environment.runInBackground = [this](std::function<void()> work) {
+                if (inlineBackground) {
+                    work();
+                } else {
+                    backgroundQueue.push_back(std::move(work));
+                }
+            };
+        }
         environment.startDetached = [this](const std::string& path,
                                            const std::vector<std::string>& arguments) {
             started.emplace_back(path, arguments);
@@ -215,6 +220,8 @@ public:
     FakeHttp http;
     bool realNetwork = false;
     bool inlineBackground = false;
+    // No runner is handed in: the updater starts background threads of its own.
+    bool ownBackgroundThread = false;
     std::deque<std::function<void()>> backgroundQueue;
     std::vector<std::pair<std::string, std::vector<std::string>>> started;
     std::vector<std::function<void()>> willTerminate;

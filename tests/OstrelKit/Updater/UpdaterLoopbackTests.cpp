@@ -51,6 +51,13 @@ protected:
                 return false;
             });
         });
+        routes.Get("/trickle.zip", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/zip", [this](std::size_t, httplib::DataSink& sink) {
+                    // A byte every 20 ms: well above any stall rule, and never done.
+                    return !server.pauseUnlessStopped(std::chrono::milliseconds(20)) && sink.write("x", 1);
+                });
+        });
         server.start();
     }
     void TearDown() override { server.stop(); }
@@ -188,4 +195,19 @@ TEST_F(UpdaterLoopbackTest, EveryBrokenDownloadEndsInItsMessage) {
         EXPECT_FALSE(fs::exists(h.temp.path() / "cache/escaped")) << c.label;
         EXPECT_FALSE(fs::exists(h.temp.path() / "escaped")) << c.label;
     }
+}
+
+TEST_F(UpdaterLoopbackTest, ATricklingServerIsGivenUpAtTheTotalLimit) {
+    // Half a second in all (the announced length adds next to nothing at this speed); the stall
+    // rule alone would wait 30 s and never trip, as the server keeps sending.
+    h.limits.archive = {2, 30, 0.5, 1e9};
+    configureApp(h.key.publicKeyBase64());
+    const auto archive = h.release("1.4");
+    serve(h.feedJSON("1.4", archive, std::nullopt, std::nullopt, server.url("/trickle.zip")), text(archive));
+    auto updater = h.make();
+    updater->check(true);
+    h.drain();
+    EXPECT_EQ(updater->phase(),
+              Phase::failed(std::string(UpdateMessages::otherPrefix) + "The request timed out."));
+    expectNothingInstalled(*updater, "trickle");
 }

@@ -90,6 +90,19 @@ TEST_F(UpdaterTest, AUserCheckShowsTheCheckingWindowBeforeTheRequestIsSent) {
     EXPECT_EQ(request.limits.totalTimeout, 20);
 }
 
+TEST_F(UpdaterTest, WithoutARunnerTheCheckRunsOnAThreadOfItsOwnAndReportsOnTheMainLoop) {
+    h.offer("1.2", h.release("1.2"));
+    h.ownBackgroundThread = true;
+    auto updater = h.make();
+    updater->check(true);
+    h.scheduler.waitForPosted();
+    EXPECT_EQ(updater->phase(), Phase::checking()); // nothing changes off the main loop
+    h.scheduler.runPending();
+    EXPECT_EQ(updater->phase(), Phase::upToDate());
+    ASSERT_EQ(h.http.requestThreads.size(), 1u);
+    EXPECT_NE(h.http.requestThreads.front(), std::this_thread::get_id());
+}
+
 TEST_F(UpdaterTest, AFailedCheckIsIdleInTheBackgroundAndAMessageForTheUser) {
     h.limits.maxFeedBytes = 4096;
     const std::string goodFeed = R"({"version": "1.2", "url": "https://example.com"})";
@@ -181,6 +194,14 @@ TEST_F(UpdaterTest, AGoodUpdateDownloadsWithProgressAndBecomesReady) {
     });
     EXPECT_GE(partial, 2);
     EXPECT_NE(std::find(seen.begin(), seen.end(), Phase::downloading(feed, 0)), seen.end());
+
+    // Given up below 1 KiB/s, and 30 s after the announced length would take at that speed.
+    const auto archiveRequest =
+        std::find_if(h.http.requests.begin(), h.http.requests.end(),
+                     [](const auto& request) { return request.url == UpdaterHarness::archiveURL; });
+    ASSERT_NE(archiveRequest, h.http.requests.end());
+    EXPECT_EQ(archiveRequest->limits.minimumSpeed, 1024);
+    EXPECT_EQ(archiveRequest->limits.totalTimeout, 30 + static_cast<double>(feed.download->length) / 1024);
 }
 
 TEST_F(UpdaterTest, OverlappingChecksStartOneDownloadAndLeaveItAlone) {

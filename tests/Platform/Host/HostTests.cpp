@@ -1,13 +1,18 @@
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/JsonCodec.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/SystemServices.hpp"
 #include "Platform/Host/Workspace.hpp"
 #include "Support/TempDir.hpp"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform::host;
@@ -25,6 +30,39 @@ std::int32_t endedPID() {
     return static_cast<std::int32_t>(child);
 }
 
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The state files moved aside in `folder`, oldest name first.
+std::vector<std::filesystem::path> aside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("host.json.damaged-")) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Returns once some thread is blocked waiting for the lock on `lockFile` (as the kernel lists it).
+void waitForLockWaiter(const std::string& lockFile) {
+    struct stat info {};
+    ASSERT_EQ(::stat(lockFile.c_str(), &info), 0);
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    for (;;) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+                return;
+            }
+        }
+        std::this_thread::yield();
+    }
+}
+
 } // namespace
 
 TEST(HostStateFile, ChangesOutliveTheHostThatMadeThem) {
@@ -32,7 +70,7 @@ TEST(HostStateFile, ChangesOutliveTheHostThatMadeThem) {
     const auto file = temp / "nested" / "host.json";
     {
         auto host = Host::backedBy(file);
-        EXPECT_TRUE(std::filesystem::exists(file)); // a fresh Mac is written at once
+        EXPECT_FALSE(std::filesystem::exists(file)); // reading alone never writes
         host->change([](HostState& state) {
             state.alertVolume = 12;
             state.setPreference(dockDomain, "autohide", nlohmann::json(true));
@@ -71,16 +109,80 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
 }
 
-TEST(HostStateFile, DamagedFileStartsAFreshMacAndOutsideDamageIsIgnored) {
+TEST(HostStateFile, ADamagedFileLoadsAsAFreshMacAndIsMovedAsideBeforeItIsReplaced) {
     TempDir temp;
     const auto file = temp / "host.json";
-    std::ofstream(file) << "{\"apps\": 3}";
+    const std::string damaged = "{\"apps\": 3}";
+    std::ofstream(file) << damaged;
     auto host = Host::backedBy(file);
     EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
+    EXPECT_EQ(readText(file), damaged);
 
     host->change([](HostState& state) { state.alertVolume = 5; });
+    const auto asideFiles = aside(temp.path());
+    ASSERT_EQ(asideFiles.size(), 1u);
+    EXPECT_EQ(readText(asideFiles.front()), damaged);
+    EXPECT_EQ(Host::backedBy(file)->state().alertVolume, 5);
+
+    // Damage from outside while running: what the host knows stays, and the damage is kept too.
     std::ofstream(file) << "{ half written";
     EXPECT_EQ(host->state().alertVolume, 5);
+    host->change([](HostState& state) { state.alertVolume = 6; });
+    EXPECT_EQ(aside(temp.path()).size(), 2u);
+    EXPECT_EQ(Host::backedBy(file)->state().alertVolume, 6);
+}
+
+TEST(HostStateFile, AChangeWaitingForTheLockKeepsWhatAnotherProcessWroteMeanwhile) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    const auto lockFile = file.string() + ".lock";
+    // "Another process" holds the lock while a host starts and changes the missing file.
+    const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread starting([&] { Host::backedBy(file)->change([](HostState& s) { s.alertVolume = 10; }); });
+    waitForLockWaiter(lockFile);
+
+    auto other = HostState::fresh();
+    other.setPreference(globalDomain, "AppleInterfaceStyle", nlohmann::json("Dark"));
+    ASSERT_TRUE(base::writeFileAtomically(file, encodeState(other).dump(2)));
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    starting.join();
+
+    const auto state = Host::backedBy(file)->state();
+    EXPECT_EQ(state.preference(globalDomain, "AppleInterfaceStyle"), nlohmann::json("Dark"));
+    EXPECT_EQ(state.alertVolume, 10);
+}
+
+TEST(HostStateFile, WrittenByteForByteAsBefore) {
+    auto state = HostState::fresh();
+    AppRecord helper;
+    helper.pid = 610;
+    helper.policy = ActivationPolicy::accessory;
+    helper.refusesHide = true;
+    state.apps.push_back(helper);
+    WindowRecord bare;
+    bare.number = 2000;
+    bare.ownerPID = 610;
+    state.windows.push_back(bare);
+    state.displays.front().appMode = AppDisplayMode{610, 2};
+    state.displays.front().desktopPicture = "/pics/dunes.jpg";
+    AudioDeviceRecord usb;
+    usb.id = 81;
+    usb.name = "USB Mic";
+    usb.running = true;
+    state.audioDevices.push_back(usb);
+    state.powerAssertions.push_back({1, "NoIdleSleepAssertion", 255, "keep", 610});
+    state.shortcuts.push_back({"Quiet", true, ShortcutOutput::text, "Do Not Disturb", 3});
+    state.automation["com.example.other"] = AutomationGrant::denied;
+    state.setPreference("com.example.prefs", "nested", nlohmann::json::parse(R"({"a": [1, 2.5, "x"]})"));
+    state.accessibilityTrusted = true;
+    state.doNotDisturb = true;
+
+    const auto golden = readText(HOST_GOLDEN_FILE);
+    EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(state), 2), golden);
+    const auto decoded = decodeState(*base::jsoncodec::parse<nlohmann::json>(golden));
+    EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(decoded), 2), golden);
 }
 
 TEST(HostStateFile, AnEditThatThrowsChangesNothing) {

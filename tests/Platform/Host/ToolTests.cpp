@@ -3,6 +3,7 @@
 #include "Support/TempDir.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace platform::host;
@@ -23,6 +24,10 @@ protected:
         return platform::runtime::runProcess(CORVELANE_SHORTCUTS_TOOL, arguments);
     }
     HostState state() { return Host::backedBy(file)->state(); }
+    static std::string readText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     TempDir temp;
     std::filesystem::path file = temp / "host.json";
@@ -120,4 +125,38 @@ TEST_F(ToolTest, ShortcutsToolListsAndRunsTheHostsShortcuts) {
 
     EXPECT_EQ(hostTool({"shortcut", "remove", "Broken"}).exitStatus, 0);
     EXPECT_EQ(hostTool({"shortcut", "remove", "Broken"}).exitStatus, 1);
+}
+
+TEST_F(ToolTest, ListingNeverWritesAndADamagedStateIsMovedAsideOnlyByAChange) {
+    EXPECT_EQ(hostTool({"list"}).exitStatus, 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const std::string fresh = encodeState(HostState::fresh()).dump(2);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = fresh;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    // One number out of range damages the whole file.
+    const std::vector<std::string> damaged = {
+        replaced("\"alertVolume\": 75", "\"alertVolume\": 1e400"),
+        replaced("\"alertVolume\": 75", "\"alertVolume\": 12345678901234567890123"),
+        replaced("\"alertVolume\": 75", "\"alertVolume\": 1.5"),
+    };
+    for (const auto& text : damaged) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const auto listed = hostTool({"list"});
+        EXPECT_EQ(listed.exitStatus, 0);
+        EXPECT_NE(listed.output.find("\"alertVolume\": 75"), std::string::npos);
+        EXPECT_EQ(readText(file), text);
+    }
+    EXPECT_EQ(hostTool({"set", "dark-mode", "on"}).exitStatus, 0);
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        if (entry.path().filename().string().starts_with("host.json.damaged-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readText(aside.front()), damaged.back());
+    EXPECT_EQ(state().preference(globalDomain, "AppleInterfaceStyle"), nlohmann::json("Dark"));
 }

@@ -88,6 +88,16 @@ TEST_F(HttpClientTest, FollowsRedirectsOnlyToWebSchemes) {
     EXPECT_EQ(get("file:///etc/passwd").result.kind, HttpResult::Kind::refusedScheme);
 }
 
+TEST(HttpRedirects, AnHttpsRequestIsNeverRedirectedToHttp) {
+    // Checked on the policy itself: a loopback TLS server would need a trust store of its own.
+    for (const char* url : {"https://example.com/feed.json", "HTTPS://example.com/", "hTTps://x"}) {
+        EXPECT_EQ(redirectSchemes(url), "https") << url;
+    }
+    for (const char* url : {"http://example.com/feed.json", "HTTP://x", "", "https", "ftp://x"}) {
+        EXPECT_EQ(redirectSchemes(url), "http,https") << url;
+    }
+}
+
 TEST_F(HttpClientTest, WithholdsTheBodyOfOtherStatuses) {
     const auto got = get(server.url("/missing"));
     EXPECT_EQ(got.result.kind, HttpResult::Kind::response);

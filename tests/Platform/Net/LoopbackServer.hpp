@@ -1,8 +1,9 @@
 #pragma once
 
-// An HTTP server on 127.0.0.1 only, for the length of one test. Handlers that stall wait
-// on `released` so that stopping the server never waits for a timer.
+// An HTTP server on 127.0.0.1 only, for the length of one test. Handlers that stall or trickle
+// wait on `released` so that stopping the server never waits for a timer.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <httplib.h>
@@ -58,6 +59,12 @@ public:
     void stallUntilStopped() {
         std::unique_lock lock(mutex_);
         released.wait(lock, [this] { return released_; });
+    }
+
+    // Holds a handler that trickles for `pause`, or until the server stops; true once it has.
+    bool pauseUnlessStopped(std::chrono::milliseconds pause) {
+        std::unique_lock lock(mutex_);
+        return released.wait_for(lock, pause, [this] { return released_; });
     }
 
 private:

@@ -33,6 +33,12 @@ TEST(InfoPlist, ReadsTextValuesAndTreatsOtherValuesAsAbsent) {
 }
 
 TEST(InfoPlist, DamagedOrHostileDocumentsReadAsEmpty) {
+    std::string opened, closed;
+    for (int i = 0; i < 100000; ++i) {
+        opened += "<array>";
+        closed += "</array>";
+    }
+    const std::string deep = opened + closed;
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not XML", "CFBundleName=Corvelane"},
         {"truncated", plist("<key>CFBundleName</key><string>Corvelane</string>").substr(0, 80)},
@@ -43,6 +49,8 @@ TEST(InfoPlist, DamagedOrHostileDocumentsReadAsEmpty) {
         {"external entity", plist("<key>CFBundleName</key><string>&x;</string>",
                                   "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n")},
         {"empty", ""},
+        {"a value nested 100 000 deep",
+         plist("<key>Deep</key>" + deep + "<key>CFBundleName</key><string>Corvelane</string>")},
     };
     for (const auto& [label, text] : cases) {
         EXPECT_FALSE(InfoPlist::parse(text).string("CFBundleName").has_value()) << label;

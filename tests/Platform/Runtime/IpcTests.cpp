@@ -7,10 +7,14 @@
 #include "Support/TempDir.hpp"
 
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 using namespace platform::runtime;
@@ -28,6 +32,69 @@ void sendRaw(const std::filesystem::path& socket, const std::string& bytes) {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(fd);
 }
+
+// A client that has connected and sent nothing yet.
+int connectedClient(const std::filesystem::path& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket.c_str());
+    return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+}
+
+// Whether the other end has closed the connection (looked at without waiting).
+bool closedByPeer(int fd) {
+    char byte = 0;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+// Every descriptor this process may still open, taken until the end of the scope, with the
+// limit lowered so that there are few of them.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = openDescriptors() + 8;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+            taken_.push_back(fd);
+        }
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+    ~DescriptorsUsedUp() {
+        for (const int fd : taken_) {
+            close(fd);
+        }
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+// A loop whose descriptor watching fails from the given call on, as when the kernel refuses.
+class FailingSources : public ReadSources {
+public:
+    FailingSources(RunLoop& loop, int failFrom) : loop_(loop), left_(failFrom) {}
+    SourceId addReadSource(int fd, Task onReadable) override {
+        if (left_-- <= 0) {
+            throw std::system_error(ENOSPC, std::generic_category(), "epoll_ctl");
+        }
+        return loop_.addReadSource(fd, std::move(onReadable));
+    }
+    void removeSource(SourceId id) override { loop_.removeSource(id); }
+
+private:
+    RunLoop& loop_;
+    int left_;
+};
 
 } // namespace
 
@@ -164,4 +231,57 @@ TEST(IpcClient, ReportsWhyAMessageWasNotSent) {
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("a\nb")), IpcDelivery::refused);
     chmod(folder.c_str(), 0777);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
+}
+
+TEST(IpcServer, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    auto lock = InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    RunLoop loop;
+    std::vector<IpcMessage> received;
+    IpcServer server(loop, *lock, [&](const IpcMessage& message) {
+        received.push_back(message);
+        loop.stop();
+    });
+    const int waiting = connectedClient(IpcServer::socketPath(folder));
+    ASSERT_GE(waiting, 0);
+    {
+        DescriptorsUsedUp usedUp;
+        // Nothing can be accepted: the waiting connection is closed instead of waking the loop
+        // for ever, and the loop has nothing more to do.
+        loop.runOnce(0);
+        EXPECT_TRUE(closedByPeer(waiting));
+    }
+    close(waiting);
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::sent);
+    loop.run();
+    EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::cue("start")});
+}
+
+TEST(IpcServer, ALoopThatCannotWatchLeavesNoDescriptorAndNoSocketBehind) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    auto lock = InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    RunLoop loop;
+    const auto before = openDescriptors();
+
+    FailingSources refusingAll(loop, 0);
+    EXPECT_THROW(IpcServer(refusingAll, *lock, [](const IpcMessage&) {}), std::system_error);
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(std::filesystem::exists(IpcServer::socketPath(folder)));
+
+    // The listener is watched, a connection cannot be: that one is closed and the server goes on.
+    FailingSources refusingConnections(loop, 1);
+    auto server = std::make_unique<IpcServer>(refusingConnections, *lock, [](const IpcMessage&) {});
+    const auto serving = openDescriptors();
+    const int client = connectedClient(IpcServer::socketPath(folder));
+    ASSERT_GE(client, 0);
+    loop.runOnce(0);
+    EXPECT_TRUE(closedByPeer(client));
+    close(client);
+    EXPECT_EQ(openDescriptors(), serving);
+    server.reset();
+    EXPECT_EQ(openDescriptors(), before);
 }

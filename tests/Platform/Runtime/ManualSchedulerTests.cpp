@@ -112,6 +112,7 @@ TEST(ManualScheduler, PostedTasksRunInOrderOnAdvanceAndAfterEachBatch) {
     ManualScheduler scheduler;
     Recorder log{scheduler, {}};
     std::thread poster([&] { scheduler.post(log.mark("from thread")); });
+    scheduler.waitForPosted();
     poster.join();
     scheduler.post([&] {
         log.mark("posted")();

@@ -1,4 +1,5 @@
 #include "Platform/Runtime/Process.hpp"
+#include "Support/TempDir.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,19 +132,49 @@ TEST(Process, ChildStartsWithAnEmptySignalMaskAndDefaultDispositions) {
     EXPECT_EQ(classic("SigIgn"), 0u);
 }
 
-TEST(Process, DetachedStartRunsInANewSession) {
-    const auto folder = std::filesystem::temp_directory_path() / ("detached-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "stat";
-    const auto start = startDetached("/bin/sh", {"-c", "cat /proc/$$/stat > \"$1\"", "sh", file.string()});
+TEST(Process, OutputPastTheLimitEndsTheChildAsAFailure) {
+    struct Case {
+        std::size_t limit;
+        ProcessResult::Ending ending;
+        std::size_t kept;
+    };
+    for (const auto& c : {Case{65536, ProcessResult::Ending::exited, 65536},
+                          Case{65535, ProcessResult::Ending::outputTooLarge, 0}}) {
+        ProcessOptions options;
+        options.outputLimit = c.limit;
+        const auto result = runProcess("/usr/bin/head", {"-c", "65536", "/dev/zero"}, options);
+        EXPECT_EQ(result.ending, c.ending) << c.limit;
+        EXPECT_EQ(result.output.size(), c.kept) << c.limit;
+        expectReaped(result.pid);
+    }
+    // A child that never stops writing is ended once it passes the default limit.
+    ProcessOptions patient;
+    patient.timeout = 60;
+    const auto endless = runProcess("/usr/bin/yes", {}, patient);
+    EXPECT_EQ(endless.ending, ProcessResult::Ending::outputTooLarge);
+    EXPECT_EQ(endless.output, "");
+    expectReaped(endless.pid);
+}
+
+TEST(Process, DetachedStartsRunInANewSessionAndLeaveNoZombies) {
+    corvelane::testkit::TempDir temp;
+    const auto fifo = temp / "stat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto start = startDetached("/bin/sh", {"-c", "cat /proc/$$/stat > \"$1\"", "sh", fifo.string()});
     ASSERT_GT(start.pid, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(start.pid, &status, 0), start.pid);
-    std::ifstream in(file);
+    std::ifstream in(fifo); // opens once the child does, and ends when the child closes it
     std::string pid, name, state, parent, group, session;
     in >> pid >> name >> state >> parent >> group >> session;
+    EXPECT_EQ(pid, std::to_string(start.pid));
     EXPECT_EQ(session, std::to_string(start.pid)); // the child leads its own session
-    std::filesystem::remove_all(folder);
+
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_GT(startDetached("/bin/true", {}).pid, 0);
+    }
+    // None of them is a child of this process, running or ended.
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 
     EXPECT_EQ(startDetached("/nonexistent/installer", {}).error, ENOENT);
 }

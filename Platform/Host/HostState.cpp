@@ -328,8 +328,11 @@ Json encodeState(const HostState& state) {
     });
     j["nextAssertionID"] = state.nextAssertionID;
     j["screenSaverStarts"] = state.screenSaverStarts;
+    // A pasteboard never used leaves the file as it was before there was one.
     codec::putOptional(j, "pasteboardText", state.pasteboardText);
-    j["pasteboardChangeCount"] = state.pasteboardChangeCount;
+    if (state.pasteboardChangeCount != 0) {
+        j["pasteboardChangeCount"] = state.pasteboardChangeCount;
+    }
     j["shortcuts"] = encodeList(state.shortcuts, [](const Shortcut& s) {
         Json o{
             {"name", s.name}, {"output", rawValue(s.output)}, {"text", s.text}, {"exitStatus", s.exitStatus}};
@@ -421,7 +424,7 @@ HostState decodeState(const Json& j) {
     });
     state.nextAssertionID = codec::required<std::uint32_t>(j, "nextAssertionID");
     state.screenSaverStarts = codec::required<std::int64_t>(j, "screenSaverStarts");
-    // A state file from before the pasteboard existed reads as an empty pasteboard.
+    // A file without them (a pasteboard never used) reads as an empty pasteboard.
     state.pasteboardText = codec::optional<std::string>(j, "pasteboardText");
     state.pasteboardChangeCount = codec::optional<std::int64_t>(j, "pasteboardChangeCount").value_or(0);
     state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {

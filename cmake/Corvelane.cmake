@@ -3,6 +3,13 @@
 find_package(PkgConfig REQUIRED)
 
 set(CORVELANE_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 and above reports overlapping copies inside std::string wherever it inlines
+# "text" + string (GCC bug 105651, fixed in later releases): the copy it names cannot overlap,
+# so that one warning is off for that compiler's optimised builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND CORVELANE_WARNINGS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
+endif()
 if(CORVELANE_WERROR)
   list(APPEND CORVELANE_WARNINGS -Werror)
 endif()
@@ -73,8 +80,10 @@ function(corvelane_test name)
     set(labels LABELS threads)
     add_dependencies(threaded-tests ${name})
   endif()
+  # Parameterised cases are named by their name generator, never by a dump of the parameter.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest" ${labels})
 endfunction()
 

@@ -1,5 +1,7 @@
 #include "CorvelaneCore/Effects/Director.hpp"
 
+#include "Foundation/Assert.hpp"
+
 #include <algorithm>
 
 namespace corvelane {
@@ -51,6 +53,7 @@ void Director::record(const EffectKey& key, const CueOutcome& outcome) {
 }
 
 std::vector<CueRecord> Director::recordsSince(std::size_t logLength) const {
+    BASE_ASSERT(logLength <= log_.size(), "the log only grows during a call");
     return std::vector<CueRecord>(log_.begin() + static_cast<std::ptrdiff_t>(logLength), log_.end());
 }
 
@@ -110,6 +113,7 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
         record(key, outcome);
         return outcome;
     }
+    BASE_ASSERT(at < entries_.size() && entries_[at].key == key, "the journal holds still during a write");
     auto& entry = entries_[at];
     if (!entry.before && found) {
         entry.before = found;
@@ -162,6 +166,8 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     } catch (...) {
         failure = CueOutcome::failed(describe(std::current_exception()));
     }
+    BASE_ASSERT(at < entries_.size() && entries_[at].key == copy.key,
+                "the journal holds still during a write");
     // Applied either way: the entry keeps the new value it was re-journalled with.
     entries_[at].state = EntryState::applied;
     save();

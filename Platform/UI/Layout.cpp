@@ -368,7 +368,7 @@ void LayoutEngine::placeGeometry(RenderNode& node, Size size) {
     const auto* g = node.as<GeometryNode>();
     node.children.clear();
     node.children.push_back(resolver_.resolveSubtree(g->content(size), node.env, node.path + "/content"));
-    place(*node.children[0], node.frame.origin, {size.width, size.height});
+    place(node.content(), node.frame.origin, {size.width, size.height});
 }
 
 void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
@@ -471,11 +471,10 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
             } else if constexpr (std::is_same_v<K, LayerNode>) {
                 place(node.content(), origin, p);
                 const Proposal lp{size.width, size.height};
-                place(*node.children[1],
-                      aligned(k.alignment, node.frame, sizeThatFits(*node.children[1], lp)), lp);
+                place(node.layer(), aligned(k.alignment, node.frame, sizeThatFits(node.layer(), lp)), lp);
             } else if constexpr (std::is_same_v<K, MaskNode>) {
                 place(node.content(), origin, p);
-                place(*node.children[1], origin, {size.width, size.height});
+                place(node.layer(), origin, {size.width, size.height});
             } else if constexpr (std::is_same_v<K, OffsetNode>) {
                 place(node.content(), {origin.x + k.x, origin.y + k.y}, p);
             } else if constexpr (std::is_same_v<K, EmptyNode> || std::is_same_v<K, SymbolNode> ||

@@ -100,7 +100,7 @@ const RenderNode* soleShape(const RenderNode& n) {
         if (!wrapper) {
             return nullptr;
         }
-        cur = cur->children[0].get();
+        cur = &cur->content();
     }
 }
 
@@ -124,11 +124,11 @@ void Painter::draw(const RenderNode& n) {
                 drawImage(n, *k.picture);
             } else if constexpr (std::is_same_v<K, LayerNode>) {
                 if (!k.overlay) {
-                    draw(*n.children[1]);
+                    draw(n.layer());
                 }
                 draw(n.content());
                 if (k.overlay) {
-                    draw(*n.children[1]);
+                    draw(n.layer());
                 }
             } else if constexpr (std::is_same_v<K, OpacityNode>) {
                 if (k.alpha <= 0) {
@@ -171,7 +171,7 @@ void Painter::draw(const RenderNode& n) {
                 drawContentInGroup(n);
                 cairo_pattern_t* content = cairo_pop_group(cr_);
                 cairo_push_group(cr_);
-                draw(*n.children[1]);
+                draw(n.layer());
                 cairo_pattern_t* mask = cairo_pop_group(cr_);
                 cairo_set_source(cr_, content);
                 cairo_mask(cr_, mask);
@@ -239,7 +239,7 @@ void Painter::drawSymbol(const RenderNode& n, const std::string& name) {
 }
 
 bool Painter::maskByOutline(const RenderNode& n) {
-    const RenderNode& m = *n.children[1];
+    const RenderNode& m = n.layer();
     const auto* shape = m.as<ShapeNode>();
     if (!shape || shape->mode != ShapeNode::Mode::fill || (shape->style && !shape->style->color())) {
         return false;

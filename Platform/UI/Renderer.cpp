@@ -7,8 +7,8 @@ namespace platform::ui {
 void collectFloating(const RenderNode& n, std::vector<const RenderNode*>& out) {
     if (n.as<FloatingNode>()) {
         collectFloating(n.content(), out);
-        out.push_back(n.children[1].get());
-        collectFloating(*n.children[1], out);
+        out.push_back(&n.layer());
+        collectFloating(n.layer(), out);
         return;
     }
     for (const auto& c : n.children) {

@@ -192,11 +192,11 @@ void walk(const RenderNode& n, Pending pending, std::vector<SemanticElement>& ou
     }
     if (auto layer = n.as<LayerNode>()) {
         if (!layer->overlay) {
-            walk(*n.children[1], {}, out);
+            walk(n.layer(), {}, out);
         }
         walk(n.content(), pending, out);
         if (layer->overlay) {
-            walk(*n.children[1], {}, out);
+            walk(n.layer(), {}, out);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 // The resolved tree one frame lays out, draws and hit-tests; built from the views by the Resolver.
 
+#include "Foundation/Assert.hpp"
 #include "Platform/UI/Node.hpp"
 
 #include <memory>
@@ -43,8 +44,24 @@ struct RenderNode {
     const T* as() const {
         return std::get_if<T>(&node->kind);
     }
-    RenderNode& content() { return *children[0]; }
-    const RenderNode& content() const { return *children[0]; }
+    // A modifier's content: every modifier has one.
+    RenderNode& content() {
+        BASE_ASSERT(!children.empty(), "a modifier has its content");
+        return *children[0];
+    }
+    const RenderNode& content() const {
+        BASE_ASSERT(!children.empty(), "a modifier has its content");
+        return *children[0];
+    }
+    // The background, overlay, mask or floating list a modifier keeps beside its content.
+    RenderNode& layer() {
+        BASE_ASSERT(children.size() == 2, "a layered modifier has its content and one layer");
+        return *children[1];
+    }
+    const RenderNode& layer() const {
+        BASE_ASSERT(children.size() == 2, "a layered modifier has its content and one layer");
+        return *children[1];
+    }
 };
 
 } // namespace platform::ui

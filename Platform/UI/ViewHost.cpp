@@ -63,9 +63,9 @@ bool hitChain(const RenderNode& n, Point p, std::vector<const RenderNode*>& chai
     };
     if (auto layer = n.as<LayerNode>()) {
         if (layer->overlay) {
-            return tryChild(*n.children[1]) || tryChild(n.content());
+            return tryChild(n.layer()) || tryChild(n.content());
         }
-        return tryChild(n.content()) || tryChild(*n.children[1]);
+        return tryChild(n.content()) || tryChild(n.layer());
     }
     if (n.as<MaskNode>() || n.as<FloatingNode>()) {
         return tryChild(n.content());
@@ -227,7 +227,7 @@ struct ViewHost::Impl {
         if (auto f = n.as<FloatingNode>()) {
             collectDismiss(n.content(), out);
             out.push_back(f->dismiss);
-            collectDismiss(*n.children[1], out);
+            collectDismiss(n.layer(), out);
             return;
         }
         for (const auto& c : n.children) {
@@ -241,7 +241,7 @@ struct ViewHost::Impl {
         if (n.as<FloatingNode>()) {
             collectAnchors(n.content(), out);
             out.push_back(&n);
-            collectAnchors(*n.children[1], out);
+            collectAnchors(n.layer(), out);
             return;
         }
         for (auto& c : n.children) {
@@ -255,7 +255,7 @@ struct ViewHost::Impl {
         floating.clear();
         const Rect bounds = root.frame;
         for (RenderNode* a : anchors) {
-            RenderNode& layer = *a->children[1];
+            RenderNode& layer = a->layer();
             const Rect anchor = a->frame;
             const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
             const double w = std::max(ideal.width, anchor.width());

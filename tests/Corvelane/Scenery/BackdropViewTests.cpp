@@ -2,6 +2,7 @@
 #include "Corvelane/Scenery/MeshBackdrop.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "SceneryRender.hpp"
+#include "Support/TempDir.hpp"
 
 #include <fstream>
 
@@ -105,13 +106,13 @@ TEST(BackdropViewTest, OnlyPictureAndWallpaperKindsAreDimmed) {
 }
 
 TEST(BackdropViewTest, PicturesFillTheScreenUnderTheDimmingLayer) {
-    const fs::path file = fs::temp_directory_path() / "corvelane-backdrop-picture.png";
+    const testkit::TempDir dir;
+    const fs::path file = dir / "picture.png";
     {
         std::ofstream out(file, std::ios::binary);
         out << *media::encodePNG(*solid(200, 100, 40));
     }
     const Image picture = render(style(BackdropStyle::Kind::picture, {}, 0, file.string(), 0.5), "picture");
-    fs::remove(file);
     for (Point p : {Point{1, 1}, Point{160, 100}, Point{318, 198}}) {
         expectColor(picture.colorAt(p), 100, 50, 20, "picture");
     }

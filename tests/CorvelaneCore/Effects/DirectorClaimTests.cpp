@@ -248,6 +248,16 @@ TEST(DirectorClaim, ClaimAllClaimsInOrderAndReturnsTheRecordsOfTheCall) {
     EXPECT_EQ(rig.store->saves(), saves);
 }
 
+#ifndef NDEBUG
+// A stage system that calls back into the Director is a bug the Director stops at.
+TEST(DirectorClaimDeathTest, ASystemThatChangesTheJournalDuringAWriteStopsTheRun) {
+    DirectorRig rig;
+    rig.spy->duringWrite = [&](const EffectKey&, const JournalValue&) { rig.director->releaseAll("stage"); };
+    EXPECT_DEATH(rig.director->claim(dock, on, "stage"),
+                 "invariant broken: the journal holds still during a write");
+}
+#endif
+
 TEST(DirectorRelease, UnknownKeyOrOwnerDoesNothing) {
     DirectorRig rig;
     rig.director->claim(dock, on, "stage");

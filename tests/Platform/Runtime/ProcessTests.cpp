@@ -55,9 +55,8 @@ TEST(Process, ATimedOutChildIgnoringTermIsKilledAndReaped) {
 }
 
 TEST(Process, ATimedOutChildThatLeftItsGroupIsStillEnded) {
-    const std::filesystem::path marker =
-        std::filesystem::temp_directory_path() / ("corvelane-left-group-" + std::to_string(getpid()));
-    std::filesystem::remove(marker);
+    const corvelane::testkit::TempDir dir;
+    const auto marker = dir / "left-group";
     ProcessOptions options;
     options.timeout = 2;
     options.terminateGrace = 0.05;
@@ -71,7 +70,6 @@ TEST(Process, ATimedOutChildThatLeftItsGroupIsStillEnded) {
     EXPECT_EQ(result.ending, ProcessResult::Ending::timedOut);
     EXPECT_FALSE(std::filesystem::exists(marker));
     expectReaped(result.pid);
-    std::filesystem::remove(marker);
 }
 
 TEST(Process, ReportsExitSignalAndFailedStart) {

@@ -1,9 +1,8 @@
-#include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Settings/RemoveButton.hpp"
 #include "Corvelane/Settings/SettingsPage.hpp"
 #include "Corvelane/Settings/StagePage.hpp"
 #include "CorvelaneCore/Stage/CueSheet.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
-#include "Platform/UI/Button.hpp"
 #include "Platform/UI/Menu.hpp"
 
 #include <algorithm>
@@ -55,17 +54,6 @@ View addButton(StageStore& store) {
         .fixedSize();
 }
 
-View removeButton(StageStore& store, const std::string& id) {
-    StageStore* s = &store;
-    return Button(
-               [s, id] {
-                   s->editSettings([&](StageSettings& settings) { std::erase(settings.keepVisible, id); });
-               },
-               Symbol("minus.circle").foregroundStyle(Theme::ink3))
-        .buttonStyle(PlainButtonStyle())
-        .accessibilityLabel("Remove " + name(store, id));
-}
-
 } // namespace
 
 View KeepVisibleSection(StageStore& store) {
@@ -77,7 +65,13 @@ View KeepVisibleSection(StageStore& store) {
     } else {
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const std::string& id = kept[i];
-            rows.push_back(SettingRow(name(store, id), id, std::nullopt, false, removeButton(store, id))
+            rows.push_back(SettingRow(name(store, id), id, std::nullopt, false,
+                                      RemoveButton("Remove " + name(store, id),
+                                                   [s = &store, id] {
+                                                       s->editSettings([&](StageSettings& settings) {
+                                                           std::erase(settings.keepVisible, id);
+                                                       });
+                                                   }))
                                .id(id + "#" + std::to_string(i)));
         }
         rows.push_back(SettingRow("Add an app", std::nullopt, std::nullopt, true, addButton(store)));

@@ -1,8 +1,7 @@
-#include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Settings/CuesPage.hpp"
+#include "Corvelane/Settings/RemoveButton.hpp"
 #include "Corvelane/Settings/SettingsPage.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
-#include "Platform/UI/Button.hpp"
 #include "Platform/UI/Menu.hpp"
 
 #include <algorithm>
@@ -56,15 +55,10 @@ View StartWhenOpenSection(StageStore& store) {
     std::vector<View> rows;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         const std::string& id = chosen[i];
-        const View remove = Button(
-                                [s, id] {
-                                    s->editSettings([&](StageSettings& settings) {
-                                        std::erase(settings.detection.startWhenOpen, id);
-                                    });
-                                },
-                                Symbol("minus.circle").foregroundStyle(Theme::ink3))
-                                .buttonStyle(PlainButtonStyle())
-                                .accessibilityLabel("Remove");
+        const View remove = RemoveButton("Remove", [s, id] {
+            s->editSettings(
+                [&](StageSettings& settings) { std::erase(settings.detection.startWhenOpen, id); });
+        });
         rows.push_back(SettingRow(KnownApps::name(id).value_or(id), id, "app.badge", false, remove)
                            .id(id + "#" + std::to_string(i)));
     }

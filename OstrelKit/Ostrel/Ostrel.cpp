@@ -30,7 +30,7 @@ const platform::runtime::Bundle& mainBundle() {
 }
 
 void showUpdateWindow(const std::weak_ptr<Updater>& updater) {
-    WindowHost::show("update", "Software Update", WindowSize{420, 0},
+    WindowHost::show(updateWindowID, "Software Update", WindowSize{420, 0},
                      [updater] { return std::any(UpdateWindowContent{updater}); });
 }
 

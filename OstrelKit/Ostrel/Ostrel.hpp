@@ -10,6 +10,9 @@
 
 namespace ostrel {
 
+// The update window's id in the WindowHost registry.
+inline constexpr const char* updateWindowID = "update";
+
 // What the update window's content function hands the window factory: the UI layer draws
 // the update view for this updater.
 struct UpdateWindowContent {

@@ -346,6 +346,11 @@ Json encodeState(const HostState& state) {
     });
     j["nextAssertionID"] = state.nextAssertionID;
     j["screenSaverStarts"] = state.screenSaverStarts;
+    // A pasteboard never used leaves the file as it was before there was one.
+    codec::putOptional(j, "pasteboardText", state.pasteboardText);
+    if (state.pasteboardChangeCount != 0) {
+        j["pasteboardChangeCount"] = state.pasteboardChangeCount;
+    }
     j["shortcuts"] = encodeList(state.shortcuts, [](const Shortcut& s) {
         Json o{
             {"name", s.name}, {"output", rawValue(s.output)}, {"text", s.text}, {"exitStatus", s.exitStatus}};
@@ -459,6 +464,9 @@ HostState decodeState(const Json& j) {
     });
     state.nextAssertionID = codec::required<std::uint32_t>(j, "nextAssertionID");
     state.screenSaverStarts = codec::required<std::int64_t>(j, "screenSaverStarts");
+    // A file without them (a pasteboard never used) reads as an empty pasteboard.
+    state.pasteboardText = codec::optional<std::string>(j, "pasteboardText");
+    state.pasteboardChangeCount = codec::optional<std::int64_t>(j, "pasteboardChangeCount").value_or(0);
     state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {
         return Shortcut{.name = codec::required<std::string>(o, "name"),
                         .setsDoNotDisturb = codec::optional<bool>(o, "setsDoNotDisturb"),

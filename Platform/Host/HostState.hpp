@@ -170,6 +170,9 @@ struct HostState {
     std::vector<PowerAssertion> powerAssertions;
     std::uint32_t nextAssertionID = 1;
     std::int64_t screenSaverStarts = 0;
+    // The general pasteboard's plain text (absent once cleared) and how often its contents changed.
+    std::optional<std::string> pasteboardText;
+    std::int64_t pasteboardChangeCount = 0;
     std::vector<Shortcut> shortcuts;
     bool doNotDisturb = false;
     // The menu bar's status items, right to left; a new one enters at the left end.

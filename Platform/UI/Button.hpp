@@ -29,6 +29,13 @@ public:
     View makeBody(const ButtonStyleConfiguration& configuration) const override;
 };
 
+// The same push button filled with the accent colour and white text: the look of a window's
+// default button (the one Return presses).
+class BorderedProminentButtonStyle : public ButtonStyle {
+public:
+    View makeBody(const ButtonStyleConfiguration& configuration) const override;
+};
+
 // A button: pressing inside and releasing inside runs `action`, unless disabled.
 View Button(std::string title, std::function<void()> action);
 View Button(std::function<void()> action, View label);

@@ -69,7 +69,8 @@ std::function<View()> framed(std::function<View()> root, const std::optional<Win
 OffscreenHost::OffscreenHost(std::function<View()> root, Options options)
     : ViewHost(framed(std::move(root), options.window)), options_(std::move(options)) {
     setColorScheme(options_.colorScheme);
-    const double chrome = options_.window ? WindowFrame::titleBarHeight : 0;
+    const double chrome =
+        options_.window && !options_.window->fullSizeContent ? WindowFrame::titleBarHeight : 0;
     if (options_.size) {
         options_.size->height += chrome;
         setProposal(options_.size->width, options_.size->height);

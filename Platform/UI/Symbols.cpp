@@ -98,6 +98,7 @@ const std::map<std::string, SymbolDefinition>& table() {
     static const std::map<std::string, SymbolDefinition> names = {
         {"app.badge", appBadge()},
         {"arrow.down.to.line", glyph("vertical_align_bottom")},
+        {"arrow.triangle.2.circlepath", glyph("sync")},
         {"arrow.uturn.backward.circle", uturnBackwardCircle()},
         {"bell.slash.fill", glyph("notifications_off")},
         {"bolt.horizontal", glyph("bolt", 1)},
@@ -114,6 +115,7 @@ const std::map<std::string, SymbolDefinition>& table() {
         {"circle.fill", glyph("circle")},
         {"circle.hexagongrid.fill", glyph("blur_circular")},
         {"circle.lefthalf.filled", glyph("contrast")},
+        {"command", glyph("keyboard_command_key")},
         {"cloud", glyph("cloud")},
         {"cup.and.saucer.fill", glyph("coffee")},
         {"cursorarrow.click", glyph("ads_click")},
@@ -129,6 +131,7 @@ const std::map<std::string, SymbolDefinition>& table() {
         {"hand.raised", glyph("back_hand")},
         {"hourglass", glyph("hourglass")},
         {"keyboard", glyph("keyboard")},
+        {"link", glyph("link")},
         {"list.bullet.clipboard", glyph("assignment")},
         {"magnifyingglass", glyph("search")},
         {"menubar.dock.rectangle", menuBarDockRectangle()},

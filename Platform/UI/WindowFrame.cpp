@@ -39,6 +39,18 @@ Shape halfRounded(bool top) {
 View WindowChrome(const WindowFrame& frame, View content) {
     const View lights = HStack(
         {.spacing = 8}, {light(0xFF5F57, 0xE0443E), light(0xFEBC2E, 0xDEA123), light(0x28C840, 0x1AAB29)});
+    const View edge =
+        ShapeView(RoundedRectangleShape(cornerRadius, CornerStyle::circular))
+            .strokeBorder(Color::dynamic(Color::rgb(0, 0, 0, 0.25), Color::rgb(1, 1, 1, 0.22)), 0.5);
+    if (frame.fullSizeContent) {
+        return content.background(SystemColor::windowBackground)
+            .overlay(lights.frame(std::nullopt, WindowFrame::titleBarHeight)
+                         .padding(Edges::leading, 8)
+                         .accessibilityHidden(true),
+                     Alignment::topLeading)
+            .clipShape(RoundedRectangleShape(cornerRadius, CornerStyle::circular))
+            .overlay(edge);
+    }
     const View titleBar =
         ZStack({HStack({lights, Spacer(0)}).padding(Edges::leading, 8),
                 Text(frame.title)
@@ -53,11 +65,9 @@ View WindowChrome(const WindowFrame& frame, View content) {
             .accessibilityHidden(true);
     // Only the content is clipped (to the rounded bottom corners): the title bar draws inside its
     // own outline, which keeps the clip's group small and the frame cheap to draw.
-    const Shape outline = RoundedRectangleShape(cornerRadius, CornerStyle::circular);
     return VStack({.spacing = 0},
                   {titleBar, content.background(SystemColor::windowBackground).clipShape(halfRounded(false))})
-        .overlay(ShapeView(outline).strokeBorder(
-            Color::dynamic(Color::rgb(0, 0, 0, 0.25), Color::rgb(1, 1, 1, 0.22)), 0.5));
+        .overlay(edge);
 }
 
 } // namespace platform::ui

@@ -10,6 +10,9 @@ namespace platform::ui {
 // centred title above the content, rounded corners and a hairline edge, light and dark.
 struct WindowFrame {
     std::string title;
+    // A transparent title bar with its title hidden over a full-size content view: the content
+    // fills the whole window and the traffic lights sit on it.
+    bool fullSizeContent = false;
     static constexpr double titleBarHeight = 28;
 };
 

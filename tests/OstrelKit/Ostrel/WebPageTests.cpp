@@ -15,8 +15,9 @@ TEST(WebPage, OnlyWebAddressesReachXdgOpenAsOneArgument) {
     EXPECT_TRUE(openWebPage("HTTP://example.com", start));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].size(), 1u);
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "example.com",
-                                "https://exa mple.com", "smb://host/share"}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "example.com", "https://exa mple.com",
+          "smb://host/share", "https:///page", "http:/example.com", "https://", "https://?q"}) {
         EXPECT_FALSE(openWebPage(refused, start)) << refused;
     }
     EXPECT_EQ(calls.size(), 2u);

@@ -73,6 +73,9 @@ const char* const appSymbols[] = {
     "circle.dashed",
     "checkmark.seal.fill",
     "chevron.right",
+    "command",
+    "link",
+    "arrow.triangle.2.circlepath",
 };
 
 TEST(SymbolTest, EveryNameTheAppUsesIsRegisteredToOneGlyphOrDrawnParts) {

@@ -1,0 +1,125 @@
+#include "Corvelane/Settings/HotkeyField.hpp"
+
+#include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Settings/HotkeyRecorder.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/ControlLook.hpp"
+#include "Platform/UI/KeyMonitor.hpp"
+
+#include <functional>
+
+namespace corvelane {
+
+using namespace platform::ui;
+
+namespace {
+
+// The field recording now, if any: a new recording ends it first, so no two fields ever take
+// keys at once.
+std::function<void()>& activeRecordingStop() {
+    static std::function<void()> stop;
+    return stop;
+}
+
+struct Recorder {
+    Binding<std::optional<Hotkey>> hotkey;
+    State<bool> recording;
+    State<std::optional<KeyMonitorToken>> monitor;
+    State<bool> refused;
+
+    void stop() const {
+        recording.set(false);
+        if (const auto token = monitor.get()) {
+            removeKeyMonitor(*token);
+            monitor.set(std::nullopt);
+            activeRecordingStop() = nullptr;
+        }
+    }
+
+    void start() const {
+        if (auto other = std::exchange(activeRecordingStop(), nullptr)) {
+            other();
+        }
+        recording.set(true);
+        refused.set(false);
+        const Recorder self = *this;
+        monitor.set(addLocalKeyMonitor([self](const KeyEvent& event) {
+            self.keyDown(event);
+            return true; // typed keys never reach other controls while recording
+        }));
+        if (monitor.get()) {
+            activeRecordingStop() = [self] { self.stop(); };
+        }
+    }
+
+    void keyDown(const KeyEvent& event) const {
+        if (event.keyCode == KeyCode::escape) {
+            stop();
+            return;
+        }
+        if (event.keyCode == KeyCode::deleteKey || event.keyCode == KeyCode::forwardDelete) {
+            hotkey.set(std::nullopt);
+            stop();
+            return;
+        }
+        const auto recorded = HotkeyRecorder::hotkey(event);
+        if (!recorded) {
+            return;
+        }
+        if (recorded->isUsable()) {
+            hotkey.set(recorded);
+            stop();
+        } else {
+            refused.set(true);
+        }
+    }
+};
+
+} // namespace
+
+View HotkeyField(Binding<std::optional<Hotkey>> hotkey) {
+    return StatefulView([hotkey = std::move(hotkey)](Scope& scope) {
+        const Recorder recorder{hotkey, scope.state("recording", false),
+                                scope.state<std::optional<KeyMonitorToken>>("monitor", std::nullopt),
+                                scope.state("refused", false)};
+        const std::optional<Hotkey> current = hotkey.get();
+        const bool recording = recorder.recording.get();
+        std::string text;
+        Color color;
+        if (recording) {
+            text = recorder.refused.get() ? "Add \u2318, \u2303 or \u2325" : "Type shortcut\u2026";
+            color = Theme::light;
+        } else {
+            text = current ? current->display() : "Record";
+            color = current ? Theme::ink : Theme::ink3;
+        }
+        const View label =
+            Text(text)
+                .font(Font::system(11.5, FontWeight::medium, FontDesign::monospaced))
+                .foregroundStyle(color)
+                .frame(FrameLimits{.minWidth = 96})
+                .padding(Edges::vertical, 4)
+                .padding(Edges::horizontal, 8)
+                .background(
+                    RoundedRectangle(Theme::Radius::chip).fill(recording ? Theme::lightSoft : Theme::well));
+        return Button(
+                   [recorder] {
+                       if (recorder.recording.get()) {
+                           recorder.stop();
+                       } else {
+                           recorder.start();
+                       }
+                   },
+                   label)
+            .buttonStyle(PlainButtonStyle())
+            .accessibilityLabel("Hotkey")
+            .accessibilityValue(current ? current->display() : "None")
+            .contextMenu([hotkey] {
+                return std::vector<MenuItem>{
+                    MenuItem::button("Clear", [hotkey] { hotkey.set(std::nullopt); })};
+            })
+            .onDisappear([recorder] { recorder.stop(); });
+    });
+}
+
+} // namespace corvelane

@@ -1,11 +1,8 @@
 #include "Corvelane/Scenery/CountdownCard.hpp"
 
-#include "Corvelane/DesignKit/Motion.hpp"
+#include "Corvelane/DesignKit/RollingNumeral.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
-#include "Platform/UI/State.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace corvelane {
@@ -24,26 +21,6 @@ View numeralText(int value) {
         .shadow(Theme::lightFill.opacity(0.8), 24, 0, 0);
 }
 
-// The numeral counts down like a dial: the new number drops in from above while the old one
-// drops away below; under reduced motion the two only cross-fade.
-View numeral(int value) {
-    return StatefulView([value](Scope& scope) {
-        const bool reduce = displayShouldReduceMotion(); // read on every build, as the setting may change
-        const Animation curve = reduce ? Motion::fade : Animation::spring(0.5, 0.85, 0);
-        const double shown = scope.animate("count", double(value), curve);
-        const double left = shown - value; // the part of the step still to go
-        if (std::abs(left) < 0.02) {
-            return numeralText(value);
-        }
-        const int direction = left > 0 ? 1 : -1;
-        const int outgoing = value + direction * int(std::ceil(std::abs(left)));
-        const double p = std::min(std::abs(left), 1.0);
-        const double travel = reduce ? 0 : numeralSize * 0.3 * direction;
-        return ZStack({numeralText(outgoing).opacity(p).offset(0, (1 - p) * travel),
-                       numeralText(value).opacity(1 - p).offset(0, -p * travel)});
-    });
-}
-
 } // namespace
 
 View CountdownCard(const CountdownModel& model) {
@@ -54,7 +31,7 @@ View CountdownCard(const CountdownModel& model) {
                        .font(Font::system(15, FontWeight::heavy).withWidth(FontWidth::condensed))
                        .tracking(4)
                        .foregroundStyle(Theme::lightGlow.opacity(0.8)),
-                   numeral(value),
+                   RollingNumeral(value, numeralSize * 0.3, numeralText),
                    Text("Corvelane").font(Theme::Typo::small).foregroundStyle(Color::white.opacity(0.45))})
         .frame(240, 240)
         .background(RoundedRectangle(radius, CornerStyle::continuous)

@@ -74,6 +74,10 @@ public:
     virtual void installStatusItem(StageStore& store) = 0;
     virtual void updateStatusItem(StageStore& store) = 0;
     virtual void closeDropdown() = 0;
+    // Activates the app and brings the settings window forward on the store's settings tab.
+    virtual void showSettingsWindow() = 0;
+    // Asks the application to terminate.
+    virtual void terminate() = 0;
 
     virtual void setDividerInstalled(bool installed) = 0;
 

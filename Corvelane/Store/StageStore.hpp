@@ -150,6 +150,11 @@ public:
     void toggleSwitch(SwitchKind kind);
     void popoverWillOpen();
     void clearSheets();
+    // Selects `tab` when one is given (else the tab last shown stays); a live store then closes the
+    // dropdown and brings the settings window forward.
+    void openSettings(std::optional<SettingsTab> tab);
+    // Asks the app to quit; its quit path, not this call, runs shutdown(). A demo store has no app.
+    void quit();
 
     // Availability and system events.
     void refreshAvailability();

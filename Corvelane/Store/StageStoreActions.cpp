@@ -80,4 +80,20 @@ void StageStore::clearSheets() {
     saveSheets();
 }
 
+void StageStore::openSettings(std::optional<SettingsTab> tab) {
+    if (tab) {
+        setSettingsTab(*tab);
+    }
+    if (LiveServices* live = liveServices()) {
+        live->closeDropdown();
+        live->showSettingsWindow();
+    }
+}
+
+void StageStore::quit() {
+    if (LiveServices* live = liveServices()) {
+        live->terminate();
+    }
+}
+
 } // namespace corvelane

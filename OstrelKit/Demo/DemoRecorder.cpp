@@ -2,7 +2,7 @@
 
 #include "OstrelKit/Demo/DemoAnchors.hpp"
 #include "OstrelKit/Demo/DemoFrame.hpp"
-#include "OstrelKit/Demo/Graphemes.hpp"
+#include "Platform/Runtime/Graphemes.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -221,8 +221,8 @@ DemoRecorder::Done DemoRecorder::clickHere(Done done) {
 }
 
 void DemoRecorder::type(const std::string& text, TextSink into, double perCharacter, Done done) {
-    typeFrom(std::make_shared<const std::vector<std::string>>(graphemes(text)), 0, {}, std::move(into),
-             perCharacter, std::move(done));
+    typeFrom(std::make_shared<const std::vector<std::string>>(platform::runtime::graphemes(text)), 0, {},
+             std::move(into), perCharacter, std::move(done));
 }
 
 void DemoRecorder::typeFrom(std::shared_ptr<const std::vector<std::string>> keys, std::size_t index,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace platform::ui {
@@ -38,6 +40,48 @@ void setGradient(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, Color
     }
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
+}
+
+// The gradient laid out over a `w` × `h` pixel surface. One along a single axis is the same in every
+// row (or column): its colours are worked out once, along that axis, and copied across.
+cairo_surface_t* renderGradient(const ShapeStyle& style, Size size, int w, int h, double scale,
+                                ColorScheme scheme) {
+    const auto l = style.linear();
+    const bool acrossX = l && l->startPoint.y == l->endPoint.y;
+    const bool acrossY = l && !acrossX && l->startPoint.x == l->endPoint.x;
+    auto paint = [&](int width, int height) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_set_device_scale(surface, scale, scale);
+        cairo_t* local = cairo_create(surface);
+        setGradient(local, style, Rect(0, 0, size.width, size.height), scheme);
+        cairo_paint(local);
+        cairo_destroy(local);
+        cairo_surface_flush(surface);
+        return surface;
+    };
+    if (!acrossX && !acrossY) {
+        return paint(w, h);
+    }
+    cairo_surface_t* strip = paint(acrossX ? w : 1, acrossX ? 1 : h);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_set_device_scale(surface, scale, scale);
+    const unsigned char* from = cairo_image_surface_get_data(strip);
+    const int fromStride = cairo_image_surface_get_stride(strip);
+    unsigned char* to = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(to + std::ptrdiff_t(y) * stride);
+        if (acrossX) {
+            std::memcpy(row, from, std::size_t(w) * 4);
+        } else {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, from + std::ptrdiff_t(y) * fromStride, 4);
+            std::fill(row, row + w, pixel);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_destroy(strip);
+    return surface;
 }
 
 } // namespace
@@ -79,13 +123,7 @@ void GradientCache::setSource(cairo_t* cr, const ShapeStyle& style, const Rect& 
         put(v);
     }
     const auto& entry = surfaces_.get(std::move(key), [&] {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_surface_set_device_scale(surface, scale, scale);
-        cairo_t* local = cairo_create(surface);
-        setGradient(local, style, Rect(0, 0, bounds.width(), bounds.height()), scheme);
-        cairo_paint(local);
-        cairo_destroy(local);
-        return SurfaceCache::Entry{surface, Point{0, 0}};
+        return SurfaceCache::Entry{renderGradient(style, bounds.size, w, h, scale, scheme), Point{0, 0}};
     });
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(entry.surface);
     cairo_matrix_t place;

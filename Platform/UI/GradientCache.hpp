@@ -9,7 +9,8 @@ typedef struct _cairo cairo_t;
 namespace platform::ui {
 
 // Gradients are costly per pixel; a rendered gradient is kept and reused while its colours,
-// geometry and size stay the same (most frames redraw the same gradients).
+// geometry and size stay the same (most frames redraw the same gradients). A new one along a single
+// axis (a curtain widening frame by frame) is worked out along that axis only and copied across.
 class GradientCache {
 public:
     // Makes `style` over `bounds` the source of `cr`: a colour directly, a gradient from the cache

@@ -38,6 +38,8 @@ public:
     void installStatusItem(StageStore&) override {}
     void updateStatusItem(StageStore&) override {}
     void closeDropdown() override {}
+    void showSettingsWindow() override {}
+    void terminate() override {}
     void setDividerInstalled(bool) override {}
     std::vector<std::uint32_t> registerHotkeys(std::vector<HotkeyEntry>) override { return {}; }
     std::optional<std::string> setLoginItem(bool) override { return std::nullopt; }

@@ -81,6 +81,8 @@ public:
     void installStatusItem(StageStore&) override { note("installStatusItem"); }
     void updateStatusItem(StageStore&) override { note("updateStatusItem"); }
     void closeDropdown() override { note("closeDropdown"); }
+    void showSettingsWindow() override { note("showSettingsWindow"); }
+    void terminate() override { note("terminate"); }
 
     void setDividerInstalled(bool installed) override {
         note(std::string("setDividerInstalled(") + (installed ? "true" : "false") + ")");

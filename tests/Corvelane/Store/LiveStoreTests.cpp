@@ -146,6 +146,23 @@ TEST(LiveStore, AnActionSwitchClosesTheDropdown) {
     EXPECT_EQ(rig.mac->screenSaverStarts(), 1);
 }
 
+TEST(LiveStore, OpeningSettingsSelectsTheTabGivenThenClosesTheDropdownAndShowsTheWindow) {
+    LiveRig rig;
+    auto store = rig.make();
+    store->openSettings(SettingsTab::cues);
+    EXPECT_EQ(store->settingsTab(), SettingsTab::cues);
+    EXPECT_EQ(rig.services->actions(), (Calls{"closeDropdown", "showSettingsWindow"}));
+
+    store->openSettings(std::nullopt);
+    EXPECT_EQ(store->settingsTab(), SettingsTab::cues);
+    EXPECT_EQ(rig.services->count("showSettingsWindow"), 2);
+
+    store->quit();
+    EXPECT_EQ(rig.services->actions().back(), "terminate");
+    EXPECT_EQ(rig.services->count("terminate"), 1);
+    EXPECT_TRUE(store->phase().isDark()); // quitting is the app's: the store only asks
+}
+
 TEST(LiveStore, ShutdownStopsEverythingAndTheMainLoop) {
     LiveRig rig;
     auto store = rig.make();

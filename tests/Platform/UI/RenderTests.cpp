@@ -67,6 +67,32 @@ TEST(RenderTest, StrokeBorderStaysInsideAndCornersAreRounded) {
     EXPECT_LT(edgeAlpha(CornerStyle::continuous), 0.9);
 }
 
+TEST(RenderTest, AGradientAlongOneAxisFollowsItInEveryRowAndColumnAtAnySize) {
+    // Worked out along its axis and copied across, at two extents across it.
+    for (const bool acrossX : {true, false}) {
+        SCOPED_TRACE(acrossX ? "left to right" : "top to bottom");
+        double across = 40;
+        const LinearGradient ramp{Gradient::colors({Color::black, Color::white}),
+                                  acrossX ? UnitPoint::leading : UnitPoint::top,
+                                  acrossX ? UnitPoint::trailing : UnitPoint::bottom};
+        OffscreenHost host(
+            [&] { return Rectangle().fill(ramp).frame(acrossX ? 100 : across, acrossX ? across : 100); },
+            {.scale = 2});
+        for (const double extent : {40.0, 300.0}) {
+            across = extent;
+            host.invalidate();
+            const Image image = host.render();
+            for (const double along : {10.0, 50.0, 90.0}) {
+                for (const double side : {0.5, extent / 2, extent - 0.5}) {
+                    const Point p = acrossX ? Point{along, side} : Point{side, along};
+                    EXPECT_NEAR(image.colorAt(p).red, along / 100, 0.02) << p.x << "," << p.y;
+                    EXPECT_EQ(image.colorAt(p).alpha, 1);
+                }
+            }
+        }
+    }
+}
+
 TEST(RenderTest, DynamicColoursFollowTheAppearanceInForce) {
     const Color paper = Color::dynamic(Color::hex(0xFFFFFF), Color::hex(0x000000));
     const View view = HStack({.spacing = 0}, {View(paper).frame(10, 10),

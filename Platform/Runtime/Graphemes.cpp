@@ -1,4 +1,4 @@
-#include "OstrelKit/Demo/Graphemes.hpp"
+#include "Platform/Runtime/Graphemes.hpp"
 
 #include "Foundation/CHandle.hpp"
 
@@ -6,7 +6,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
-namespace ostrel {
+namespace platform::runtime {
 
 namespace {} // namespace
 
@@ -34,4 +34,4 @@ std::vector<std::string> graphemes(std::string_view utf8) {
     return pieces;
 }
 
-} // namespace ostrel
+} // namespace platform::runtime

@@ -1,0 +1,93 @@
+#include "Corvelane/Dropdown/HomeView.hpp"
+
+#include "Corvelane/DesignKit/Banner.hpp"
+#include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Dropdown/ActionRow.hpp"
+#include "Corvelane/Dropdown/CueListView.hpp"
+#include "Corvelane/Dropdown/Footer.hpp"
+#include "Corvelane/Dropdown/StageHeader.hpp"
+#include "Corvelane/Dropdown/StoreAction.hpp"
+#include "Corvelane/Dropdown/SwitchGrid.hpp"
+
+#include <algorithm>
+
+namespace corvelane {
+
+using namespace platform::ui;
+
+namespace {
+
+// What a show's end put back as it was.
+int restoredCount(const RunSheet& sheet) {
+    return int(std::count_if(sheet.strike.begin(), sheet.strike.end(), [](const CueRecord& record) {
+        return record.outcome == CueOutcome::restored();
+    }));
+}
+
+std::string recoveredText(const RunSheet& sheet) {
+    const int n = restoredCount(sheet);
+    const int k = sheet.leftAlone();
+    std::string text = "Corvelane quit during a show. At launch it put back " + std::to_string(n) +
+                       (n == 1 ? " thing" : " things");
+    if (k > 0) {
+        text += " and left " + std::to_string(k) + " you'd changed yourself";
+    }
+    return text + ".";
+}
+
+std::string endedText(const RunSheet& sheet) {
+    const int n = restoredCount(sheet);
+    const int k = sheet.leftAlone();
+    const int p = sheet.problems();
+    std::string text =
+        "Curtain down · " + std::to_string(n) + (n == 1 ? " change" : " changes") + " put back";
+    if (k > 0) {
+        text += ", " + std::to_string(k) + " left as you set " + (k == 1 ? "it" : "them");
+    }
+    if (p >= 1) {
+        text += ", " + std::to_string(p) + " couldn't be";
+    }
+    return text + ".";
+}
+
+const auto showRunSheets = [](StageStore& s) { s.openSettings(SettingsTab::runSheets); };
+
+// The one banner the home page shows, the first that applies: a recovery at launch, the end of the
+// last show (only while dark), a hotkey another app holds.
+std::optional<View> notes(const std::shared_ptr<StageStore>& store) {
+    if (const auto& sheet = store->recovered()) {
+        return Banner("arrow.uturn.backward.circle", recoveredText(*sheet), Theme::light, Theme::lightSoft,
+                      "Run sheet", onStore(store, showRunSheets),
+                      onStore(store, [](StageStore& s) { s.setRecovered(std::nullopt); }));
+    }
+    if (const auto& sheet = store->justEnded(); sheet && store->phase().isDark()) {
+        // Details only when there is more to read than the count.
+        const bool worthDetails = sheet->leftAlone() >= 1 || sheet->problems() >= 1;
+        return Banner("checkmark.circle", endedText(*sheet), Theme::sage, Theme::sage.opacity(0.12),
+                      worthDetails ? std::optional<std::string>("Details") : std::nullopt,
+                      worthDetails ? onStore(store, showRunSheets) : nullptr,
+                      onStore(store, [](StageStore& s) { s.setJustEnded(std::nullopt); }));
+    }
+    if (const auto& problem = store->hotkeyProblem()) {
+        return Banner("keyboard", *problem + " Pick another in Settings.", Theme::velvet, Theme::velvetSoft,
+                      "Settings", onStore(store, [](StageStore& s) { s.openSettings(SettingsTab::cues); }));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+HomeView::operator View() const {
+    // Named, so a banner coming or going leaves the state of the views below it in place.
+    std::vector<View> children{View(StageHeader{store}).id("header"), View(ActionRow{store}).id("actions")};
+    if (auto banner = notes(store)) {
+        children.push_back(banner->id("notes"));
+    }
+    children.push_back(View(CueListView{store}).id("cues"));
+    children.push_back(View(SwitchGrid{store}).id("switches"));
+    children.push_back(View(Footer{store}).id("footer"));
+    return VStack({HorizontalAlignment::leading, Theme::Space::m}, std::move(children))
+        .padding(Theme::Space::m);
+}
+
+} // namespace corvelane

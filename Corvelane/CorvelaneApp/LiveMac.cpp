@@ -1,6 +1,9 @@
 #include "Corvelane/CorvelaneApp/LiveMac.hpp"
 
+#include "Corvelane/Dropdown/PopoverView.hpp"
+#include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Store/StageStore.hpp"
+#include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
 #include "Platform/Runtime/Bundle.hpp"
 #include "Platform/UI/View.hpp"
@@ -23,14 +26,8 @@ std::optional<std::string> environment(std::string_view name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// Until the dropdown lands: an empty bubble of its width.
-ui::View dropdownPlaceholder() {
-    return ui::Spacer(0).frame(360, 120);
-}
-
-// Until the settings pages land: the window's size, empty.
-ui::View settingsPlaceholder() {
-    return ui::Spacer(0).frame(660, 660);
+ui::View dropdown() {
+    return PopoverView{StageStore::shared()};
 }
 
 ui::View aboutPanel() {
@@ -55,16 +52,19 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
       scenery(std::make_shared<Scenery>(mac, server, server.events(), app.loop())),
       system(std::make_shared<RealStageSystem>(mac, *scenery)),
       status(
-          std::make_shared<StatusController>(server, dropdownPlaceholder, [this] { return reduceMotion(); })),
+          std::make_shared<StatusController>(server, dropdown, [this] { return reduceMotion(); })),
       hotkeys(std::make_shared<Hotkeys>(server.events().hotKeys(), app.loop())),
-      settings(server, "Settings", 660, 660, settingsPlaceholder),
+      settingsServices(SettingsServices::onHost(host)),
+      settings(server, "Settings", 660, 660,
+               [this] { return SettingsTabs(*StageStore::shared(), settingsServices); }),
       about(server, "About Corvelane", 280, 0, aboutPanel),
       menus(server, {.about = [this] { about.show(); },
-                     .openSettings = [this](std::optional<SettingsTab> tab) { openSettings(tab); },
+                     .openSettings = [](std::optional<SettingsTab> tab) { StageStore::shared()->openSettings(tab); },
                      .quit = [&app] { app.terminate(); }}) {
     host->setNotificationQueue(
         [&loop = app.loop()](std::function<void()> task) { loop.post(std::move(task)); });
     scenery->menuBarTidy = tidy;
+    settingsServices.updates = ostrel::UpdateModel::shared();
     registerApp(policy);
     menus.install();
     if (const auto file = host->file()) {
@@ -108,14 +108,6 @@ bool LiveMac::reduceMotion() {
 
 void LiveMac::showSettingsWindow() {
     settings.show();
-}
-
-void LiveMac::openSettings(std::optional<SettingsTab> tab) {
-    if (tab) {
-        StageStore::shared()->setSettingsTab(*tab);
-    }
-    status->popover.performClose();
-    showSettingsWindow();
 }
 
 } // namespace corvelane

@@ -9,6 +9,7 @@
 #include "Corvelane/RealStage/RealStageSystem.hpp"
 #include "Corvelane/RealSystem/MacContext.hpp"
 #include "Corvelane/Scenery/Scenery.hpp"
+#include "Corvelane/Settings/SettingsServices.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Screen/HostWatcher.hpp"
 #include "Platform/Screen/Presenter.hpp"
@@ -36,8 +37,6 @@ public:
     bool reduceMotion();
     // Activates the app and brings the settings window forward.
     void showSettingsWindow();
-    // On `tab` when one is given, else on the tab last shown; the dropdown closes first.
-    void openSettings(std::optional<SettingsTab> tab);
 
     Application& app;
     const std::string bundleIdentifier;
@@ -49,6 +48,7 @@ public:
     const std::shared_ptr<RealStageSystem> system;
     const std::shared_ptr<StatusController> status;
     const std::shared_ptr<Hotkeys> hotkeys;
+    SettingsServices settingsServices;
     AppWindow settings;
     AppWindow about;
     AppMenus menus;

@@ -83,6 +83,14 @@ void LiveMacServices::closeDropdown() {
     live_.status->popover.performClose();
 }
 
+void LiveMacServices::showSettingsWindow() {
+    live_.showSettingsWindow();
+}
+
+void LiveMacServices::terminate() {
+    live_.app.terminate();
+}
+
 void LiveMacServices::setDividerInstalled(bool installed) {
     live_.tidy->setInstalled(installed);
 }

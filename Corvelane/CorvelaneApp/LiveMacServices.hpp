@@ -38,6 +38,8 @@ public:
     void installStatusItem(StageStore& store) override;
     void updateStatusItem(StageStore& store) override;
     void closeDropdown() override;
+    void showSettingsWindow() override;
+    void terminate() override;
 
     void setDividerInstalled(bool installed) override;
     std::vector<std::uint32_t> registerHotkeys(std::vector<HotkeyEntry> entries) override;

@@ -216,6 +216,28 @@ TEST(HostFaults, ApplyByDetailAndWearOff) {
     EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
 }
 
+TEST(HostCallLog, KeepsTheLatestCallsAndCountsEveryOne) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    const auto total = Host::callLogLimit + 500;
+    for (std::size_t i = 0; i < total; ++i) {
+        workspace.runningApplication(static_cast<std::int32_t>(i));
+    }
+    workspace.setHidden(503, true);
+    ASSERT_EQ(host->calls().size(), Host::callLogLimit);
+    // The oldest calls went first; the latest are all there, in order.
+    EXPECT_EQ(host->calls().front(), (CallRecord{HostCall::runningApplication, std::to_string(501)}));
+    EXPECT_EQ(host->calls()[host->calls().size() - 2],
+              (CallRecord{HostCall::runningApplication, std::to_string(total - 1)}));
+    EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), total);
+    EXPECT_EQ(host->callCount(HostCall::setHidden), 1u);
+
+    host->clearCalls();
+    EXPECT_TRUE(host->calls().empty());
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 0u);
+}
+
 TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {
     auto host = Host::inMemory();
     Workspace workspace(*host);

@@ -114,7 +114,7 @@ private:
     bool lastSaveSucceeded_ = true;
     std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
     std::deque<CallRecord> calls_;
-    std::array<std::size_t, static_cast<std::size_t>(HostCall::registerHotKey) + 1> callCounts_{};
+    std::array<std::size_t, rawValues(HostCall{}).size()> callCounts_{};
     std::map<int, ActivationObserver> observers_;
     std::optional<std::optional<AppRecord>> pendingActivation_;
     Post post_;

@@ -186,6 +186,27 @@ TEST(HostStateFile, WrittenByteForByteAsBefore) {
     EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(decoded), 2), golden);
 }
 
+TEST(HostStateFile, AnUnknownCaseIsRefusedNamingItsField) {
+    const auto golden = *base::jsoncodec::parse<nlohmann::json>(readText(HOST_GOLDEN_FILE));
+    const std::vector<std::pair<nlohmann::json::json_pointer, std::string>> cases = {
+        {"/apps/0/policy"_json_pointer, "\"policy\": unknown case \"background\""},
+        {"/shortcuts/0/output"_json_pointer, "\"output\": unknown case \"background\""},
+        {"/automation/com.apple.systemevents"_json_pointer,
+         "\"com.apple.systemevents\": unknown case \"background\""},
+    };
+    for (const auto& [where, message] : cases) {
+        auto json = golden;
+        ASSERT_TRUE(json.contains(where)) << where.to_string();
+        json[where] = "background";
+        try {
+            decodeState(json);
+            ADD_FAILURE() << where.to_string() << " was read";
+        } catch (const base::DecodeError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+}
+
 TEST(HostStateFile, AnEditThatThrowsChangesNothing) {
     auto host = Host::inMemory();
     EXPECT_THROW(host->change([](HostState& state) {

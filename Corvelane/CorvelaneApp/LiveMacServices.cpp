@@ -66,10 +66,11 @@ void LiveMacServices::startFrontTracker(std::function<void()> onChange) {
 
 void LiveMacServices::installStatusItem(StageStore& store) {
     live_.status->install(store);
-    // The dropdown and the settings window read the store: redraw them when it announces a change.
+    // The dropdown and the settings window read the store: redraw them when it announces a change,
+    // the dropdown sized again to its content (a banner, a phase or a page changes its height).
     redraws_ = store.willChange().subscribe([&live = live_] {
         if (live.status->popover.isShown()) {
-            live.status->popover.window()->setNeedsDisplay();
+            live.status->popover.contentDidChange();
         }
         live.settings.contentChanged();
     });

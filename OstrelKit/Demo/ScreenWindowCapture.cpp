@@ -1,5 +1,6 @@
 #include "OstrelKit/Demo/ScreenWindowCapture.hpp"
 
+#include "OstrelKit/Demo/DemoAnchor.hpp"
 #include "Platform/Screen/Appearance.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 
@@ -51,27 +52,33 @@ std::optional<platform::media::Picture> ScreenWindowCapture::image(const std::ve
         cairo_translate(cr, window.displayFrame().minX() - rect.minX(),
                         window.displayFrame().minY() - rect.minY());
     };
-    return platform::media::Picture::drawn(int(std::ceil(rect.width() * scale)),
-                                           int(std::ceil(rect.height() * scale)), [&](cairo_t* cr) {
-                                               cairo_scale(cr, scale, scale);
-                                               for (const auto& window : drawn) {
-                                                   cairo_save(cr);
-                                                   inPicture(cr, *window);
-                                                   cairo_push_group(cr);
-                                                   window->draw(cr, scheme);
-                                                   cairo_pop_group_to_source(cr);
-                                                   cairo_paint_with_alpha(cr, window->alphaValue());
-                                                   cairo_restore(cr);
-                                               }
-                                               // Pop-ups open in the windows float above all of them, as on
-                                               // screen.
-                                               for (const auto& window : drawn) {
-                                                   cairo_save(cr);
-                                                   inPicture(cr, *window);
-                                                   window->drawFloating(cr);
-                                                   cairo_restore(cr);
-                                               }
-                                           });
+    const auto paint = [&](cairo_t* cr) {
+        cairo_scale(cr, scale, scale);
+        for (const auto& window : drawn) {
+            cairo_save(cr);
+            inPicture(cr, *window);
+            cairo_push_group(cr);
+            window->draw(cr, scheme);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, window->alphaValue());
+            cairo_restore(cr);
+        }
+        // Pop-ups open in the windows float above all of them, as on screen.
+        for (const auto& window : drawn) {
+            cairo_save(cr);
+            inPicture(cr, *window);
+            window->drawFloating(cr);
+            cairo_restore(cr);
+        }
+    };
+    auto picture = platform::media::Picture::drawn(int(std::ceil(rect.width() * scale)),
+                                                   int(std::ceil(rect.height() * scale)), paint);
+    // Drawing has just laid the windows out: their tagged views are where this frame shows them.
+    const double primaryHeight = server_.primaryHeight();
+    for (const auto& window : drawn) {
+        reportAnchors(*window, primaryHeight);
+    }
+    return picture;
 }
 
 } // namespace ostrel

@@ -1,10 +1,12 @@
 // The recorder's view of the emulated screen: only this process's windows, as they look.
 #include "DemoRig.hpp"
+#include "OstrelKit/Demo/DemoAnchor.hpp"
 #include "OstrelKit/Demo/ScreenWindowCapture.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Media/LibavFixtures.hpp"
 #include "Platform/Screen/WindowLevel.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/Button.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -118,6 +120,39 @@ TEST(ScreenWindowCapture, TheRecorderFilmsAWindowOfTheEmulatedScreen) {
     };
     EXPECT_TRUE(near(pixel(40, 120), {0, 0, 128})) << "the backdrop where no window is";
     EXPECT_TRUE(near(pixel(240, 120), {255, 204, 51})) << "the app's window";
+}
+
+TEST(ScreenWindowCapture, ATaggedViewIsWhereTheLastFrameShowedItAndAClickGoesThere) {
+    EmulatedScreen mac;
+    testkit::DemoRig rig;
+    namespace ui = platform::ui;
+    // A titled window; its content 300 × 200 at (200, 500) in AppKit's space, a button of 120 × 40
+    // centred in it, tagged with a name that has a slash in it. The window is taller by its title bar, above
+    // the content.
+    auto window =
+        std::make_shared<screen::Window>(mac.server, Rect(200, 500, 300, 200), screen::StyleMask::titled);
+    window->setContentView([] {
+        return ui::View(demoAnchor(ui::Button("Go", [] {}).frame(120, 40), "toolbar/go"))
+            .frame(ui::FrameLimits{.maxWidth = ui::infinity, .maxHeight = ui::infinity});
+    });
+    window->orderFrontRegardless();
+    auto environment = rig.environment();
+    environment.windows = std::make_shared<ScreenWindowCapture>(mac.server);
+    const auto recorder = DemoRecorder::make(environment, rig.folder(), Rect(0, 0, 1440, 900), 10, {});
+
+    EXPECT_FALSE(DemoAnchors::shared().frames.contains("toolbar/go")) << "nothing is reported before a frame";
+    recorder->start();
+    ASSERT_TRUE(DemoAnchors::shared().frames.contains("toolbar/go"));
+    EXPECT_EQ(DemoAnchors::shared().frames["toolbar/go"], Rect(290, 580, 120, 40));
+
+    // The window moves 100 to the right: the next frame reports the button there.
+    window->setFrameOrigin({window->frame().minX() + 100, window->frame().minY()});
+    rig.scheduler.advance(0.1);
+    EXPECT_EQ(DemoAnchors::shared().frames["toolbar/go"], Rect(390, 580, 120, 40));
+
+    rig.run([&](auto done) { recorder->click("toolbar/go", 0.2, done); });
+    EXPECT_EQ(recorder->cursor(), (base::Point{450, 600}));
+    EXPECT_EQ(rig.out.str(), "");
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "Corvelane/Snapshots/Snapshotter.hpp"
+
+#include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Dropdown/PopoverView.hpp"
+#include "Corvelane/Launch/Harness.hpp"
+#include "Corvelane/Settings/SettingsTabs.hpp"
+#include "Corvelane/Snapshots/SnapshotViews.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
+
+#include <cairo.h>
+
+namespace corvelane::Snapshotter {
+
+using namespace platform::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pixels per point: the Mac's 2× screens.
+constexpr double scale = 2;
+// How long a face is left to lay itself out and settle before its picture is taken, on the host's
+// animation clock: a view first shows, then takes its fitting size; the settings window at once.
+constexpr double viewFirstWait = 0.7, viewSecondWait = 0.4, settingsWait = 1.1;
+// The settings window is as large as its content, which frames itself to this size.
+constexpr Size settingsContent{660, 660};
+
+fs::path fileFor(const Shot& shot, const fs::path& folder) {
+    return folder / (shot.name + ".png");
+}
+
+// Encodes through a temporary file beside the target, so a failed write never leaves half a file
+// in place of the last run's.
+bool write(cairo_surface_t* surface, const fs::path& file) {
+    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".partial");
+    std::error_code error;
+    if (surface != nullptr &&
+        cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS) {
+        fs::rename(temporary, file, error);
+        if (!error) {
+            return true;
+        }
+    }
+    fs::remove(temporary, error);
+    return false;
+}
+
+bool capture(OffscreenHost& host, const fs::path& file) {
+    const Image image = host.render();
+    return write(image.surface(), file);
+}
+
+// A borderless window on the canvas colour, redrawn whenever `store` (if any) announces a change.
+bool window(std::function<View()> root, const Shot& shot, const fs::path& folder) {
+    OffscreenHost host([root = std::move(root)] { return root().background(Theme::canvasNS); },
+                       {.size = shot.size, .scale = scale, .colorScheme = shot.scheme});
+    ChangeSignal::Subscription redraw;
+    if (shot.store) {
+        redraw = shot.store->willChange().subscribe([&host] { host.invalidate(); });
+    }
+    host.update();
+    host.advance(viewFirstWait);
+    host.advance(viewSecondWait);
+    return capture(host, fileFor(shot, folder));
+}
+
+// The whole settings window, frame and title bar included, at the shot's tab.
+bool settings(const Shot& shot, const fs::path& folder, const SettingsServices& services) {
+    StageStore& store = *shot.store;
+    store.setSettingsTab(shot.tab);
+    OffscreenHost host([&store, &services] { return SettingsTabs(store, services); },
+                       {.size = settingsContent,
+                        .scale = scale,
+                        .colorScheme = shot.scheme,
+                        .window = WindowFrame{"Settings"}});
+    const auto redraw = store.willChange().subscribe([&host] { host.invalidate(); });
+    host.update();
+    host.advance(settingsWait);
+    return capture(host, fileFor(shot, folder));
+}
+
+} // namespace
+
+bool render(const Shot& shot, const fs::path& folder, const SettingsServices& services) {
+    if (shot.prepare) {
+        shot.prepare();
+    }
+    switch (shot.face) {
+    case Shot::Face::dropdown:
+        return window([store = shot.store] { return View(PopoverView{store}); }, shot, folder);
+    case Shot::Face::settings:
+        return settings(shot, folder, services);
+    case Shot::Face::view:
+        return window(shot.view, shot, folder);
+    case Shot::Face::glyphs:
+        return write(glyphSheet(scale).surface().get(), fileFor(shot, folder));
+    }
+    return false;
+}
+
+void shoot(const fs::path& folder, const SettingsServices& services) {
+    for (const Shot& shot : shots()) {
+        // A file that cannot be written is left out; the run goes on.
+        render(shot, folder, services);
+    }
+}
+
+void run(const std::string& dir, App app) {
+    std::error_code ignored;
+    fs::path folder = fs::absolute(dir, ignored);
+    if (folder.empty()) {
+        folder = dir;
+    }
+    // Without the folder every file fails alone and the run still ends as usual.
+    fs::create_directories(folder, ignored);
+    app.loop.post([folder, services = std::move(app.services), terminate = std::move(app.terminate)] {
+        shoot(folder, services);
+        if (Harness::env().count("CORVELANE_SNAPSHOT_STAY") == 0 && terminate) {
+            terminate();
+        }
+    });
+}
+
+} // namespace corvelane::Snapshotter

@@ -60,10 +60,14 @@ void drawSheet(cairo_t* cr, double scale) {
 
 } // namespace
 
-platform::media::Picture glyphSheet(double scale) {
-    return platform::media::Picture::drawn(int(std::lround(sheetWidth * scale)),
-                                           int(std::lround(2 * rowHeight * scale)),
-                                           [scale](cairo_t* cr) { drawSheet(cr, scale); });
+platform::ui::Image glyphSheet(double scale) {
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, int(std::lround(sheetWidth * scale)), int(std::lround(2 * rowHeight * scale)));
+    cairo_t* cr = cairo_create(surface);
+    drawSheet(cr, scale);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return platform::ui::Image(surface, scale);
 }
 
 } // namespace corvelane::Snapshotter

@@ -4,6 +4,7 @@
 #include "Corvelane/Scenery/SpotlightView.hpp"
 #include "Corvelane/Settings/BackdropPreview.hpp"
 #include "Corvelane/Snapshots/Snapshotter.hpp"
+#include "Platform/Media/Picture.hpp"
 #include "Platform/UI/Image.hpp"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
-#include "Platform/Media/Picture.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/View.hpp"
 
 // The faces only the snapshots show: the spotlight over a wallpaper backdrop and the glyph sheet.
@@ -15,6 +15,6 @@ platform::ui::View spotlightScene();
 
 // The status item's glyph idle, in standby and live, four times enlarged, in a light row above a
 // dark row: 360 × 176 points at `scale` pixels per point.
-platform::media::Picture glyphSheet(double scale);
+platform::ui::Image glyphSheet(double scale);
 
 } // namespace corvelane::Snapshotter

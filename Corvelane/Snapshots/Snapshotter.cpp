@@ -7,7 +7,12 @@
 #include "Corvelane/Snapshots/SnapshotViews.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 
+#include <algorithm>
 #include <cairo.h>
+#include <deque>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace corvelane::Snapshotter {
 
@@ -23,10 +28,6 @@ constexpr double scale = 2;
 constexpr double viewFirstWait = 0.7, viewSecondWait = 0.4, settingsWait = 1.1;
 // The settings window is as large as its content, which frames itself to this size.
 constexpr Size settingsContent{660, 660};
-
-fs::path fileFor(const Shot& shot, const fs::path& folder) {
-    return folder / (shot.name + ".png");
-}
 
 // Encodes through a temporary file beside the target, so a failed write never leaves half a file
 // in place of the last run's.
@@ -44,13 +45,38 @@ bool write(cairo_surface_t* surface, const fs::path& file) {
     return false;
 }
 
-bool capture(OffscreenHost& host, const fs::path& file) {
-    const Image image = host.render();
-    return write(image.surface(), file);
-}
+// Encodes and writes pictures on other threads while the next one is drawn: a PNG takes about as
+// long to encode as to draw. No more writes run at once than there are cores; the last ones are
+// waited for when this goes.
+class BackgroundWrites {
+public:
+    BackgroundWrites() = default;
+    BackgroundWrites(const BackgroundWrites&) = delete;
+    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+    ~BackgroundWrites() {
+        while (!pending_.empty()) {
+            pending_.pop_front(); // a future of std::async waits for its thread as it goes
+        }
+    }
 
-// A borderless window on the canvas colour, redrawn whenever `store` (if any) announces a change.
-bool window(std::function<View()> root, const Shot& shot, const fs::path& folder) {
+    void add(Image image, fs::path file) {
+        if (pending_.size() >= std::max(1u, std::thread::hardware_concurrency())) {
+            pending_.pop_front();
+        }
+        auto job = [image = std::move(image), file = std::move(file)] { write(image.surface(), file); };
+        try {
+            pending_.push_back(std::async(std::launch::async, std::move(job)));
+        } catch (const std::system_error&) {
+            job(); // no thread to be had: write it here
+        }
+    }
+
+private:
+    std::deque<std::future<void>> pending_;
+};
+
+// A borderless window on the canvas colour, redrawn whenever its store (if any) announces a change.
+Image window(std::function<View()> root, const Shot& shot) {
     OffscreenHost host([root = std::move(root)] { return root().background(Theme::canvasNS); },
                        {.size = shot.size, .scale = scale, .colorScheme = shot.scheme});
     ChangeSignal::Subscription redraw;
@@ -60,11 +86,11 @@ bool window(std::function<View()> root, const Shot& shot, const fs::path& folder
     host.update();
     host.advance(viewFirstWait);
     host.advance(viewSecondWait);
-    return capture(host, fileFor(shot, folder));
+    return host.render();
 }
 
 // The whole settings window, frame and title bar included, at the shot's tab.
-bool settings(const Shot& shot, const fs::path& folder, const SettingsServices& services) {
+Image settings(const Shot& shot, const SettingsServices& services) {
     StageStore& store = *shot.store;
     store.setSettingsTab(shot.tab);
     OffscreenHost host([&store, &services] { return SettingsTabs(store, services); },
@@ -75,32 +101,33 @@ bool settings(const Shot& shot, const fs::path& folder, const SettingsServices& 
     const auto redraw = store.willChange().subscribe([&host] { host.invalidate(); });
     host.update();
     host.advance(settingsWait);
-    return capture(host, fileFor(shot, folder));
+    return host.render();
 }
 
-} // namespace
-
-bool render(const Shot& shot, const fs::path& folder, const SettingsServices& services) {
+Image picture(const Shot& shot, const SettingsServices& services) {
     if (shot.prepare) {
         shot.prepare();
     }
     switch (shot.face) {
     case Shot::Face::dropdown:
-        return window([store = shot.store] { return View(PopoverView{store}); }, shot, folder);
+        return window([store = shot.store] { return View(PopoverView{store}); }, shot);
     case Shot::Face::settings:
-        return settings(shot, folder, services);
+        return settings(shot, services);
     case Shot::Face::view:
-        return window(shot.view, shot, folder);
+        return window(shot.view, shot);
     case Shot::Face::glyphs:
-        return write(glyphSheet(scale).surface().get(), fileFor(shot, folder));
+        break;
     }
-    return false;
+    return glyphSheet(scale);
 }
 
+} // namespace
+
 void shoot(const fs::path& folder, const SettingsServices& services) {
+    BackgroundWrites writes;
     for (const Shot& shot : shots()) {
         // A file that cannot be written is left out; the run goes on.
-        render(shot, folder, services);
+        writes.add(picture(shot, services), folder / (shot.name + ".png"));
     }
 }
 

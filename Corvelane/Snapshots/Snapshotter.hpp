@@ -53,10 +53,8 @@ std::shared_ptr<StageStore> liveZoom(int minutes);
 // Six backdrop presets, three to a row, on the stage's black.
 platform::ui::View backdropGrid();
 
-// Renders one shot into `folder` as its name plus ".png", replacing a file of that name. False
-// when nothing was written; the reason is not reported.
-bool render(const Shot& shot, const std::filesystem::path& folder, const SettingsServices& services);
-// Every shot, one after another.
+// Renders every shot, one after another, into `folder` as its name plus ".png", replacing a file
+// of that name. A file that cannot be written is left out; nothing is reported.
 void shoot(const std::filesystem::path& folder, const SettingsServices& services);
 
 // What the mode uses of the app around it.

@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <deque>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -30,19 +31,18 @@ constexpr double viewFirstWait = 0.7, viewSecondWait = 0.4, settingsWait = 1.1;
 constexpr Size settingsContent{660, 660};
 
 // Encodes through a temporary file beside the target, so a failed write never leaves half a file
-// in place of the last run's.
-bool write(cairo_surface_t* surface, const fs::path& file) {
+// in place of the last run's. A file that cannot be written is left out; nothing is reported.
+void write(const Image& image, const fs::path& file) {
     const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".partial");
     std::error_code error;
-    if (surface != nullptr &&
-        cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS) {
+    if (image.surface() != nullptr &&
+        cairo_surface_write_to_png(image.surface(), temporary.c_str()) == CAIRO_STATUS_SUCCESS) {
         fs::rename(temporary, file, error);
         if (!error) {
-            return true;
+            return;
         }
     }
     fs::remove(temporary, error);
-    return false;
 }
 
 // Encodes and writes pictures on other threads while the next one is drawn: a PNG takes about as
@@ -63,9 +63,10 @@ public:
         if (pending_.size() >= std::max(1u, std::thread::hardware_concurrency())) {
             pending_.pop_front();
         }
-        auto job = [image = std::move(image), file = std::move(file)] { write(image.surface(), file); };
+        const auto shared = std::make_shared<const Image>(std::move(image));
+        const auto job = [shared, file = std::move(file)] { write(*shared, file); };
         try {
-            pending_.push_back(std::async(std::launch::async, std::move(job)));
+            pending_.push_back(std::async(std::launch::async, job));
         } catch (const std::system_error&) {
             job(); // no thread to be had: write it here
         }
@@ -126,7 +127,6 @@ Image picture(const Shot& shot, const SettingsServices& services) {
 void shoot(const fs::path& folder, const SettingsServices& services) {
     BackgroundWrites writes;
     for (const Shot& shot : shots()) {
-        // A file that cannot be written is left out; the run goes on.
         writes.add(picture(shot, services), folder / (shot.name + ".png"));
     }
 }

@@ -30,50 +30,74 @@ constexpr double viewFirstWait = 0.7, viewSecondWait = 0.4, settingsWait = 1.1;
 // The settings window is as large as its content, which frames itself to this size.
 constexpr Size settingsContent{660, 660};
 
-// Encodes through a temporary file beside the target, so a failed write never leaves half a file
-// in place of the last run's. A file that cannot be written is left out; nothing is reported.
-void write(const Image& image, const fs::path& file) {
-    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".partial");
+// A picture is encoded into a temporary file beside its target and then renamed over it, so a
+// failed write never leaves half a file in place of the last run's.
+fs::path temporaryFor(const fs::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".partial");
+}
+
+bool encode(const Image& image, const fs::path& file) {
+    return image.surface() != nullptr &&
+           cairo_surface_write_to_png(image.surface(), temporaryFor(file).c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+// A file that cannot be written is left out; nothing is reported.
+void settle(bool encoded, const fs::path& file) {
     std::error_code error;
-    if (image.surface() != nullptr &&
-        cairo_surface_write_to_png(image.surface(), temporary.c_str()) == CAIRO_STATUS_SUCCESS) {
-        fs::rename(temporary, file, error);
+    if (encoded) {
+        fs::rename(temporaryFor(file), file, error);
         if (!error) {
             return;
         }
     }
-    fs::remove(temporary, error);
+    fs::remove(temporaryFor(file), error);
 }
 
-// Encodes and writes pictures on other threads while the next one is drawn: a PNG takes about as
-// long to encode as to draw. No more writes run at once than there are cores; the last ones are
-// waited for when this goes.
-class BackgroundWrites {
+// Encodes pictures on other threads while the next one is drawn (a PNG takes about as long to
+// encode as to draw), and puts them in place one after another in the order they came, as a run
+// that drew and wrote each in turn would. No more run at once than there are cores; the last
+// ones are put in place when this goes.
+class OrderedWrites {
 public:
-    BackgroundWrites() = default;
-    BackgroundWrites(const BackgroundWrites&) = delete;
-    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
-    ~BackgroundWrites() {
+    OrderedWrites() = default;
+    OrderedWrites(const OrderedWrites&) = delete;
+    OrderedWrites& operator=(const OrderedWrites&) = delete;
+    ~OrderedWrites() {
         while (!pending_.empty()) {
-            pending_.pop_front(); // a future of std::async waits for its thread as it goes
+            settleOldest();
         }
     }
 
     void add(Image image, fs::path file) {
         if (pending_.size() >= std::max(1u, std::thread::hardware_concurrency())) {
-            pending_.pop_front();
+            settleOldest();
         }
         const auto shared = std::make_shared<const Image>(std::move(image));
-        const auto job = [shared, file = std::move(file)] { write(*shared, file); };
         try {
-            pending_.push_back(std::async(std::launch::async, job));
+            pending_.push_back(
+                {std::async(std::launch::async, [shared, file] { return encode(*shared, file); }), file});
         } catch (const std::system_error&) {
-            job(); // no thread to be had: write it here
+            // No thread to be had: the ones before go first, then this one here.
+            while (!pending_.empty()) {
+                settleOldest();
+            }
+            settle(encode(*shared, file), file);
         }
     }
 
 private:
-    std::deque<std::future<void>> pending_;
+    struct Pending {
+        std::future<bool> encoded;
+        fs::path file;
+    };
+
+    void settleOldest() {
+        Pending oldest = std::move(pending_.front());
+        pending_.pop_front();
+        settle(oldest.encoded.get(), oldest.file);
+    }
+
+    std::deque<Pending> pending_;
 };
 
 // A borderless window on the canvas colour, redrawn whenever its store (if any) announces a change.
@@ -125,7 +149,7 @@ Image picture(const Shot& shot, const SettingsServices& services) {
 } // namespace
 
 void shoot(const fs::path& folder, const SettingsServices& services) {
-    BackgroundWrites writes;
+    OrderedWrites writes;
     for (const Shot& shot : shots()) {
         writes.add(picture(shot, services), folder / (shot.name + ".png"));
     }

@@ -110,6 +110,8 @@ TEST(SnapshotRun, TheBuiltAppWritesFiftyOneDecodablePicturesAndQuits) {
         const auto picture = platform::media::loadPicture(png);
         EXPECT_TRUE(picture && !picture->isEmpty()) << png;
     }
+    // Nothing else is left behind: no half-written file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(shots.path()), fs::directory_iterator()), 52);
     std::string foreign;
     std::getline(std::ifstream(shots / "notes.txt"), foreign);
     EXPECT_EQ(foreign, "mine");

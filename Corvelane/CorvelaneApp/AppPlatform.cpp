@@ -1,9 +1,11 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
 #include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Snapshots/Snapshotter.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
 #include "OstrelKit/Ostrel/Ostrel.hpp"
+#include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UrlScheme.hpp"
@@ -58,9 +60,10 @@ void AppPlatform::startKit() {
     ostrel::Ostrel::start({brandColor(Theme::brandVelvet), brandColor(Theme::brandLight)});
 }
 
-void AppPlatform::runSnapshots(const std::string&) {
-    notInThisBuild("the snapshot mode");
-    exit(1);
+void AppPlatform::runSnapshots(const std::string& dir) {
+    SettingsServices services;
+    services.updates = ostrel::UpdateModel::shared();
+    Snapshotter::run(dir, {app_.loop(), std::move(services), [this] { app_.terminate(); }});
 }
 
 std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {

@@ -4,17 +4,15 @@
 #include "Corvelane/DesignKit/CueNumber.hpp"
 #include "Corvelane/DesignKit/Kicker.hpp"
 #include "Corvelane/DesignKit/LampToggle.hpp"
+#include "Corvelane/DesignKit/ShortNote.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Dropdown/Joined.hpp"
 #include "Corvelane/Dropdown/OutcomeBadge.hpp"
 #include "Corvelane/Dropdown/StoreAction.hpp"
-#include "Corvelane/Store/AsciiCase.hpp"
 #include "CorvelaneCore/Effects/AppTarget.hpp"
-#include "Platform/Runtime/Graphemes.hpp"
 #include "Platform/UI/Button.hpp"
 
 #include <algorithm>
-#include <string_view>
 #include <variant>
 
 namespace corvelane {
@@ -164,10 +162,14 @@ View trailing(const std::shared_ptr<StageStore>& store, const CueListView::Row& 
 }
 
 View rowView(const std::shared_ptr<StageStore>& store, int n, const CueListView::Row& row, bool live) {
-    std::vector<View> text{Text(row.title)
-                               .font(Theme::Typo::body)
-                               .foregroundStyle(row.on ? Theme::ink : Theme::ink3)
-                               .lineLimit(1)};
+    // Room for both lines up front: growing a vector of one from a braced list trips GCC's bounds
+    // warning at -O3.
+    std::vector<View> text;
+    text.reserve(2);
+    text.push_back(Text(row.title)
+                       .font(Theme::Typo::body)
+                       .foregroundStyle(row.on ? Theme::ink : Theme::ink3)
+                       .lineLimit(1));
     if (row.detail) {
         text.push_back(Text(*row.detail).font(Theme::Typo::small).foregroundStyle(Theme::ink3).lineLimit(1));
     }
@@ -194,29 +196,7 @@ std::vector<CueListView::Row> CueListView::rows() const {
 }
 
 std::string CueListView::shortNote(const std::string& note) {
-    // The first group with a word in the note names it.
-    static const std::vector<std::pair<std::vector<std::string_view>, std::string>> phrases{
-        {{"shortcut", "divider", "set up"}, "Needs setup"},
-        {{"automation", "accessibility", "allow", "permission"}, "Needs permission"},
-        {{"microphone"}, "No microphone"},
-    };
-    const std::string lower = lowercased(note);
-    for (const auto& [words, phrase] : phrases) {
-        for (const std::string_view word : words) {
-            if (lower.find(word) != std::string::npos) {
-                return phrase;
-            }
-        }
-    }
-    const std::vector<std::string> characters = platform::runtime::graphemes(note);
-    if (characters.size() < 23) {
-        return note;
-    }
-    std::string cut;
-    for (std::size_t i = 0; i < 21; ++i) {
-        cut += characters[i];
-    }
-    return cut + "…";
+    return corvelane::shortNote(note);
 }
 
 CueListView::operator View() const {

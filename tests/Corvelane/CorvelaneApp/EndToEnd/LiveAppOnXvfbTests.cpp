@@ -39,6 +39,16 @@ std::optional<base::Point> onAirDot(const platform::media::Picture& screen, doub
     return base::Point{sumX / count / scale, sumY / count / scale};
 }
 
+// The height of the app's open dropdown (its window above the menu bar), or none while it is closed.
+std::optional<double> dropdownHeight(LiveAppRig& rig) {
+    for (const auto& window : rig.state().windows) {
+        if (window.ownerPID == rig.pid() && window.layer == 101 && window.bounds) {
+            return window.bounds->height();
+        }
+    }
+    return std::nullopt;
+}
+
 TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
     testkit::Xvfb xvfb;
     LiveAppRig rig;
@@ -78,9 +88,19 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::ourWindowAtLayer(rig, 101); }, 10))
         << "no dropdown after a click at " << x << ", " << y;
     rig.host({"screenshot", (shot.parent_path() / "live-app-dropdown.png").string()});
+    const auto liveHeight = dropdownHeight(rig);
+    ASSERT_TRUE(liveHeight);
 
     // The click brought the app to the front, as on a Mac; everything else goes back.
     rig.stopSharing();
+    // The open dropdown takes the height of the dark page, with the ended show's banner.
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            const auto height = dropdownHeight(rig);
+            return height && *height > *liveHeight;
+        },
+        10))
+        << "the dropdown kept its live height " << *liveHeight;
     const auto withoutFront = [](nlohmann::json state) {
         state.erase("frontPID");
         return state;

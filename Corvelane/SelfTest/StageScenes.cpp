@@ -39,15 +39,6 @@ std::string listed(const std::vector<std::string>& names) {
     return out + "]";
 }
 
-std::string zoomName() {
-    for (const AppInfo& app : FakeStageSystem::demoApps()) {
-        if (app.bundleID == "us.zoom.xos") {
-            return app.name;
-        }
-    }
-    return "Zoom";
-}
-
 } // namespace
 
 void Scenario::stageScenes() {
@@ -87,7 +78,8 @@ void Scenario::automaticShow() {
         }
     }
     std::sort(visible.begin(), visible.end());
-    std::vector<std::string> expected{"Keynote", "Tallowin", "Corvelane", zoomName()};
+    const auto zoom = mac.app("us.zoom.xos");
+    std::vector<std::string> expected{"Keynote", "Tallowin", "Corvelane", zoom ? zoom->name : "us.zoom.xos"};
     std::sort(expected.begin(), expected.end());
     check(visible == expected,
           "only Keynote (front + kept), Zoom (sharing), Tallowin (recorder) and Corvelane stay visible: " +

@@ -1,6 +1,7 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
 #include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Corvelane/Snapshots/Snapshotter.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
@@ -43,9 +44,9 @@ void AppPlatform::becomeAccessory() {
     policy_ = platform::host::ActivationPolicy::accessory;
 }
 
-void AppPlatform::runSelfTest(const std::string&) {
-    notInThisBuild("the self-test");
-    exit(1);
+void AppPlatform::runSelfTest(const std::string& dir) {
+    // A task of its own on the main loop; the scenario ends the process with its status.
+    app_.loop().post([dir] { SelfTest::run(dir); });
 }
 
 void AppPlatform::startKit() {

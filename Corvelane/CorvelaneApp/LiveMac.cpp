@@ -3,8 +3,9 @@
 #include "Corvelane/Dropdown/PopoverView.hpp"
 #include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Store/StageStore.hpp"
-#include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
+#include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "Platform/Runtime/Bundle.hpp"
 #include "Platform/UI/View.hpp"
 
@@ -51,20 +52,21 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
       tidy(std::make_shared<MenuBarTidy>(server.statusBar())),
       scenery(std::make_shared<Scenery>(mac, server, server.events(), app.loop())),
       system(std::make_shared<RealStageSystem>(mac, *scenery)),
-      status(
-          std::make_shared<StatusController>(server, dropdown, [this] { return reduceMotion(); })),
+      status(std::make_shared<StatusController>(server, dropdown, [this] { return reduceMotion(); })),
       hotkeys(std::make_shared<Hotkeys>(server.events().hotKeys(), app.loop())),
       settingsServices(SettingsServices::onHost(host)),
       settings(server, "Settings", 660, 660,
                [this] { return SettingsTabs(*StageStore::shared(), settingsServices); }),
       about(server, "About Corvelane", 280, 0, aboutPanel),
-      menus(server, {.about = [this] { about.show(); },
-                     .openSettings = [](std::optional<SettingsTab> tab) { StageStore::shared()->openSettings(tab); },
-                     .quit = [&app] { app.terminate(); }}) {
+      menus(server,
+            {.about = [this] { about.show(); },
+             .openSettings = [](std::optional<SettingsTab> tab) { StageStore::shared()->openSettings(tab); },
+             .quit = [&app] { app.terminate(); }}) {
     host->setNotificationQueue(
         [&loop = app.loop()](std::function<void()> task) { loop.post(std::move(task)); });
     scenery->menuBarTidy = tidy;
     settingsServices.updates = ostrel::UpdateModel::shared();
+    ostrel::WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, app.loop()));
     registerApp(policy);
     menus.install();
     if (const auto file = host->file()) {

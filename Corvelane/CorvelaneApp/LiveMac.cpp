@@ -68,6 +68,8 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
         [&loop = app.loop()](std::function<void()> task) { loop.post(std::move(task)); });
     scenery->menuBarTidy = tidy;
     settingsServices.updates = ostrel::UpdateModel::shared();
+    // The Updates tab follows the updater, not only the store.
+    settingsServices.updates->observe([this] { settings.contentChanged(); });
     settingsServices.chooseImage = [this](std::function<void(std::optional<std::string>)> done) {
         chooseImage(std::move(done));
     };

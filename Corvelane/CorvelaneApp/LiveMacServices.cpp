@@ -67,11 +67,22 @@ void LiveMacServices::startFrontTracker(std::function<void()> onChange) {
 void LiveMacServices::installStatusItem(StageStore& store) {
     live_.status->install(store);
     // The dropdown and the settings window read the store: redraw them when it announces a change.
-    redraws_ = store.willChange().subscribe([&live = live_] {
-        if (live.status->popover.isShown()) {
-            live.status->popover.window()->setNeedsDisplay();
+    redraws_ = store.willChange().subscribe([this] {
+        // The store announces a change before making it: look once it has landed, once per turn.
+        if (redrawPosted_) {
+            return;
         }
-        live.settings.contentChanged();
+        redrawPosted_ = true;
+        live_.app.loop().post([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) {
+                return;
+            }
+            redrawPosted_ = false;
+            if (live_.status->popover.isShown()) {
+                live_.status->popover.contentDidChange(); // its height follows its content
+            }
+            live_.settings.contentChanged();
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Runtime/Bundle.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ private:
     SystemEvents events_;
     std::vector<platform::screen::Screen> screens_;
     std::optional<ChangeSignal::Subscription> redraws_;
+    bool redrawPosted_ = false;
+    // Tells a posted redraw whether these services still exist.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace corvelane

@@ -165,14 +165,13 @@ struct Presenter::Impl {
 
     void drawFrame() {
         const double now = secondsNow();
-        bool animating = false;
-        for (const auto& window : server.orderedWindows()) {
-            if (lastAnimation >= 0) {
+        // Animations move by the time since the last frame that showed them moving; one that
+        // begins after a quiet spell starts from its first frame instead of jumping to its end.
+        if (lastAnimation >= 0) {
+            for (const auto& window : server.orderedWindows()) {
                 window->advanceAnimations(now - lastAnimation);
             }
-            animating = animating || window->isAnimating();
         }
-        lastAnimation = now;
         if (!buffer) {
             buffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         }
@@ -189,6 +188,12 @@ struct Presenter::Impl {
         blit();
         lastFrame = now;
         ++frames;
+        // Composing rebuilt what changed, so an animation that just began is seen here.
+        bool animating = false;
+        for (const auto& window : server.orderedWindows()) {
+            animating = animating || window->isAnimating();
+        }
+        lastAnimation = animating ? now : -1;
         if (animating) {
             scheduleFrame();
         }

@@ -12,6 +12,11 @@ std::optional<std::string> takeScreenshot(WindowServer& server, const std::files
         return "the Mac has no display";
     }
     const Screen& primary = screens.front();
+    // A capture is a still: it shows each window as its animations end, whether or not frames
+    // were being shown on a display meanwhile.
+    for (const auto& window : server.orderedWindows()) {
+        window->settleAnimations();
+    }
     Compositor compositor(server);
     const auto picture =
         compositor.render(primary, {.scale = primary.backingScaleFactor, .forCapture = true});

@@ -238,6 +238,14 @@ void Window::advanceAnimations(double seconds) {
     }
 }
 
+void Window::settleAnimations() {
+    if (contentHost_) {
+        constexpr double longerThanAnyAnimation = 60;
+        contentHost_->update();
+        contentHost_->advance(longerThanAnyAnimation);
+    }
+}
+
 bool Window::isAnimating() {
     return contentHost_ && contentHost_->isAnimating();
 }

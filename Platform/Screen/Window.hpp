@@ -128,6 +128,8 @@ public:
     void drawFloating(cairo_t* cr);
     void advanceAnimations(double seconds);
     bool isAnimating();
+    // Rebuilds what changed and runs its animations to their end.
+    void settleAnimations();
     void mouseMoved(Point local);
     void mouseExited();
     void mouseDown(const MouseEvent& event);

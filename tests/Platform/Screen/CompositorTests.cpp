@@ -1,11 +1,14 @@
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/Compositor.hpp"
+#include "Platform/Screen/ScreenRemote.hpp"
 #include "ScreenFixture.hpp"
+#include "Support/TempDir.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace screentest;
+using corvelane::testkit::TempDir;
 using platform::media::Picture;
 
 namespace {
@@ -197,4 +200,33 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
     const auto active = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
     ASSERT_EQ(active.titles.size(), 2u);
     EXPECT_EQ(active.titles[1].text, "Show");
+}
+
+TEST(ScreenCapture, ShowsWindowsAsTheirAnimationsEnd) {
+    // Headless, nothing shows frames to move an animation on: a capture must not catch one at its
+    // first frame for good.
+    ScreenFixture f;
+    bool shown = false;
+    auto panel = f.panel(Rect(600, 300, 200, 100), 1000);
+    panel->setHasShadow(false);
+    panel->setContentView([&shown] {
+        return platform::ui::StatefulView([&shown](platform::ui::Scope& scope) {
+            const double alpha = scope.animate("alpha", shown ? 1 : 0, platform::ui::Animation::linear(10));
+            return platform::ui::Rectangle().fill(platform::ui::Color::rgb(1, 0, 0)).opacity(alpha);
+        });
+    });
+    panel->orderFrontRegardless();
+    const Point inside{700, 900 - 350};
+    Compositor compositor(f.server);
+    compositor.render(f.server.screens().front(), {.scale = 1}); // drawn once with the rectangle clear
+
+    shown = true;
+    panel->setNeedsDisplay();
+    TempDir folder;
+    ASSERT_EQ(takeScreenshot(f.server, folder / "capture.png"), std::nullopt);
+    const auto capture = platform::media::loadPicture(folder / "capture.png");
+    ASSERT_TRUE(capture);
+    const Rgb red = at(*capture, inside, 2);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
 }

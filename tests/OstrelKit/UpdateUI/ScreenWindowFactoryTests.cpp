@@ -1,6 +1,8 @@
 #include "OstrelKit/Ostrel/Ostrel.hpp"
 #include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
 #include "OstrelKit/Updater/UpdaterHarness.hpp"
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/Compositor.hpp"
 #include "Platform/Screen/ScreenFixture.hpp"
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/TestDriver.hpp"
@@ -58,6 +60,13 @@ TEST(ScreenWindowFactory, TheUpdateWindowFloatsCentredAndFollowsTheUpdater) {
     const Rect available = shown->displayFrame();
     EXPECT_GT(available.height(), checking.height());
     EXPECT_DOUBLE_EQ(available.minY(), checking.minY());
+
+    // For people to look at: the window on the desk, its content under the hidden title bar.
+    const std::filesystem::path gallery = SCREEN_GALLERY_DIR;
+    std::filesystem::create_directories(gallery);
+    Compositor compositor(rig.server);
+    EXPECT_TRUE(platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                          gallery / "update-window.png"));
 
     // "Later" closes it; the next show builds a fresh window that shows the current phase.
     ASSERT_TRUE(driver.click("Later"));

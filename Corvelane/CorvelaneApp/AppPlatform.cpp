@@ -28,10 +28,6 @@ ostrel::Color brandColor(const platform::ui::Color& color) {
     return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
 }
 
-void notInThisBuild(const char* mode) {
-    std::fprintf(stderr, "Corvelane: %s is not part of this build yet.\n", mode);
-}
-
 } // namespace
 
 AppPlatform::AppPlatform(Application& app, platform::runtime::Bundle bundle,

@@ -60,12 +60,13 @@ include(GoogleTest)
 # The test programs that start threads of their own, for the ThreadSanitizer run.
 add_custom_target(threaded-tests)
 
-# corvelane_test(NAME DIRS dir... DEPS target... [THREADED])
+# corvelane_test(NAME DIRS dir... DEPS target... [THREADED] [ENV NAME=value])
 # One GoogleTest executable per folder; every test runs with a test-run marker
-# in its environment so nothing can reach a real system by accident. THREADED programs start
-# threads: their tests carry the label "threads" and build with the target threaded-tests.
+# in its environment so nothing can reach a real system by accident, and with the ENV variable.
+# THREADED programs start threads: their tests carry the label "threads" and build with the
+# target threaded-tests.
 function(corvelane_test name)
-  cmake_parse_arguments(ARG "THREADED" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "ENV" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -75,16 +76,21 @@ function(corvelane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${CORVELANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(labels)
+  set(properties)
+  if(ARG_ENV)
+    # A property of its own: a second entry in ENVIRONMENT would not survive test discovery.
+    string(REPLACE "=" "=set:" change "${ARG_ENV}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${change}")
+  endif()
   if(ARG_THREADED)
-    set(labels LABELS threads)
+    list(APPEND properties LABELS threads)
     add_dependencies(threaded-tests ${name})
   endif()
   # Parameterised cases are named by their name generator, never by a dump of the parameter.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest" ${labels})
+    PROPERTIES ENVIRONMENT "CORVELANE_FLOWTEST=ctest" ${properties})
 endfunction()
 
 # corvelane_bench(NAME SOURCES file... DEPS target...)

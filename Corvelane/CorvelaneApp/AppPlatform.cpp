@@ -1,6 +1,7 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
 #include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Corvelane/Snapshots/Snapshotter.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
@@ -27,10 +28,6 @@ ostrel::Color brandColor(const platform::ui::Color& color) {
     return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
 }
 
-void notInThisBuild(const char* mode) {
-    std::fprintf(stderr, "Corvelane: %s is not part of this build yet.\n", mode);
-}
-
 } // namespace
 
 AppPlatform::AppPlatform(Application& app, platform::runtime::Bundle bundle,
@@ -43,9 +40,9 @@ void AppPlatform::becomeAccessory() {
     policy_ = platform::host::ActivationPolicy::accessory;
 }
 
-void AppPlatform::runSelfTest(const std::string&) {
-    notInThisBuild("the self-test");
-    exit(1);
+void AppPlatform::runSelfTest(const std::string& dir) {
+    // A task of its own on the main loop; the scenario ends the process with its status.
+    app_.loop().post([dir] { SelfTest::run(dir); });
 }
 
 void AppPlatform::startKit() {

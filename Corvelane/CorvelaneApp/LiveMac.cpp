@@ -4,8 +4,11 @@
 #include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
 #include "OstrelKit/UpdateUI/UpdateModel.hpp"
+#include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/Bundle.hpp"
+#include "Platform/Screen/OpenPanel.hpp"
 #include "Platform/UI/View.hpp"
 
 #include <cstdio>
@@ -65,6 +68,12 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
         [&loop = app.loop()](std::function<void()> task) { loop.post(std::move(task)); });
     scenery->menuBarTidy = tidy;
     settingsServices.updates = ostrel::UpdateModel::shared();
+    // The Updates tab follows the updater, not only the store.
+    settingsServices.updates->observe([this] { settings.contentChanged(); });
+    settingsServices.chooseImage = [this](std::function<void(std::optional<std::string>)> done) {
+        chooseImage(std::move(done));
+    };
+    ostrel::WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, app.loop()));
     registerApp(policy);
     menus.install();
     if (const auto file = host->file()) {
@@ -86,6 +95,26 @@ void LiveMac::registerApp(platform::host::ActivationPolicy policy) {
         record.realProcess = true;
         state.apps.push_back(std::move(record));
     });
+}
+
+void LiveMac::chooseImage(std::function<void(std::optional<std::string>)> done) {
+    if (openPanel && openPanel->isVisible()) {
+        openPanel->makeKeyAndOrderFront();
+        return;
+    }
+    // The user's Pictures folder when there is one, else the home folder.
+    const std::filesystem::path home = environment("HOME").value_or("/");
+    std::error_code error;
+    const auto pictures = home / "Pictures";
+    platform::screen::OpenPanelOptions options{
+        {}, std::filesystem::is_directory(pictures, error) ? pictures : home};
+    for (const auto extension : platform::media::pictureFileExtensions) {
+        options.extensions.emplace_back(extension);
+    }
+    openPanel = platform::screen::beginOpenPanel(
+        server, std::move(options), [done = std::move(done)](std::optional<std::filesystem::path> path) {
+            done(path ? std::optional<std::string>(path->string()) : std::nullopt);
+        });
 }
 
 void LiveMac::startPresenter() {

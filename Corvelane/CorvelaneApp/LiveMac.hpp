@@ -54,10 +54,13 @@ public:
     AppMenus menus;
     std::unique_ptr<platform::screen::Presenter> presenter;
     std::unique_ptr<platform::screen::HostWatcher> watcher;
+    // The Backdrop page's open panel while one may be open.
+    std::shared_ptr<platform::screen::Window> openPanel;
 
 private:
     void registerApp(platform::host::ActivationPolicy policy);
     void startPresenter();
+    void chooseImage(std::function<void(std::optional<std::string>)> done);
 };
 
 } // namespace corvelane

@@ -7,8 +7,8 @@ namespace corvelane::MenuGlyph {
 
 namespace {
 
-void curtains(cairo_t* cr, bool live, bool standby) {
-    // Left curtain, from the top of the opening.
+// The left curtain, from the top of the opening.
+void leftCurtain(cairo_t* cr, bool live, bool standby) {
     cairo_move_to(cr, 3, 14);
     if (live) {
         cairo_line_to(cr, 7.2, 14);
@@ -24,23 +24,16 @@ void curtains(cairo_t* cr, bool live, bool standby) {
     cairo_line_to(cr, 3, 2.4);
     cairo_close_path(cr);
     cairo_fill(cr);
+}
 
-    // Right curtain: the mirror image about x = 9.
-    cairo_move_to(cr, 15, 14);
-    if (live) {
-        cairo_line_to(cr, 10.8, 14);
-        cairo_curve_to(cr, 11.4, 9, 13.8, 7, 13.8, 5.6);
-        cairo_curve_to(cr, 13.8, 4.2, 12.8, 3.4, 12.8, 2.4);
-    } else if (standby) {
-        cairo_line_to(cr, 11.2, 14);
-        cairo_line_to(cr, 11.2, 2.4);
-    } else {
-        cairo_line_to(cr, 9.4, 14);
-        cairo_line_to(cr, 9.4, 2.4);
-    }
-    cairo_line_to(cr, 15, 2.4);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+void curtains(cairo_t* cr, bool live, bool standby) {
+    leftCurtain(cr, live, standby);
+    // The right curtain is its mirror image about x = 9.
+    cairo_save(cr);
+    cairo_translate(cr, 18, 0);
+    cairo_scale(cr, -1, 1);
+    leftCurtain(cr, live, standby);
+    cairo_restore(cr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Corvelane/Scenery/SpotlightView.hpp"
 
-#include <numbers>
+#include <cmath>
 
 namespace corvelane {
 
@@ -14,10 +14,15 @@ void SpotlightView::draw(cairo_t* cr) const {
     const double r = radius;
 
     cairo_save(cr);
+    // The ramp is painted over a square round the circle and pads out to `dim`, and the plain dim
+    // fills the rest: the two meet along whole pixels, so no seam shows where they join.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const double left = std::floor(x - r) - 1;
+    const double top = std::floor(y - r) - 1;
+    const double side = std::ceil(2 * r) + 3;
     cairo_set_source_rgba(cr, 0, 0, 0, dim);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
+    cairo_rectangle(cr, left, top, side, side);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
 
@@ -25,12 +30,10 @@ void SpotlightView::draw(cairo_t* cr) const {
     if (cairo_pattern_status(ramp) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_add_color_stop_rgba(ramp, 0, 0, 0, 0, 0);
         cairo_pattern_add_color_stop_rgba(ramp, 1, 0, 0, 0, dim);
-        cairo_pattern_set_extend(ramp, CAIRO_EXTEND_NONE);
-        cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr);
+        cairo_pattern_set_extend(ramp, CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, left, top, side, side);
         cairo_set_source(cr, ramp);
-        cairo_paint(cr);
+        cairo_fill(cr);
     }
     cairo_pattern_destroy(ramp);
     cairo_restore(cr);

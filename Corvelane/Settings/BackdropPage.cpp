@@ -140,13 +140,18 @@ View pictureSection(StageStore& store, const SettingsServices& services) {
                                   ? std::filesystem::path(*style.picturePath).filename().string()
                                   : "No picture chosen";
     StageStore* s = &store;
-    const View choose =
-        Button("Choose\u2026", [s, chooseImage = services.chooseImage] {
-            const auto path = chooseImage ? chooseImage() : std::nullopt;
-            if (path) {
-                s->editSettings([&](StageSettings& settings) { settings.backdropStyle.picturePath = *path; });
-            }
-        }).buttonStyle(QuietButtonStyle(true, Theme::ink));
+    const View choose = Button("Choose\u2026", [s, chooseImage = services.chooseImage] {
+                            if (!chooseImage) {
+                                return;
+                            }
+                            chooseImage([s](const std::optional<std::string>& path) {
+                                if (path) {
+                                    s->editSettings([&](StageSettings& settings) {
+                                        settings.backdropStyle.picturePath = *path;
+                                    });
+                                }
+                            });
+                        }).buttonStyle(QuietButtonStyle(true, Theme::ink));
     return SettingsSection(
         "Picture", std::nullopt,
         {SettingRow(title, pictureProblem(style), "photo", false, choose), dimRow(store, true)});

@@ -18,7 +18,7 @@ constexpr double titleBarHeight = ui::WindowFrame::titleBarHeight;
 Window::Window(WindowServer& server, Rect contentRect, std::uint64_t styleMask)
     : server_(server), number_(server.allocateWindowNumber()), styleMask_(styleMask) {
     Rect frame = contentRect;
-    if (isTitled()) {
+    if (isTitled() && !hasFullSizeContent()) {
         frame.size.height += titleBarHeight;
     }
     displayFrame_ = flipped(frame, server_.primaryHeight());
@@ -111,7 +111,8 @@ void Window::setContentView(std::function<ui::View()> root) {
     contentRoot_ = std::move(root);
     // A titled window draws its title bar as the kit's window chrome around the content.
     contentHost_ = std::make_unique<ui::ViewHost>([this] {
-        return isTitled() ? ui::WindowChrome(ui::WindowFrame{title_}, contentRoot_()) : contentRoot_();
+        return isTitled() ? ui::WindowChrome(ui::WindowFrame{title_, hasFullSizeContent()}, contentRoot_())
+                          : contentRoot_();
     });
     contentSizeChanged();
     setNeedsDisplay();

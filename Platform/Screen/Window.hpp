@@ -50,6 +50,8 @@ public:
     std::int64_t windowNumber() const { return number_; }
     std::uint64_t styleMask() const { return styleMask_; }
     bool isTitled() const { return (styleMask_ & StyleMask::titled) != 0; }
+    // The content fills the whole window, under a transparent title bar without its title.
+    bool hasFullSizeContent() const { return (styleMask_ & StyleMask::fullSizeContentView) != 0; }
 
     std::int32_t level() const { return level_; }
     // A window on screen moves to the front of its new level.

@@ -45,9 +45,9 @@ struct SettingsRig {
     explicit SettingsRig(std::shared_ptr<StageStore> made) : store(std::move(made)), mac(store->fake()) {
         services.copyText = [this](const std::string& text) { copied.push_back(text); };
         services.openApplication = [this](const std::string& path) { opened.push_back(path); };
-        services.chooseImage = [this] {
+        services.chooseImage = [this](const std::function<void(std::optional<std::string>)>& done) {
             ++chooserRuns;
-            return chosenImage;
+            done(chosenImage);
         };
         services.updates = updates;
     }

@@ -321,6 +321,24 @@ TEST(KeyMonitorTest, MonitorGetsKeysBeforeTheFocusedFieldUntilRemoved) {
     removeKeyMonitor(*passing);
 }
 
+TEST(KeyMonitorTest, TheNewestConsumingMonitorTakesTheKeyAlone) {
+    std::vector<std::string> seen;
+    const auto older = addLocalKeyMonitor([&](const KeyEvent&) {
+        seen.push_back("older");
+        return true;
+    });
+    const auto newer = addLocalKeyMonitor([&](const KeyEvent&) {
+        seen.push_back("newer");
+        return true;
+    });
+    EXPECT_TRUE(offerToKeyMonitors(KeyEvent::typing("a")));
+    removeKeyMonitor(*newer);
+    EXPECT_TRUE(offerToKeyMonitors(KeyEvent::typing("a")));
+    removeKeyMonitor(*older);
+    EXPECT_FALSE(offerToKeyMonitors(KeyEvent::typing("a")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"newer", "older"}));
+}
+
 TEST(ContextMenuTest, SecondaryClickOpensItsMenuAndAChoiceRunsIt) {
     int clears = 0, presses = 0;
     ViewHost host([&] {

@@ -1,4 +1,4 @@
-#include "Corvelane/MenuBar/HotkeyRecorder.hpp"
+#include "Corvelane/Settings/HotkeyRecorder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Corvelane/SelfTest/SelfTestReport.hpp"
+#include "Corvelane/Store/StageStore.hpp"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace corvelane::SelfTest {
+
+// The scenario's scenes in order, each checking as it goes. Store A carries its state from one
+// scene to the next; the crash and no-microphone scenes build worlds of their own.
+class Scenario {
+public:
+    Scenario(std::filesystem::path dir, SelfTestReport& report) : dir_(std::move(dir)), report_(report) {}
+
+    // Store A over the demo Mac: automatic shows, outside cues, limits, wake and switches.
+    void stageScenes();
+    // Stores B and C over one Mac and folder: a journal left mid-show, then recovery.
+    void crashScenes();
+    // The real stage system refuses every change in a test run; the window list is read.
+    void macScenes();
+    // A Mac without a microphone.
+    void noMicrophoneScenes();
+
+private:
+    void check(bool passed, const std::string& text) { report_.step(passed, text); }
+    // Lays the dropdown out off-screen over `store` and checks its size.
+    void render(const std::shared_ptr<StageStore>& store, const std::string& state);
+    // Store A's steps, in groups.
+    void automaticShow();
+    void outsideCues();
+    void sharesAndLimits();
+    void switchesAndSettings();
+
+    std::filesystem::path dir_;
+    SelfTestReport& report_;
+    std::shared_ptr<FakeStageSystem> macA_;
+    std::map<std::string, std::string> baseline_;
+    std::shared_ptr<StageStore> storeA_;
+};
+
+// The demo Mac: the ten demo apps, Keynote in front, display 1 and one microphone.
+std::shared_ptr<FakeStageSystem> demoMac();
+// Whether the simulated Mac holds the bool `on` for the kind's whole-Mac key (a missing value
+// is neither on nor off).
+bool holds(const FakeStageSystem& mac, EffectKind kind, bool on);
+// Whether a file of that name is in the folder.
+bool exists(const std::string& name, const std::filesystem::path& folder);
+// One observation per count, each a simulated second.
+void observe(StageStore& store, const CaptureSnapshot& snapshot, int times);
+
+} // namespace corvelane::SelfTest

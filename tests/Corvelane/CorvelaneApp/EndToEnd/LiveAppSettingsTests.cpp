@@ -1,0 +1,104 @@
+// The settings window of the built app on its emulated screen: opened from the app's menu, a switch
+// clicked there is saved at once and the next show follows it; the Backdrop page's "Choose…" runs
+// an open panel whose choice is saved.
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace corvelane {
+namespace {
+
+using testkit::describe;
+using testkit::LiveAppRig;
+
+// A window of the app's at `layer` with this width.
+std::optional<base::Rect> ourWindow(LiveAppRig& rig, std::int64_t layer, double width) {
+    for (const auto& window : rig.state().windows) {
+        if (window.ownerPID == rig.pid() && window.layer == layer && window.bounds &&
+            window.bounds->width() == width) {
+            return window.bounds;
+        }
+    }
+    return std::nullopt;
+}
+
+void click(LiveAppRig& rig, const base::Rect& window, double x, double y) {
+    rig.host({"click", std::to_string(static_cast<int>(window.minX() + x)),
+              std::to_string(static_cast<int>(window.minY() + y))});
+}
+
+// ⌘, with the app in front opens the settings window (a title bar over 660 × 660 of tabs).
+base::Rect openSettings(LiveAppRig& rig) {
+    rig.host({"app", "activate", std::to_string(rig.pid())});
+    rig.host({"key", "cmd+,"});
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return ourWindow(rig, 0, 660).has_value(); }, 10));
+    const auto window = ourWindow(rig, 0, 660).value_or(base::Rect());
+    EXPECT_EQ(window.height(), 688);
+    return window;
+}
+
+TEST(LiveAppSettings, ASwitchClickedInTheSettingsWindowIsSavedAndTheShowFollowsIt) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    // It opens on its first tab, the Stage page.
+    const auto window = openSettings(rig);
+
+    // The Dark Mode switch, the last row of "Clear the Stage".
+    click(rig, window, 604, 487);
+    const auto settingsFile = rig.support() / "settings.json";
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; }, 10));
+    const auto saved = SettingsFile::load(settingsFile);
+    EXPECT_TRUE(saved.plan.hideDesktopIcons && saved.plan.hideDock && saved.plan.keepAwake);
+
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            auto changes = testkit::showChanges(rig);
+            return changes["dock hidden"] && changes["desktop covered"] && changes["kept awake"];
+        },
+        10))
+        << describe(rig);
+    EXPECT_FALSE(testkit::showChanges(rig)["dark mode"]);
+
+    rig.stopSharing();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
+    LiveAppRig rig;
+    const auto home = rig.support().parent_path().parent_path() / "home";
+    std::filesystem::create_directories(home / "Pictures");
+    std::ofstream(home / "Pictures/curtain.png") << "not read until drawn";
+    rig.launch({}, {{"HOME", home.string()}});
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto window = openSettings(rig);
+
+    click(rig, window, 231, 52);  // the Backdrop tab
+    click(rig, window, 293, 434); // the Picture kind
+    click(rig, window, 588, 506); // "Choose…"
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return ourWindow(rig, 8, 480).has_value(); }, 10));
+    const auto panel = *ourWindow(rig, 8, 480);
+    click(rig, panel, 100, 84); // the first row: curtain.png in Pictures
+    rig.host({"key", "return"});
+
+    const auto settingsFile = rig.support() / "settings.json";
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] { return SettingsFile::load(settingsFile).backdropStyle.picturePath.has_value(); }, 10));
+    const auto style = SettingsFile::load(settingsFile).backdropStyle;
+    EXPECT_EQ(style.kind, BackdropStyle::Kind::picture);
+    EXPECT_EQ(style.picturePath, (home / "Pictures/curtain.png").string());
+    EXPECT_FALSE(ourWindow(rig, 8, 480));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+} // namespace
+} // namespace corvelane

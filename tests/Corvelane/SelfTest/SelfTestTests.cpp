@@ -1,0 +1,216 @@
+#include "Corvelane/SelfTest/SelfTest.hpp"
+#include "Foundation/AtomicFile.hpp"
+#include "Platform/Runtime/Process.hpp"
+#include "Support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace corvelane {
+namespace {
+
+using testkit::TempDir;
+
+// The checks in order: "R:<state>" is a render line (its size is the view's), "read " the
+// window-list line (its text depends on the screen); every other text is exact.
+const std::vector<std::string> expectedTexts{
+    "R:idle",
+    "starts with the house open",
+    "taking a screenshot doesn't start a show",
+    "Zoom's share frame starts the show (no countdown for automatic starts)",
+    "Dock hidden, Do Not Disturb on, desktop icons covered",
+    "only Keynote (front + kept), Zoom (sharing), Tallowin (recorder) and Corvelane stay visible: "
+    "[\"Corvelane\", \"Keynote\", \"Tallowin\", \"zoom.us\"]",
+    "journal on disk while live",
+    "R:live",
+    "a hand-made change is noticed and marked “yours now”",
+    "R:live-left-alone",
+    "sharing stopped → curtain down",
+    "everything put back except the alert volume the user chose",
+    "journal removed",
+    "run sheet saved to disk",
+    "the dropdown shows a curtain-down note",
+    "R:ended",
+    "manual start counts down 3·2·1 with nothing changed yet",
+    "R:standby",
+    "live after the countdown",
+    "corvelane://extend adds 15 minutes",
+    "corvelane://stop",
+    "corvelane://start, then a second cue skips the countdown",
+    "a toggle cue stops it",
+    "corvelane://switch/darkMode/on",
+    "…/off (case-insensitive)",
+    "other schemes are ignored",
+    "Zoom again → live",
+    "stopped by hand: the same share doesn't restart it",
+    "a new share (Chrome) starts it again",
+    "the time limit ends the show",
+    "after wake with no share, an automatic show ends",
+    "a manual show survives wake",
+    "a display change mid-show is harmless",
+    "Keep Awake switch on",
+    "R:switch-on",
+    "auto-off after a minute",
+    "Screen Saver Now runs once",
+    "a switch on before the show keeps its change after it",
+    "switch off restores it",
+    "R:all-switches",
+    "settings saved to disk",
+    "cue list lamp toggles the plan",
+    "crash fixture: journal on disk mid-show",
+    "next launch puts everything back",
+    "recovery run sheet recorded, journal cleared",
+    "R:recovered",
+    "the real system refused all 13 kinds of change (13)",
+    "and won't start the screen saver",
+    "no power assertion is taken",
+    "no shortcuts or AppleScript run",
+    "no Automation check is made",
+    "read ",
+    "no microphone: explained",
+    "R:empty",
+};
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Every line passed, with its text in its place.
+void expectCleanReport(const std::vector<std::string>& lines) {
+    ASSERT_EQ(lines.size(), expectedTexts.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& expected = expectedTexts[i];
+        const std::string line = lines[i];
+        ASSERT_TRUE(startsWith(line, "✓ ")) << line;
+        const std::string text = line.substr(std::string("✓ ").size());
+        if (startsWith(expected, "R:")) {
+            EXPECT_TRUE(startsWith(text, "dropdown lays out (" + expected.substr(2) + ": 360×") &&
+                        text.back() == ')')
+                << text;
+        } else if (expected == "read ") {
+            EXPECT_TRUE(startsWith(text, "read ") &&
+                        text.find(" on-screen windows; detector says: ") != std::string::npos)
+                << text;
+        } else {
+            EXPECT_EQ(text, expected) << "check " << i + 1;
+        }
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(SelfTestReport, MarksEachCheckAndEndsWithTheSummary) {
+    SelfTestReport report;
+    report.step(true, "first");
+    report.step(false, "second");
+    report.step(true, "third");
+    EXPECT_EQ(report.failed(), 1);
+    EXPECT_EQ(report.text(), "✓ first\n✗ second\n✓ third\n\n2 passed, 1 failed\n");
+}
+
+TEST(SelfTestReport, DropdownSizeRule) {
+    const struct {
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {340, 700, true},   {339.9, 700, false}, {360, 300, false}, {360, 300.5, true},
+        {360, 1100, false}, {360, 1099.5, true}, {800, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dropdownFits({c.width, c.height}), c.fits) << c.width << "×" << c.height;
+    }
+}
+
+TEST(SelfTest, WholeScenarioPassesAndWritesItsReport) {
+    TempDir temp;
+    const auto dir = temp / "nested" / "selftest";
+    const SelfTestReport report = SelfTest::play(dir);
+    expectCleanReport(report.lines());
+    EXPECT_EQ(report.failed(), 0);
+
+    testing::internal::CaptureStdout();
+    const int status = SelfTest::finish(dir, report);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    const auto written = base::readWholeFile(dir / "selftest.txt");
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->ends_with("\n\n54 passed, 0 failed\n"));
+    EXPECT_EQ(printed, *written + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "settings.json"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "crash" / "runsheets.json"));
+}
+
+TEST(SelfTestDeathTest, PlantedFailureIsMarkedAndEndsWithStatusOne) {
+    TempDir temp;
+    EXPECT_EXIT(
+        {
+            SelfTestReport::breakStepForTesting(13);
+            SelfTest::run(temp.path().string());
+        },
+        testing::ExitedWithCode(1), "");
+    const auto written = base::readWholeFile(temp / "selftest.txt");
+    ASSERT_TRUE(written);
+    const auto lines = linesOf(*written);
+    ASSERT_EQ(lines.size(), 56u);
+    EXPECT_EQ(lines[12], "✗ journal removed");
+    EXPECT_EQ(lines.back(), "53 passed, 1 failed");
+}
+
+// The built app in the self-test launch mode, as CI runs it.
+platform::runtime::ProcessResult runApp(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/usr/bin/env");
+    arguments.push_back(CORVELANE_APP);
+    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
+}
+
+TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {
+    TempDir temp;
+    const auto result = runApp({"CORVELANE_SELFTEST=" + (temp / "out").string(),
+                                "CORVELANE_HOST_STATE=" + (temp / "host.json").string(),
+                                "XDG_DATA_HOME=" + (temp / "data").string()});
+    ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0);
+    auto lines = linesOf(result.output);
+    ASSERT_EQ(lines.size(), 57u) << result.output;
+    EXPECT_EQ(lines[54], "");
+    EXPECT_EQ(lines[55], "54 passed, 0 failed");
+    EXPECT_EQ(lines[56], "");
+    lines.resize(54);
+    expectCleanReport(lines);
+    EXPECT_EQ(base::readWholeFile(temp / "out" / "selftest.txt").value_or("") + "\n", result.output);
+    EXPECT_FALSE(std::filesystem::exists(temp / "host.json"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "data"));
+}
+
+TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
+    // The working folder may hold the user's own "state" and "crash": they stay.
+    TempDir temp;
+    std::filesystem::create_directories(temp / "work" / "state");
+    std::filesystem::create_directories(temp / "tmp");
+    ASSERT_TRUE(base::writeFileAtomically(temp / "work" / "state" / "mine.txt", "mine"));
+    const auto result =
+        runApp({"-C", (temp / "work").string(), "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST="});
+    ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.output.ends_with("\n54 passed, 0 failed\n\n"));
+    EXPECT_EQ(base::readWholeFile(temp / "work" / "state" / "mine.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(temp / "work" / "crash"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "work" / "selftest.txt"));
+    std::vector<std::filesystem::path> own;
+    for (const auto& entry : std::filesystem::directory_iterator(temp / "tmp")) {
+        own.push_back(entry.path());
+    }
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_TRUE(startsWith(own[0].filename().string(), "corvelane-selftest-"));
+    EXPECT_EQ(base::readWholeFile(own[0] / "selftest.txt").value_or("") + "\n", result.output);
+}
+
+} // namespace
+} // namespace corvelane

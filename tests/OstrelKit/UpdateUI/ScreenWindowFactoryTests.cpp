@@ -1,0 +1,95 @@
+#include "OstrelKit/Ostrel/Ostrel.hpp"
+#include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
+#include "OstrelKit/Updater/UpdaterHarness.hpp"
+#include "Platform/Media/PictureFile.hpp"
+#include "Platform/Screen/Compositor.hpp"
+#include "Platform/Screen/ScreenFixture.hpp"
+#include "Platform/UI/KeyEvent.hpp"
+#include "Platform/UI/TestDriver.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screentest;
+using ostrel::WindowHost;
+using platform::ui::TestDriver;
+using testing_support::UpdaterHarness;
+
+struct UpdateWindowRig : ScreenFixture {
+    UpdaterHarness harness;
+    std::shared_ptr<ostrel::Updater> updater = harness.make();
+
+    UpdateWindowRig() {
+        WindowHost::resetForTesting();
+        WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, harness.scheduler));
+    }
+    ~UpdateWindowRig() { WindowHost::resetForTesting(); }
+
+    void show() {
+        WindowHost::show(ostrel::updateWindowID, "Software Update", {420, 0},
+                         [this] { return std::any(ostrel::UpdateWindowContent{updater}); });
+    }
+    // The update window is the key window once shown.
+    Window& window() { return *server.keyWindow(); }
+    TestDriver driver() { return TestDriver(*window().contentHost()); }
+};
+
+TEST(ScreenWindowFactory, TheUpdateWindowFloatsCentredAndFollowsTheUpdater) {
+    UpdateWindowRig rig;
+    rig.show();
+    ASSERT_EQ(WindowHost::windows().count(ostrel::updateWindowID), 1u);
+    ASSERT_TRUE(rig.server.keyWindow());
+    EXPECT_EQ(rig.window().level(), WindowLevel::floating);
+    EXPECT_TRUE(rig.driver().find("Checking for updates…"));
+    const auto shown = rig.server.keyWindow();
+    const Rect checking = shown->displayFrame();
+    // 420 wide, centred on the 1440 × 900 display, as tall as its content.
+    EXPECT_EQ(checking.width(), 420);
+    EXPECT_DOUBLE_EQ(checking.midX(), 720);
+    EXPECT_DOUBLE_EQ(checking.midY(), 450);
+    EXPECT_DOUBLE_EQ(shown->contentHost()->update().height, checking.height());
+
+    // An update is found and downloaded: the window shows it ready and grows for the notes, its top
+    // edge kept.
+    rig.harness.offer("1.4", rig.harness.release("1.4"));
+    rig.updater->check(true);
+    rig.harness.drain();
+    auto driver = rig.driver();
+    EXPECT_TRUE(driver.find("Restart Now")) << driver.dump();
+    const Rect available = shown->displayFrame();
+    EXPECT_GT(available.height(), checking.height());
+    EXPECT_DOUBLE_EQ(available.minY(), checking.minY());
+
+    // For people to look at: the window on the desk, its content under the hidden title bar.
+    const std::filesystem::path gallery = SCREEN_GALLERY_DIR;
+    std::filesystem::create_directories(gallery);
+    Compositor compositor(rig.server);
+    EXPECT_TRUE(platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                          gallery / "update-window.png"));
+
+    // "Later" closes it; the next show builds a fresh window that shows the current phase.
+    ASSERT_TRUE(driver.click("Later"));
+    EXPECT_FALSE(shown->isVisible());
+    rig.show();
+    EXPECT_TRUE(WindowHost::windows().at(ostrel::updateWindowID)->isVisible());
+    EXPECT_TRUE(rig.driver().find("Restart Now"));
+}
+
+TEST(ScreenWindowFactory, ReturnPressesTheDefaultButton) {
+    UpdateWindowRig rig;
+    rig.show();
+    ASSERT_TRUE(rig.driver().pressKey(platform::ui::KeyCode::returnKey));
+    EXPECT_FALSE(WindowHost::windows().at(ostrel::updateWindowID)->isVisible());
+}
+
+TEST(ScreenWindowFactory, ContentOfAnotherKindMakesNoWindow) {
+    UpdateWindowRig rig;
+    WindowHost::show("other", "Other", {300, 0}, [] { return std::any(42); });
+    WindowHost::show(ostrel::updateWindowID, "Software Update", {420, 0},
+                     [] { return std::any(ostrel::UpdateWindowContent{}); });
+    EXPECT_TRUE(WindowHost::windows().empty());
+    EXPECT_FALSE(rig.server.keyWindow());
+}
+
+} // namespace

@@ -18,23 +18,24 @@ constexpr std::size_t cacheLimit = 400;
 } // namespace
 
 std::vector<WindowInfo> windows(MacContext& mac) {
-    const auto list = platform::host::WindowServer(mac.host()).onScreenWindows();
     std::vector<WindowInfo> result;
-    if (!list) {
-        return result;
-    }
-    for (const auto& entry : *list) {
-        if (!entry.ownerPID || !entry.layer || !entry.bounds) {
-            continue;
+    result.reserve(mac.host().state().windows.size());
+    platform::host::WindowServer(mac.host()).visitOnScreenWindows([&result](const auto& entry) {
+        if (entry.ownerPID && entry.layer && entry.bounds) {
+            result.push_back({*entry.ownerPID, entry.ownerName.value_or(""), std::nullopt, *entry.layer,
+                              *entry.bounds, entry.alpha.value_or(1.0)});
         }
-        WindowInfo window;
-        window.ownerPID = *entry.ownerPID;
-        window.ownerName = entry.ownerName.value_or("");
-        window.layer = *entry.layer;
-        window.bounds = *entry.bounds;
-        window.alpha = entry.alpha.value_or(1.0);
-        window.bundleID = bundleID(mac, *entry.ownerPID);
-        result.push_back(std::move(window));
+    });
+    // Asked once the list is read, as asking the host may reload the state the list was read from.
+    // An app's windows mostly come together: its bundle id is looked up once per run of them.
+    std::optional<std::int32_t> lastPID;
+    std::optional<std::string> lastBundleID;
+    for (auto& window : result) {
+        if (window.ownerPID != lastPID) {
+            lastPID = window.ownerPID;
+            lastBundleID = bundleID(mac, window.ownerPID);
+        }
+        window.bundleID = lastBundleID;
     }
     return result;
 }
@@ -82,9 +83,11 @@ std::optional<std::int64_t> frontWindowNumber(MacContext& mac, std::int32_t pid)
 
 CaptureSnapshot snapshot(MacContext& mac, const DetectionOptions& options) {
     CaptureSnapshot snapshot;
-    for (const auto& app : platform::host::Workspace(mac.host()).runningApplications()) {
+    auto apps = platform::host::Workspace(mac.host()).runningApplications();
+    snapshot.runningBundleIDs.reserve(apps.size());
+    for (auto& app : apps) {
         if (app.bundleID) {
-            snapshot.runningBundleIDs.insert(*app.bundleID);
+            snapshot.runningBundleIDs.insert(std::move(*app.bundleID));
         }
     }
     snapshot.windows = windows(mac);

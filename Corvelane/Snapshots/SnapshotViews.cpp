@@ -18,8 +18,12 @@ namespace {
 // The snapshots' pixels per point.
 constexpr double spotlightScale = 2;
 
+// The standard style in another kind and colours.
 BackdropStyle preset(BackdropStyle::Kind kind, std::vector<std::uint32_t> colors) {
-    return BackdropStyle(kind, std::move(colors), 135, std::nullopt, 40, 0.15);
+    auto style = BackdropStyle::standard();
+    style.kind = kind;
+    style.colors = std::move(colors);
+    return style;
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -213,6 +212,10 @@ void Host::clearFaults() {
 }
 
 std::optional<Fault> Host::enter(HostCall call, std::string detail) {
+    ++callCounts_[static_cast<std::size_t>(call)];
+    if (calls_.size() == callLogLimit) {
+        calls_.pop_front();
+    }
     calls_.push_back({call, detail});
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const auto& [key, fault] = *it;
@@ -228,9 +231,9 @@ std::optional<Fault> Host::enter(HostCall call, std::string detail) {
     return std::nullopt;
 }
 
-std::size_t Host::callCount(HostCall call) const {
-    return static_cast<std::size_t>(std::count_if(
-        calls_.begin(), calls_.end(), [call](const auto& record) { return record.call == call; }));
+void Host::clearCalls() {
+    calls_.clear();
+    callCounts_.fill(0);
 }
 
 int Host::addActivationObserver(ActivationObserver observer) {

@@ -3,8 +3,10 @@
 #include "Platform/Host/HostCall.hpp"
 #include "Platform/Host/HostState.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,7 +35,9 @@ struct CallRecord {
     friend bool operator==(const CallRecord&, const CallRecord&) = default;
 };
 
-// The emulated Mac: one state, the faults to answer calls with and the log of calls made.
+// The emulated Mac: one state, the faults to answer calls with and the log of calls made. The
+// log keeps only the latest calls, as the app reads the host for its whole life; the count of
+// each kind of call stays exact.
 // A host backed by a state file reloads it whenever another process has changed it, and saves
 // every change at once, so the state outlives the process that made it. Files are replaced
 // atomically, so reading needs no lock; every change reads the file again under the lock before
@@ -74,9 +78,13 @@ public:
     // Records the call and answers the fault that applies to it, if any (counting it down).
     std::optional<Fault> enter(HostCall call, std::string detail = {});
 
-    const std::vector<CallRecord>& calls() const { return calls_; }
-    std::size_t callCount(HostCall call) const;
-    void clearCalls() { calls_.clear(); }
+    // How many of the latest calls the log keeps.
+    static constexpr std::size_t callLogLimit = 1000;
+    // The latest calls, oldest first.
+    const std::deque<CallRecord>& calls() const { return calls_; }
+    // Every call of this kind since the last clearCalls(), the ones dropped from the log included.
+    std::size_t callCount(HostCall call) const { return callCounts_[static_cast<std::size_t>(call)]; }
+    void clearCalls();
 
     // The workspace's did-activate-application notification, within this process.
     int addActivationObserver(ActivationObserver observer);
@@ -105,7 +113,8 @@ private:
     bool damagedOnDisk_ = false;                                  // the file at `seen_` holds no state
     bool lastSaveSucceeded_ = true;
     std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
-    std::vector<CallRecord> calls_;
+    std::deque<CallRecord> calls_;
+    std::array<std::size_t, rawValues(HostCall{}).size()> callCounts_{};
     std::map<int, ActivationObserver> observers_;
     std::optional<std::optional<AppRecord>> pendingActivation_;
     Post post_;

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <optional>
+#include "Foundation/RawValue.hpp"
+
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace platform::host {
@@ -39,7 +42,41 @@ enum class HostCall {
     registerHotKey, // detail: the combination, e.g. "256+49"
 };
 
-std::string_view rawValue(HostCall call);
-std::optional<HostCall> hostCallFromRaw(std::string_view text);
+// The raw values in declaration order.
+constexpr std::array<std::string_view, 30> rawValues(HostCall) {
+    return {
+        "runningApplications",
+        "runningApplication",
+        "setHidden",
+        "openApplication",
+        "windowList",
+        "audioDevices",
+        "audioDefaultInput",
+        "audioDeviceUID",
+        "audioPropertyInfo",
+        "audioGetProperty",
+        "audioSetProperty",
+        "cameraDevices",
+        "cameraIsRunning",
+        "onlineDisplays",
+        "displayModes",
+        "displayCurrentMode",
+        "beginConfiguration",
+        "configureDisplay",
+        "completeConfiguration",
+        "screens",
+        "scriptCompile",
+        "scriptExecute",
+        "automationPermission",
+        "automationDescriptor",
+        "accessibilityTrust",
+        "createPowerAssertion",
+        "releasePowerAssertion",
+        "preferences",
+        "eventTapCreate",
+        "registerHotKey",
+    };
+}
+static_assert(static_cast<std::size_t>(HostCall::registerHotKey) + 1 == rawValues(HostCall{}).size());
 
 } // namespace platform::host

@@ -1,5 +1,6 @@
 #include "Platform/Host/HostCommand.hpp"
 
+#include "Foundation/RawValue.hpp"
 #include "Platform/Host/CommandArguments.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 
@@ -194,7 +195,7 @@ void setCommand(Host& host, const std::vector<std::string>& a) {
             }
             defaultMic(state).inputVolume.value = volume;
         } else if (key == "automation") {
-            const auto grant = automationGrantFromRaw(value);
+            const auto grant = base::fromRaw<AutomationGrant>(value);
             if (!grant) {
                 throw UsageError("automation: expected allowed, denied or notAsked");
             }

@@ -3,7 +3,6 @@
 #include "Foundation/JsonCodec.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 
@@ -14,30 +13,6 @@ using Json = nlohmann::json;
 namespace codec = base::jsoncodec;
 
 namespace {
-
-constexpr std::array<std::string_view, 3> policyNames{"regular", "accessory", "prohibited"};
-constexpr std::array<std::string_view, 3> grantNames{"allowed", "denied", "notAsked"};
-constexpr std::array<std::string_view, 3> outputNames{"nothing", "previousFocus", "text"};
-
-template <class E, std::size_t N>
-std::optional<E> lookup(const std::array<std::string_view, N>& names, std::string_view text) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == text) {
-            return static_cast<E>(i);
-        }
-    }
-    return std::nullopt;
-}
-
-template <class E>
-E decodeName(const Json& j, std::string_view key, std::optional<E> (*fromRaw)(std::string_view)) {
-    const auto text = codec::required<std::string>(j, key);
-    const auto value = fromRaw(text);
-    if (!value) {
-        throw DecodeError("\"" + std::string(key) + "\": unknown case \"" + text + "\"");
-    }
-    return *value;
-}
 
 Json encodeRect(const base::Rect& rect) {
     return Json::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
@@ -103,25 +78,6 @@ DisplayMode mode(std::int32_t id, std::int64_t width, std::int64_t height, int s
 }
 
 } // namespace
-
-std::string_view rawValue(ActivationPolicy policy) {
-    return policyNames[static_cast<std::size_t>(policy)];
-}
-std::optional<ActivationPolicy> activationPolicyFromRaw(std::string_view text) {
-    return lookup<ActivationPolicy>(policyNames, text);
-}
-std::string_view rawValue(AutomationGrant grant) {
-    return grantNames[static_cast<std::size_t>(grant)];
-}
-std::optional<AutomationGrant> automationGrantFromRaw(std::string_view text) {
-    return lookup<AutomationGrant>(grantNames, text);
-}
-std::string_view rawValue(ShortcutOutput output) {
-    return outputNames[static_cast<std::size_t>(output)];
-}
-std::optional<ShortcutOutput> shortcutOutputFromRaw(std::string_view text) {
-    return lookup<ShortcutOutput>(outputNames, text);
-}
 
 HostState HostState::fresh() {
     HostState state;
@@ -275,7 +231,7 @@ Json encodeState(const HostState& state) {
     j["apps"] = encodeList(state.apps, [](const AppRecord& a) {
         Json o{{"pid", a.pid},
                {"hidden", a.hidden},
-               {"policy", rawValue(a.policy)},
+               {"policy", a.policy},
                {"terminated", a.terminated},
                {"refusesHide", a.refusesHide},
                {"realProcess", a.realProcess}};
@@ -334,11 +290,7 @@ Json encodeState(const HostState& state) {
     });
     j["preferences"] = state.preferences;
     j["alertVolume"] = state.alertVolume;
-    Json automation = Json::object();
-    for (const auto& [target, grant] : state.automation) {
-        automation[target] = rawValue(grant);
-    }
-    j["automation"] = automation;
+    j["automation"] = state.automation;
     j["accessibilityTrusted"] = state.accessibilityTrusted;
     j["powerAssertions"] = encodeList(state.powerAssertions, [](const PowerAssertion& p) {
         return Json{
@@ -352,8 +304,7 @@ Json encodeState(const HostState& state) {
         j["pasteboardChangeCount"] = state.pasteboardChangeCount;
     }
     j["shortcuts"] = encodeList(state.shortcuts, [](const Shortcut& s) {
-        Json o{
-            {"name", s.name}, {"output", rawValue(s.output)}, {"text", s.text}, {"exitStatus", s.exitStatus}};
+        Json o{{"name", s.name}, {"output", s.output}, {"text", s.text}, {"exitStatus", s.exitStatus}};
         codec::putOptional(o, "setsDoNotDisturb", s.setsDoNotDisturb);
         return o;
     });
@@ -391,7 +342,7 @@ HostState decodeState(const Json& j) {
                          .bundleID = codec::optional<std::string>(o, "bundleID"),
                          .name = codec::optional<std::string>(o, "name"),
                          .hidden = codec::required<bool>(o, "hidden"),
-                         .policy = decodeName<ActivationPolicy>(o, "policy", activationPolicyFromRaw),
+                         .policy = codec::required<ActivationPolicy>(o, "policy"),
                          .terminated = codec::required<bool>(o, "terminated"),
                          .refusesHide = codec::required<bool>(o, "refusesHide"),
                          .realProcess = codec::optional<bool>(o, "realProcess").value_or(false)};
@@ -447,12 +398,9 @@ HostState decodeState(const Json& j) {
     });
     state.preferences = codec::expectObject(member(j, "preferences"), "preferences");
     state.alertVolume = codec::required<std::int32_t>(j, "alertVolume");
-    for (const auto& [target, grant] : codec::expectObject(member(j, "automation"), "automation").items()) {
-        const auto value = automationGrantFromRaw(codec::decode<std::string>(grant));
-        if (!value) {
-            throw DecodeError("automation: unknown grant");
-        }
-        state.automation[target] = *value;
+    const Json& automation = codec::expectObject(member(j, "automation"), "automation");
+    for (const auto& [target, grant] : automation.items()) {
+        state.automation[target] = codec::required<AutomationGrant>(automation, target);
     }
     state.accessibilityTrusted = codec::required<bool>(j, "accessibilityTrusted");
     state.powerAssertions = decodeList<PowerAssertion>(j, "powerAssertions", [](const Json& o) {
@@ -470,7 +418,7 @@ HostState decodeState(const Json& j) {
     state.shortcuts = decodeList<Shortcut>(j, "shortcuts", [](const Json& o) {
         return Shortcut{.name = codec::required<std::string>(o, "name"),
                         .setsDoNotDisturb = codec::optional<bool>(o, "setsDoNotDisturb"),
-                        .output = decodeName<ShortcutOutput>(o, "output", shortcutOutputFromRaw),
+                        .output = codec::required<ShortcutOutput>(o, "output"),
                         .text = codec::required<std::string>(o, "text"),
                         .exitStatus = codec::required<std::int32_t>(o, "exitStatus")};
     });

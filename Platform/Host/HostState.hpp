@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Foundation/Geometry.hpp"
+#include "Foundation/RawValue.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -16,10 +18,12 @@
 
 namespace platform::host {
 
+// Each enumeration's raw values, in declaration order, are its text in the state file.
 enum class ActivationPolicy { regular, accessory, prohibited };
 
-std::string_view rawValue(ActivationPolicy policy);
-std::optional<ActivationPolicy> activationPolicyFromRaw(std::string_view text);
+constexpr std::array<std::string_view, 3> rawValues(ActivationPolicy) {
+    return {"regular", "accessory", "prohibited"};
+}
 
 struct AppRecord {
     std::int32_t pid = 0;
@@ -100,8 +104,9 @@ struct CameraRecord {
 
 enum class AutomationGrant { allowed, denied, notAsked };
 
-std::string_view rawValue(AutomationGrant grant);
-std::optional<AutomationGrant> automationGrantFromRaw(std::string_view text);
+constexpr std::array<std::string_view, 3> rawValues(AutomationGrant) {
+    return {"allowed", "denied", "notAsked"};
+}
 
 // An IOKit power assertion; it ends with the process that holds it.
 struct PowerAssertion {
@@ -114,8 +119,9 @@ struct PowerAssertion {
 
 enum class ShortcutOutput { nothing, previousFocus, text };
 
-std::string_view rawValue(ShortcutOutput output);
-std::optional<ShortcutOutput> shortcutOutputFromRaw(std::string_view text);
+constexpr std::array<std::string_view, 3> rawValues(ShortcutOutput) {
+    return {"nothing", "previousFocus", "text"};
+}
 
 // A shortcut of the Shortcuts app, as the `shortcuts` tool runs it.
 struct Shortcut {

@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Host.hpp"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
 
     // Absent when the window server gives no list.
     std::optional<std::vector<WindowRecord>> onScreenWindows();
+    // The same list, each window shown to `visit` in place of a copy; false when there is no list.
+    // `visit` must not call the host: that may reload the state the windows are read from.
+    bool visitOnScreenWindows(const std::function<void(const WindowRecord&)>& visit);
 
 private:
     Host& host_;

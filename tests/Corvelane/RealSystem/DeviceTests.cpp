@@ -206,8 +206,7 @@ TEST_F(DeviceTest, SetFailures) {
                            {HostCall::completeConfiguration, "The display refused that resolution"}}) {
         host->clearFaults();
         host->injectFault(c.call);
-        EXPECT_EQ(failure([this] { Displays::set(mac, 1, 2); }), c.expected)
-            << platform::host::rawValue(c.call);
+        EXPECT_EQ(failure([this] { Displays::set(mac, 1, 2); }), c.expected) << base::rawValue(c.call);
         EXPECT_FALSE(host->state().displays.front().appMode);
     }
     host->clearFaults();

@@ -2,8 +2,9 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Support/RealSystemFixture.hpp"
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
+#include <optional>
 
 using namespace corvelane;
 using platform::host::Shortcut;
@@ -166,28 +167,44 @@ TEST_F(FocusShortcutsTest, ToolGetsTheArgumentsAndAFreshOutputFileThatIsRemoved)
         std::filesystem::remove(temp / "args");
         return text;
     };
-    const std::string fileForm =
-        std::regex_replace(temp.path().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-        "/corvelane-focus-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.txt";
-    const std::regex runArguments("run\nQuiet On\n--output-path\n(" + fileForm +
-                                  ")\n--output-type\npublic.plain-text\n");
+    // The output file named by the arguments of a run of "Quiet On": a fresh
+    // "corvelane-focus-<UUID>.txt" in the temp folder; absent when the arguments are not those.
+    const auto outputFile = [&](const std::string& run) -> std::optional<std::string> {
+        const std::string head = "run\nQuiet On\n--output-path\n";
+        const std::string tail = "\n--output-type\npublic.plain-text\n";
+        const std::string prefix = temp.path().string() + "/corvelane-focus-";
+        if (run.size() < head.size() + tail.size() || !run.starts_with(head) || !run.ends_with(tail)) {
+            return std::nullopt;
+        }
+        const auto path = run.substr(head.size(), run.size() - head.size() - tail.size());
+        if (!path.starts_with(prefix) || !path.ends_with(".txt")) {
+            return std::nullopt;
+        }
+        const auto uuid = path.substr(prefix.size(), path.size() - prefix.size() - 4);
+        const bool upper =
+            std::none_of(uuid.begin(), uuid.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (!upper || !Uuid::parse(uuid)) {
+            return std::nullopt;
+        }
+        return path;
+    };
 
     std::ofstream(temp / "status") << "0";
     EXPECT_EQ(FocusShortcuts::installed(mac), std::set<std::string>{});
     EXPECT_EQ(arguments(), "list\n");
     EXPECT_EQ(FocusShortcuts::run("Quiet On"), JournalValue::boolean(true));
-    std::smatch first;
     const auto firstRun = arguments();
-    ASSERT_TRUE(std::regex_match(firstRun, first, runArguments)) << firstRun;
-    EXPECT_FALSE(std::filesystem::exists(first[1].str()));
+    const auto first = outputFile(firstRun);
+    ASSERT_TRUE(first) << firstRun;
+    EXPECT_FALSE(std::filesystem::exists(*first));
 
     // A failing run removes what the tool wrote, too; every run has a file of its own.
     std::ofstream(temp / "status") << "1";
     EXPECT_EQ(failure([] { FocusShortcuts::run("Quiet On"); }),
               "The shortcut \xE2\x80\x9CQuiet On\xE2\x80\x9D didn't run");
-    std::smatch second;
     const auto secondRun = arguments();
-    ASSERT_TRUE(std::regex_match(secondRun, second, runArguments)) << secondRun;
-    EXPECT_NE(second[1].str(), first[1].str());
+    const auto second = outputFile(secondRun);
+    ASSERT_TRUE(second) << secondRun;
+    EXPECT_NE(*second, *first);
     EXPECT_EQ(leftovers(), 0);
 }

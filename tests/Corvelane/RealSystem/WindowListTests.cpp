@@ -49,6 +49,29 @@ TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
     EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), std::nullopt);
 }
 
+TEST_F(WindowListTest, WindowsOfHiddenAndEndedAppsAreNotOnScreen) {
+    host->change([](auto& state) {
+        state.app(503)->hidden = true;
+        state.app(504)->terminated = true;
+        // A second record of a pid: the first one decides, as everywhere else.
+        state.apps.push_back(
+            {505, "com.other", "Other", true, platform::host::ActivationPolicy::regular, false, false});
+    });
+    addWindow({1, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({2, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({3, 504, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({4, 999, "Gone", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({5, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+
+    std::vector<std::pair<std::int32_t, std::optional<std::string>>> shown;
+    for (const auto& window : WindowList::windows(mac)) {
+        shown.emplace_back(window.ownerPID, window.bundleID);
+    }
+    EXPECT_EQ(shown, (decltype(shown){{505, "com.tinyspeck.slackmacgap"},
+                                      {999, std::nullopt},
+                                      {505, "com.tinyspeck.slackmacgap"}}));
+}
+
 TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
     host->change([](auto& state) {
         for (std::int32_t pid = 10000; pid < 10402; ++pid) {

@@ -266,9 +266,7 @@ TEST(LiveSettings, HotkeysThatAnotherAppHoldsArePublished) {
     store->editSettings([](StageSettings& settings) {
         settings.stageHotkey.reset();
         for (SwitchKind kind : {SwitchKind::keepAwake, SwitchKind::darkMode}) {
-            auto prefs = settings.prefs(kind);
-            prefs.hotkey.reset();
-            settings.setPrefs(kind, prefs);
+            settings.switches[std::string(rawValue(kind))].hotkey.reset();
         }
     });
     EXPECT_EQ(rig.services->calls.back(), "updateStatusItem");

@@ -186,6 +186,27 @@ TEST(HostStateFile, WrittenByteForByteAsBefore) {
     EXPECT_EQ(base::jsoncodec::dumpStrict(encodeState(decoded), 2), golden);
 }
 
+TEST(HostStateFile, AnUnknownCaseIsRefusedNamingItsField) {
+    const auto golden = *base::jsoncodec::parse<nlohmann::json>(readText(HOST_GOLDEN_FILE));
+    const std::vector<std::pair<nlohmann::json::json_pointer, std::string>> cases = {
+        {"/apps/0/policy"_json_pointer, "\"policy\": unknown case \"background\""},
+        {"/shortcuts/0/output"_json_pointer, "\"output\": unknown case \"background\""},
+        {"/automation/com.apple.systemevents"_json_pointer,
+         "\"com.apple.systemevents\": unknown case \"background\""},
+    };
+    for (const auto& [where, message] : cases) {
+        auto json = golden;
+        ASSERT_TRUE(json.contains(where)) << where.to_string();
+        json[where] = "background";
+        try {
+            decodeState(json);
+            ADD_FAILURE() << where.to_string() << " was read";
+        } catch (const base::DecodeError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+}
+
 TEST(HostStateFile, AnEditThatThrowsChangesNothing) {
     auto host = Host::inMemory();
     EXPECT_THROW(host->change([](HostState& state) {
@@ -214,6 +235,28 @@ TEST(HostFaults, ApplyByDetailAndWearOff) {
     EXPECT_TRUE(host->state().app(503)->hidden);
     EXPECT_EQ(host->callCount(HostCall::setHidden), 4u);
     EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
+}
+
+TEST(HostCallLog, KeepsTheLatestCallsAndCountsEveryOne) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    const auto total = Host::callLogLimit + 500;
+    for (std::size_t i = 0; i < total; ++i) {
+        workspace.runningApplication(static_cast<std::int32_t>(i));
+    }
+    workspace.setHidden(503, true);
+    ASSERT_EQ(host->calls().size(), Host::callLogLimit);
+    // The oldest calls went first; the latest are all there, in order.
+    EXPECT_EQ(host->calls().front(), (CallRecord{HostCall::runningApplication, std::to_string(501)}));
+    EXPECT_EQ(host->calls()[host->calls().size() - 2],
+              (CallRecord{HostCall::runningApplication, std::to_string(total - 1)}));
+    EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), total);
+    EXPECT_EQ(host->callCount(HostCall::setHidden), 1u);
+
+    host->clearCalls();
+    EXPECT_TRUE(host->calls().empty());
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 0u);
 }
 
 TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {

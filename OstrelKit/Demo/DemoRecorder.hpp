@@ -74,8 +74,7 @@ public:
     // `fps` frames per second. An empty region or a rate below 1 is refused with Failure::writer
     // before anything is created; otherwise the folder's or the writer's own error is thrown.
     static std::shared_ptr<DemoRecorder> make(DemoEnvironment environment, std::filesystem::path folder,
-                                              const base::Rect& region, int fps,
-                                              std::vector<Color> backdrop);
+                                              const base::Rect& region, int fps, std::vector<Color> backdrop);
 
     // Starts the movie at time 0, logs the cursor, captures the first frame and starts the timer.
     void start();
@@ -124,8 +123,8 @@ private:
         std::string text;
     };
 
-    DemoRecorder(DemoEnvironment environment, std::filesystem::path folder, const base::Rect& region,
-                 int fps, std::vector<Color> backdrop);
+    DemoRecorder(DemoEnvironment environment, std::filesystem::path folder, const base::Rect& region, int fps,
+                 std::vector<Color> backdrop);
 
     void captureFrame();
     CursorSample cursorSample() const;

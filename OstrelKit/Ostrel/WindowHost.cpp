@@ -26,7 +26,7 @@ void WindowHost::show(const std::string& id, const std::string& title, WindowSiz
     if (!reg.factory) {
         return;
     }
-    auto window = reg.factory->makeWindow(WindowSpec{title, size.width}, content ? content() : std::any{});
+    auto window = reg.factory->makeWindow(WindowRequest{title, size.width}, content ? content() : std::any{});
     if (!window) {
         return;
     }

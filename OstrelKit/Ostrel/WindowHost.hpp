@@ -18,7 +18,7 @@ public:
     virtual void close() = 0;
 };
 
-struct WindowSpec {
+struct WindowRequest {
     std::string title;
     double width = 0; // the height follows the content
 };
@@ -29,7 +29,7 @@ struct WindowSpec {
 class WindowFactory {
 public:
     virtual ~WindowFactory() = default;
-    virtual std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& window, std::any content) = 0;
+    virtual std::shared_ptr<HostedWindow> makeWindow(const WindowRequest& window, std::any content) = 0;
 };
 
 struct WindowSize {

@@ -46,7 +46,8 @@ void fitHeight(WindowServer& server, Window& window, bool centre) {
 ScreenWindowFactory::ScreenWindowFactory(WindowServer& server, platform::runtime::Scheduler& scheduler)
     : server_(server), scheduler_(scheduler) {}
 
-std::shared_ptr<HostedWindow> ScreenWindowFactory::makeWindow(const WindowSpec& spec, std::any content) {
+std::shared_ptr<HostedWindow> ScreenWindowFactory::makeWindow(const WindowRequest& request,
+                                                              std::any content) {
     const auto* update = std::any_cast<UpdateWindowContent>(&content);
     const auto updater = update ? update->updater.lock() : nullptr;
     if (!updater) {
@@ -54,9 +55,9 @@ std::shared_ptr<HostedWindow> ScreenWindowFactory::makeWindow(const WindowSpec& 
     }
     const auto model = UpdateModel::of(updater);
     auto window =
-        std::make_shared<Window>(server_, Rect(0, 0, spec.width, 1),
+        std::make_shared<Window>(server_, Rect(0, 0, request.width, 1),
                                  StyleMask::titled | StyleMask::closable | StyleMask::fullSizeContentView);
-    window->setTitle(spec.title);
+    window->setTitle(request.title);
     window->setLevel(WindowLevel::floating);
     window->setReleasedWhenClosed(false);
     window->setContentView([model] { return UpdateView(*model); });

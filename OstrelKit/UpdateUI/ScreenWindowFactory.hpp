@@ -16,7 +16,7 @@ public:
     ScreenWindowFactory(platform::screen::WindowServer& server, platform::runtime::Scheduler& scheduler);
 
     // Content that is not an update window's (or whose updater is gone) makes no window.
-    std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& spec, std::any content) override;
+    std::shared_ptr<HostedWindow> makeWindow(const WindowRequest& request, std::any content) override;
 
 private:
     platform::screen::WindowServer& server_;

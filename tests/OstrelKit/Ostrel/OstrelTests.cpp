@@ -27,13 +27,13 @@ public:
 
 class FakeFactory : public WindowFactory {
 public:
-    std::shared_ptr<HostedWindow> makeWindow(const WindowSpec& window, std::any content) override {
+    std::shared_ptr<HostedWindow> makeWindow(const WindowRequest& window, std::any content) override {
         windows.push_back(window);
         contents.push_back(std::move(content));
         made.push_back(std::make_shared<FakeWindow>());
         return made.back();
     }
-    std::vector<WindowSpec> windows;
+    std::vector<WindowRequest> windows;
     std::vector<std::any> contents;
     std::vector<std::shared_ptr<FakeWindow>> made;
 };

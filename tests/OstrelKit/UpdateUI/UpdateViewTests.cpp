@@ -38,7 +38,7 @@ struct RecordingWindows : ostrel::WindowFactory {
         }
     };
     std::shared_ptr<Window> last;
-    std::shared_ptr<ostrel::HostedWindow> makeWindow(const ostrel::WindowSpec&, std::any) override {
+    std::shared_ptr<ostrel::HostedWindow> makeWindow(const ostrel::WindowRequest&, std::any) override {
         last = std::make_shared<Window>();
         return last;
     }

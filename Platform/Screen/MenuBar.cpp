@@ -77,35 +77,6 @@ void drawAppleMark(cairo_t* cr, const Rect& box, const ui::RGBA& ink) {
     cairo_restore(cr);
 }
 
-void drawImage(cairo_t* cr, const StatusImage& image, Point topLeft, const ui::RGBA& ink) {
-    if (image.symbolName) {
-        painting::drawSymbol(cr, *image.symbolName, symbolSize, topLeft, ink);
-        return;
-    }
-    if (!image.draw) {
-        return;
-    }
-    cairo_save(cr);
-    cairo_push_group(cr);
-    // The image draws with its origin at the bottom left, y up.
-    cairo_translate(cr, topLeft.x, topLeft.y + image.size.height);
-    cairo_scale(cr, 1, -1);
-    // The source is the bar's ink: the label colour in the appearance in force, for an image
-    // drawn in colour (a template uses only its coverage).
-    painting::setSource(cr, ink);
-    image.draw(cr);
-    cairo_pattern_t* drawn = cairo_pop_group(cr);
-    if (image.isTemplate) {
-        painting::setSource(cr, ink); // a template is a mask in the bar's ink
-        cairo_mask(cr, drawn);
-    } else {
-        cairo_set_source(cr, drawn);
-        cairo_paint(cr);
-    }
-    cairo_pattern_destroy(drawn);
-    cairo_restore(cr);
-}
-
 void drawSlot(cairo_t* cr, const MenuBarSlot& slot, const std::string& clock, const ui::RGBA& ink) {
     const Rect& f = slot.frame;
     const auto centredSymbol = [&](const std::string& name) {
@@ -142,7 +113,7 @@ void drawSlot(cairo_t* cr, const MenuBarSlot& slot, const std::string& clock, co
     if (const auto& image = button.image()) {
         const Size size =
             image->symbolName ? painting::symbolSize(*image->symbolName, symbolSize) : image->size;
-        drawImage(cr, *image, {x, f.midY() - size.height / 2}, ink);
+        drawStatusImage(cr, *image, {x, f.midY() - size.height / 2}, ink);
         x += size.width;
     }
     if (!button.title().empty()) {
@@ -152,6 +123,35 @@ void drawSlot(cairo_t* cr, const MenuBarSlot& slot, const std::string& clock, co
 }
 
 } // namespace
+
+void drawStatusImage(cairo_t* cr, const StatusImage& image, Point topLeft, const ui::RGBA& ink) {
+    if (image.symbolName) {
+        painting::drawSymbol(cr, *image.symbolName, symbolSize, topLeft, ink);
+        return;
+    }
+    if (!image.draw) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_push_group(cr);
+    // The image draws with its origin at the bottom left, y up.
+    cairo_translate(cr, topLeft.x, topLeft.y + image.size.height);
+    cairo_scale(cr, 1, -1);
+    // The source is the bar's ink: the label colour in the appearance in force, for an image
+    // drawn in colour (a template uses only its coverage).
+    painting::setSource(cr, ink);
+    image.draw(cr);
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    if (image.isTemplate) {
+        painting::setSource(cr, ink); // a template is a mask in the bar's ink
+        cairo_mask(cr, drawn);
+    } else {
+        cairo_set_source(cr, drawn);
+        cairo_paint(cr);
+    }
+    cairo_pattern_destroy(drawn);
+    cairo_restore(cr);
+}
 
 ui::RGBA menuBarInk(ui::ColorScheme scheme) {
     return scheme == ui::ColorScheme::dark ? ui::RGBA{1, 1, 1, 0.92} : ui::RGBA{0, 0, 0, 0.85};

@@ -17,6 +17,10 @@ namespace platform::screen {
 
 class WindowServer;
 
+// A status item's image with its top left at `topLeft` (y down): a symbol or a drawing in `ink`,
+// a template drawing only through its coverage, as the menu bar shows it.
+void drawStatusImage(cairo_t* cr, const StatusImage& image, Point topLeft, const ui::RGBA& ink);
+
 // The menus this app shows in the menu bar while it is active, its app menu first (shown in bold).
 // A click on a title runs `open` with the title's frame in the displays' space.
 struct MainMenu {

@@ -86,6 +86,60 @@ cairo_surface_t* renderGradient(const ShapeStyle& style, Size size, int w, int h
 
 } // namespace
 
+cairo_surface_t* GradientCache::renderRadial(const RadialGradient& r, Size size, int w, int h, double scale,
+                                             ColorScheme scheme) {
+    const double r0 = std::max(r.startRadius, 0.0) * scale, r1 = std::max(r.endRadius, 0.0) * scale;
+    if (!(r1 > r0)) {
+        return nullptr;
+    }
+    const int n = std::clamp(static_cast<int>(std::ceil(r1 - r0)) * 4, 256, 1 << 16);
+    const double cx = r.center.x * size.width * scale, cy = r.center.y * size.height * scale;
+    std::string key;
+    for (double v : {cx, cy, r0, r1, double(w), double(h)}) {
+        SurfaceCache::put(key, v);
+    }
+    if (key != places_.key) {
+        places_.key = std::move(key);
+        places_.index.resize(std::size_t(w) * std::size_t(h));
+        const double perPixel = n / (r1 - r0);
+        for (int y = 0; y < h; ++y) {
+            const double dy = y + 0.5 - cy;
+            for (int x = 0; x < w; ++x) {
+                const double dx = x + 0.5 - cx;
+                const double at = (std::sqrt(dx * dx + dy * dy) - r0) * perPixel;
+                places_.index[std::size_t(y) * w + x] =
+                    static_cast<std::uint16_t>(std::clamp(at, 0.0, double(n - 1)));
+            }
+        }
+    }
+
+    cairo_surface_t* ramp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, 1);
+    cairo_t* local = cairo_create(ramp);
+    cairo_pattern_t* along = cairo_pattern_create_linear(0, 0, n, 0);
+    addStops(along, r.gradient, scheme);
+    cairo_set_source(local, along);
+    cairo_pattern_destroy(along);
+    cairo_paint(local);
+    cairo_destroy(local);
+    cairo_surface_flush(ramp);
+    const auto* colors = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(ramp));
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_set_device_scale(surface, scale, scale);
+    unsigned char* to = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(to + std::ptrdiff_t(y) * stride);
+        const std::uint16_t* places = places_.index.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            row[x] = colors[places[x]];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_destroy(ramp);
+    return surface;
+}
+
 void GradientCache::setSource(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme) {
     if (auto c = style.color()) {
         setColor(cr, c->resolve(scheme));
@@ -123,7 +177,10 @@ void GradientCache::setSource(cairo_t* cr, const ShapeStyle& style, const Rect& 
         put(v);
     }
     const auto& entry = surfaces_.get(std::move(key), [&] {
-        return SurfaceCache::Entry{renderGradient(style, bounds.size, w, h, scale, scheme), Point{0, 0}};
+        cairo_surface_t* surface =
+            style.radial() ? renderRadial(*style.radial(), bounds.size, w, h, scale, scheme) : nullptr;
+        return SurfaceCache::Entry{
+            surface ? surface : renderGradient(style, bounds.size, w, h, scale, scheme), Point{0, 0}};
     });
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(entry.surface);
     cairo_matrix_t place;

@@ -84,24 +84,64 @@ cairo_pattern_t* blurredGroup(cairo_pattern_t* group, double sigmaPoints, bool a
     return pattern;
 }
 
-// The one shape a subtree draws when it draws nothing else (only frames and padding around it).
-const RenderNode* soleShape(const RenderNode& n) {
+// The subtree below any frames, padding and other single-child wrappers that draw nothing.
+const RenderNode& unwrapped(const RenderNode& n) {
     const RenderNode* cur = &n;
-    while (true) {
-        if (cur->as<ShapeNode>()) {
-            return cur;
-        }
-        const bool wrapper =
-            cur->children.size() == 1 &&
-            (cur->as<FixedFrameNode>() || cur->as<FlexFrameNode>() || cur->as<PaddingNode>() ||
-             cur->as<FixedSizeNode>() || cur->as<HelpNode>() || cur->as<AccessibilityNode>() ||
-             cur->as<HoverNode>() || cur->as<ContentShapeNode>() || cur->as<HitTestingNode>() ||
-             cur->as<PriorityNode>());
-        if (!wrapper) {
-            return nullptr;
-        }
+    while (cur->children.size() == 1 &&
+           (cur->as<FixedFrameNode>() || cur->as<FlexFrameNode>() || cur->as<PaddingNode>() ||
+            cur->as<FixedSizeNode>() || cur->as<HelpNode>() || cur->as<AccessibilityNode>() ||
+            cur->as<HoverNode>() || cur->as<ContentShapeNode>() || cur->as<HitTestingNode>() ||
+            cur->as<PriorityNode>())) {
         cur = &cur->content();
     }
+    return *cur;
+}
+
+bool isOpaque(const ShapeStyle& style, ColorScheme scheme) {
+    if (auto c = style.color()) {
+        return c->resolve(scheme).alpha >= 1;
+    }
+    const Gradient& g = style.linear() ? style.linear()->gradient : style.radial()->gradient;
+    const auto stops = resolveStops(g, scheme);
+    return !stops.empty() &&
+           std::all_of(stops.begin(), stops.end(), [](const ResolvedStop& s) { return s.color.alpha >= 1; });
+}
+
+// Whether a subtree leaves no pixel of `area` less than opaque: a rectangle filled opaquely, under
+// or over anything else.
+bool coversOpaquely(const RenderNode& n, const Rect& area) {
+    const RenderNode& inner = unwrapped(n);
+    if (inner.as<LayerNode>()) {
+        return coversOpaquely(inner.content(), area) || coversOpaquely(inner.layer(), area);
+    }
+    const auto* shape = inner.as<ShapeNode>();
+    if (!shape || shape->mode != ShapeNode::Mode::fill || inner.frame.intersection(area) != area ||
+        !isOpaque(shape->style ? *shape->style : inner.env->foreground, inner.env->colorScheme)) {
+        return false;
+    }
+    const auto path = shape->shape.path(inner.frame).elements();
+    const auto rect = Path().addRect(inner.frame).elements();
+    return std::equal(path.begin(), path.end(), rect.begin(), rect.end(),
+                      [](const auto& a, const auto& b) { return a.kind == b.kind && a.p1 == b.p1; });
+}
+
+// The one shape whose outline is all the ink a subtree leaves: a sole shape, or the shape a mask
+// cuts from content that fills it opaquely.
+const RenderNode* silhouette(const RenderNode& n) {
+    const RenderNode& inner = unwrapped(n);
+    if (inner.as<ShapeNode>()) {
+        return &inner;
+    }
+    if (!inner.as<MaskNode>()) {
+        return nullptr;
+    }
+    const RenderNode& outline = unwrapped(inner.layer());
+    const auto* shape = outline.as<ShapeNode>();
+    if (!shape) {
+        return nullptr;
+    }
+    const auto bounds = shape->shape.path(outline.frame).controlBounds();
+    return bounds && coversOpaquely(inner.content(), *bounds) ? &outline : nullptr;
 }
 
 } // namespace
@@ -309,7 +349,7 @@ void Painter::drawShadow(const RenderNode& n, const ShadowNode& k) {
 }
 
 bool Painter::drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color) {
-    const RenderNode* s = soleShape(n.content());
+    const RenderNode* s = silhouette(n.content());
     if (!s) {
         return false;
     }

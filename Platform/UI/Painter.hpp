@@ -31,7 +31,8 @@ private:
     // Limits the next group to where the subtree can leave ink, so groups and blurs touch few pixels.
     void clipToInk(const RenderNode& n);
     void drawShadow(const RenderNode& n, const ShadowNode& k);
-    // A plain shape in one colour casts the blurred silhouette of its own outline, from the cache.
+    // A plain shape in one colour casts the blurred silhouette of its own outline, from the cache;
+    // so does such a shape masking content that fills it opaquely (a curtain's panel).
     bool drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color);
     void drawBlur(const RenderNode& n, double radius);
 

@@ -85,4 +85,29 @@ Path& Path::addRoundedRect(const Rect& r, double radius, CornerStyle style) {
     return close();
 }
 
+std::optional<Rect> Path::controlBounds() const {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    auto add = [&](Point p) {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    };
+    for (const auto& e : elements_) {
+        add(e.p1);
+        if (e.kind == Element::Kind::quad || e.kind == Element::Kind::cubic) {
+            add(e.p2);
+        }
+        if (e.kind == Element::Kind::cubic) {
+            add(e.p3);
+        }
+    }
+    if (!(x1 >= x0 && y1 >= y0)) {
+        return std::nullopt;
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "Foundation/Geometry.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -33,6 +34,9 @@ public:
     Path& addRoundedRect(const Rect& r, double radius, CornerStyle style = CornerStyle::continuous);
 
     const std::vector<Element>& elements() const { return elements_; }
+    // The smallest rectangle holding every end and control point (a curve never leaves it); none
+    // for a path without a finite point.
+    std::optional<Rect> controlBounds() const;
 
 private:
     std::vector<Element> elements_;

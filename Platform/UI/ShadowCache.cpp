@@ -3,7 +3,6 @@
 #include "Platform/Media/Blur.hpp"
 #include "Platform/UI/CairoDrawing.hpp"
 
-#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <string>
@@ -12,35 +11,27 @@ namespace platform::ui {
 
 cairo_pattern_t* ShadowCache::pattern(const Path& path, Point origin, bool stroke, double lineWidth,
                                       double sigma, double scale) {
+    const auto bounds = path.controlBounds();
+    if (!bounds) {
+        return nullptr;
+    }
     std::string key;
     auto put = [&key](double v) { SurfaceCache::put(key, v); };
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const auto& e : path.elements()) {
         put(double(e.kind));
         for (const Point* p : {&e.p1, &e.p2, &e.p3}) {
-            const double x = p->x - origin.x, y = p->y - origin.y;
-            put(x);
-            put(y);
-            if (std::isfinite(x + y) &&
-                (p == &e.p1 || e.kind == Path::Element::Kind::quad || e.kind == Path::Element::Kind::cubic)) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
+            put(p->x - origin.x);
+            put(p->y - origin.y);
         }
-    }
-    if (!(x1 >= x0 && y1 >= y0)) {
-        return nullptr;
     }
     for (double v : {double(stroke), lineWidth, sigma, scale}) {
         put(v);
     }
     const auto& entry = surfaces_.get(std::move(key), [&] {
         const double margin = 3 * sigma + lineWidth + 1;
-        const Point corner{x0 - margin, y0 - margin};
-        const int w = static_cast<int>(std::ceil((x1 - x0 + 2 * margin) * scale));
-        const int h = static_cast<int>(std::ceil((y1 - y0 + 2 * margin) * scale));
+        const Point corner{bounds->minX() - origin.x - margin, bounds->minY() - origin.y - margin};
+        const int w = static_cast<int>(std::ceil((bounds->width() + 2 * margin) * scale));
+        const int h = static_cast<int>(std::ceil((bounds->height() + 2 * margin) * scale));
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);

@@ -1,8 +1,10 @@
 #include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,108 @@ TEST(RenderTest, AGradientAlongOneAxisFollowsItInEveryRowAndColumnAtAnySize) {
                 }
             }
         }
+    }
+}
+
+// The largest difference between two images' premultiplied bytes.
+int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    EXPECT_EQ(w, cairo_image_surface_get_width(b));
+    EXPECT_EQ(h, cairo_image_surface_get_height(b));
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    int largest = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w * 4; ++x) {
+            largest = std::max(largest, std::abs(pa[y * cairo_image_surface_get_stride(a) + x] -
+                                                 pb[y * cairo_image_surface_get_stride(b) + x]));
+        }
+    }
+    return largest;
+}
+
+TEST(RenderTest, ARadialGradientMatchesCairosOwnAsItsColoursChange) {
+    // A light fading out over a dark floor, its strength animated while its geometry stays.
+    struct Case {
+        const char* name;
+        UnitPoint center;
+        double startRadius, endRadius;
+    };
+    const Case cases[] = {
+        {"from the centre, padded beyond its end", {0.3, 0.2}, 0, 40},
+        {"a ring", {0.5, 0.5}, 10, 30},
+        {"circles of one size", {0.5, 0.05}, 20, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double strength = 0.8;
+        OffscreenHost host(
+            [&] {
+                return View(
+                    RadialGradient{Gradient::colors({Color::rgb(1, 0.9, 0.6, strength),
+                                                     Color::rgb(0.2, 0.4, 1, strength / 2), Color::clear}),
+                                   c.center, c.startRadius, c.endRadius});
+            },
+            {.size = Size{100, 60}, .scale = 2});
+        for (const double s : {0.8, 0.3}) {
+            strength = s;
+            host.invalidate();
+            const Image image = host.render();
+            cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 120);
+            cairo_surface_set_device_scale(expected, 2, 2);
+            cairo_t* cr = cairo_create(expected);
+            const double cx = c.center.x * 100, cy = c.center.y * 60;
+            cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, c.startRadius, cx, cy, c.endRadius);
+            cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.9, 0.6, s);
+            cairo_pattern_add_color_stop_rgba(light, 0.5, 0.2, 0.4, 1, s / 2);
+            cairo_pattern_add_color_stop_rgba(light, 1, 0.2, 0.4, 1, 0); // clear keeps its neighbour's hue
+            cairo_set_source(cr, light);
+            cairo_paint(cr);
+            cairo_pattern_destroy(light);
+            cairo_destroy(cr);
+            cairo_surface_flush(expected);
+            EXPECT_LE(largestDifference(image.surface(), expected), 2) << "strength " << s;
+            cairo_surface_destroy(expected);
+        }
+    }
+}
+
+TEST(RenderTest, AMaskedViewCastsTheShadowOfWhatItShows) {
+    // The shadow straight below a plain white circle, against which each masked circle is measured.
+    const auto shadowed = [](View circle) {
+        return render(circle.frame(20, 20).shadow(Color::black, 8, 0, 6).padding(20), {60, 60});
+    };
+    const double reference = shadowed(Circle().fill(Color::white)).colorAt({30, 44}).alpha;
+    ASSERT_GT(reference, 0.2);
+    const LinearGradient velvet{Gradient::colors({Color::hex(0x802020), Color::hex(0xC04040)}),
+                                UnitPoint::leading, UnitPoint::trailing};
+    struct Case {
+        const char* name;
+        View circle;
+        double strength; // of the shadow, against the reference's
+    };
+    const Case cases[] = {
+        {"opaque content", Rectangle().fill(velvet).mask(Circle().fill(Color::black)), 1},
+        {"opaque content under a wash",
+         Rectangle().fill(velvet).overlay(View(Color::black.opacity(0.3))).mask(Circle().fill(Color::black)),
+         1},
+        {"see-through content", Rectangle().fill(Color::hex(0x802020, 0.4)).mask(Circle().fill(Color::black)),
+         0.4},
+        {"a see-through gradient",
+         Rectangle()
+             .fill(LinearGradient{Gradient::colors({Color::hex(0x802020, 0.4), Color::hex(0x802020, 0.4)}),
+                                  UnitPoint::leading, UnitPoint::trailing})
+             .mask(Circle().fill(Color::black)),
+         0.4},
+        {"a see-through mask", Rectangle().fill(velvet).mask(Circle().fill(Color::black.opacity(0.5))), 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = shadowed(c.circle);
+        EXPECT_NEAR(image.colorAt({30, 44}).alpha, c.strength * reference, 0.03);
+        EXPECT_LT(image.colorAt({30, 16}).alpha, 0.05); // above: the shadow went down
+        EXPECT_GT(image.colorAt({30, 30}).red, 0.3);    // the content itself is drawn
+        EXPECT_LT(image.colorAt({30, 30}).green, 0.3);
     }
 }
 

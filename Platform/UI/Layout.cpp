@@ -139,6 +139,9 @@ Size LayoutEngine::sizeThatFits(RenderNode& node, const Proposal& proposal) {
         }
     }
     const Size s = computeSize(node, proposal);
+    if (node.sizes.empty()) {
+        node.sizes.reserve(4); // a stack asks its children a few times: one allocation, not three
+    }
     node.sizes.emplace_back(proposal, s);
     return s;
 }

@@ -56,4 +56,34 @@ bool isTranslationOnly(cairo_t* cr) {
     return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
 }
 
+void alignToPixels(cairo_t* cr, cairo_pattern_t* pattern) {
+    cairo_surface_t* source = nullptr;
+    cairo_matrix_t place;
+    cairo_pattern_get_matrix(pattern, &place);
+    if (!isTranslationOnly(cr) || cairo_pattern_get_surface(pattern, &source) != CAIRO_STATUS_SUCCESS ||
+        place.xx != 1 || place.yy != 1 || place.xy != 0 || place.yx != 0) {
+        return;
+    }
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double scale = 1, scaleY = 1, sourceScale = 1, sourceScaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scale, &scaleY);
+    cairo_surface_get_device_scale(source, &sourceScale, &sourceScaleY);
+    if (scale != sourceScale || scaleY != sourceScaleY) {
+        return;
+    }
+    double sourceX = 0, sourceY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_get_device_offset(source, &sourceX, &sourceY);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    // Target pixel d shows source pixel d + scale * (place - user) - offset + source offset.
+    auto snapped = [](double place, double user, double offset, double sourceOffset, double scale) {
+        const double shift = scale * (place - user) - offset + sourceOffset;
+        return place + (std::round(shift) - shift) / scale;
+    };
+    place.x0 = snapped(place.x0, user.x0, offsetX, sourceX, scale);
+    place.y0 = snapped(place.y0, user.y0, offsetY, sourceY, scaleY);
+    cairo_pattern_set_matrix(pattern, &place);
+}
+
 } // namespace platform::ui

@@ -6,6 +6,7 @@
 #include "Platform/UI/Path.hpp"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace platform::ui {
 
@@ -17,5 +18,9 @@ void appendPath(cairo_t* cr, const Path& path);
 double deviceScale(cairo_t* cr);
 // Whether user space is device space moved, not scaled, sheared or turned.
 bool isTranslationOnly(cairo_t* cr);
+// Moves a surface pattern that is only placed (not scaled) by less than half a pixel so that its
+// pixels fall on the target's: it then composites as a plain copy instead of being resampled. Left
+// alone where user space or the pattern is scaled or turned, or the two differ in pixels per point.
+void alignToPixels(cairo_t* cr, cairo_pattern_t* pattern);
 
 } // namespace platform::ui

@@ -187,6 +187,7 @@ void GradientCache::setSource(cairo_t* cr, const ShapeStyle& style, const Rect& 
     cairo_matrix_init_translate(&place, -bounds.minX(), -bounds.minY());
     cairo_pattern_set_matrix(pattern, &place);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    alignToPixels(cr, pattern);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
 }

@@ -372,6 +372,7 @@ bool Painter::drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA col
     cairo_pattern_get_matrix(mask, &m);
     cairo_matrix_translate(&m, -k.x, -k.y);
     cairo_pattern_set_matrix(mask, &m);
+    alignToPixels(cr_, mask);
     color.alpha *= style.color()->resolve(s->env->colorScheme).alpha;
     setColor(cr_, color);
     cairo_mask(cr_, mask);

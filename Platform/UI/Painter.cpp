@@ -84,14 +84,14 @@ cairo_pattern_t* blurredGroup(cairo_pattern_t* group, double sigmaPoints, bool a
     return pattern;
 }
 
-// The subtree below any frames, padding and other single-child wrappers that draw nothing.
+// The subtree below any frames, padding, offsets and other single-child wrappers that draw nothing.
 const RenderNode& unwrapped(const RenderNode& n) {
     const RenderNode* cur = &n;
     while (cur->children.size() == 1 &&
            (cur->as<FixedFrameNode>() || cur->as<FlexFrameNode>() || cur->as<PaddingNode>() ||
             cur->as<FixedSizeNode>() || cur->as<HelpNode>() || cur->as<AccessibilityNode>() ||
             cur->as<HoverNode>() || cur->as<ContentShapeNode>() || cur->as<HitTestingNode>() ||
-            cur->as<PriorityNode>())) {
+            cur->as<PriorityNode>() || cur->as<OffsetNode>())) {
         cur = &cur->content();
     }
     return *cur;
@@ -350,39 +350,49 @@ void Painter::drawShadow(const RenderNode& n, const ShadowNode& k) {
 
 bool Painter::drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color) {
     const RenderNode* s = silhouette(n.content());
-    if (!s) {
+    if (!s || !fillBlurredOutline(*s, k.radius / 2, k.x, k.y, color)) {
         return false;
     }
-    const auto* shape = s->as<ShapeNode>();
-    const ShapeStyle& style = shape->style ? *shape->style : s->env->foreground;
+    draw(n.content());
+    return true;
+}
+
+bool Painter::fillBlurredOutline(const RenderNode& s, double sigma, double dx, double dy,
+                                 std::optional<RGBA> color) {
+    const auto* shape = s.as<ShapeNode>();
+    const ShapeStyle& style = shape->style ? *shape->style : s.env->foreground;
     if (!style.color() || !isTranslationOnly(cr_)) {
         return false;
     }
     const bool border = shape->mode == ShapeNode::Mode::strokeBorder;
     const Path path =
-        border ? shape->shape.inset(shape->lineWidth / 2).path(s->frame) : shape->shape.path(s->frame);
-    double scale = 1, unused = 1;
-    cairo_surface_get_device_scale(cairo_get_target(cr_), &scale, &unused);
-    cairo_pattern_t* mask = caches_.shadows.pattern(
-        path, s->frame.origin, shape->mode != ShapeNode::Mode::fill, shape->lineWidth, k.radius / 2, scale);
+        border ? shape->shape.inset(shape->lineWidth / 2).path(s.frame) : shape->shape.path(s.frame);
+    cairo_pattern_t* mask =
+        caches_.shadows.pattern(path, s.frame.origin, shape->mode != ShapeNode::Mode::fill, shape->lineWidth,
+                                sigma, deviceScale(cr_));
     if (!mask) {
         return false;
     }
     cairo_matrix_t m;
     cairo_pattern_get_matrix(mask, &m);
-    cairo_matrix_translate(&m, -k.x, -k.y);
+    cairo_matrix_translate(&m, -dx, -dy);
     cairo_pattern_set_matrix(mask, &m);
     alignToPixels(cr_, mask);
-    color.alpha *= style.color()->resolve(s->env->colorScheme).alpha;
-    setColor(cr_, color);
+    const RGBA own = style.color()->resolve(s.env->colorScheme);
+    RGBA fill = color.value_or(own);
+    fill.alpha = color ? color->alpha * own.alpha : own.alpha;
+    setColor(cr_, fill);
     cairo_mask(cr_, mask);
     cairo_pattern_destroy(mask);
-    draw(n.content());
     return true;
 }
 
 void Painter::drawBlur(const RenderNode& n, double radius) {
     const double sigma = radius / 2;
+    const RenderNode& inner = unwrapped(n.content());
+    if (inner.as<ShapeNode>() && fillBlurredOutline(inner, sigma, 0, 0, std::nullopt)) {
+        return;
+    }
     drawContentInGroup(n);
     cairo_pattern_t* content = cairo_pop_group(cr_);
     if (cairo_pattern_t* blurred = blurredGroup(content, sigma, false)) {

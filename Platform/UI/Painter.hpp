@@ -3,6 +3,8 @@
 #include "Platform/UI/RenderCaches.hpp"
 #include "Platform/UI/Tree.hpp"
 
+#include <optional>
+
 typedef struct _cairo cairo_t;
 
 namespace platform::ui {
@@ -34,6 +36,12 @@ private:
     // A plain shape in one colour casts the blurred silhouette of its own outline, from the cache;
     // so does such a shape masking content that fills it opaquely (a curtain's panel).
     bool drawShapeShadow(const RenderNode& n, const ShadowNode& k, RGBA color);
+    // Fills the blurred outline of a shape in one colour, moved by (dx, dy), from the cache: in
+    // `color` times the shape's alpha, or in the shape's own colour. False where it cannot (a
+    // gradient style, a scaled or turned space, an empty outline).
+    bool fillBlurredOutline(const RenderNode& shape, double sigma, double dx, double dy,
+                            std::optional<RGBA> color);
+    // A plain shape in one colour blurs into its blurred outline, from the cache.
     void drawBlur(const RenderNode& n, double radius);
 
     cairo_t* cr_;

@@ -47,10 +47,19 @@ TEST(RenderTest, ShadowFallsOutsideTheShapeAtItsOffset) {
 }
 
 TEST(RenderTest, BlurSpreadsPastTheEdge) {
-    const Image image = render(Rectangle().fill(Color::black).frame(10, 10).blur(6).padding(20), {50, 50});
-    EXPECT_GT(image.colorAt({18, 25}).alpha, 0.1);
-    EXPECT_LT(image.colorAt({25, 25}).alpha, 0.99);
-    EXPECT_EQ(image.colorAt({1, 1}).alpha, 0);
+    // A plain shape (its outline is blurred) and a composed view (its pixels are), alike.
+    const View shape = Rectangle().fill(Color::hex(0xC04040, 0.8)).frame(10, 10).offset(2, 0);
+    const Image outline = render(shape.blur(6).padding(20), {50, 50});
+    const Image pixels = render(ZStack({shape}).blur(6).padding(20), {50, 50});
+    for (const Image* image : {&outline, &pixels}) {
+        EXPECT_GT(image->colorAt({20, 25}).alpha, 0.1);
+        EXPECT_LT(image->colorAt({27, 25}).alpha, 0.8);
+        EXPECT_NEAR(image->colorAt({27, 25}).red, 0xC0 / 255.0, 0.02);
+        EXPECT_EQ(image->colorAt({1, 1}).alpha, 0);
+    }
+    for (const Point p : {Point{20, 25}, Point{27, 25}, Point{34, 25}, Point{27, 33}}) {
+        EXPECT_NEAR(outline.colorAt(p).alpha, pixels.colorAt(p).alpha, 0.03) << p.x << "," << p.y;
+    }
 }
 
 TEST(RenderTest, StrokeBorderStaysInsideAndCornersAreRounded) {

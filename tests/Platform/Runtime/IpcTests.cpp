@@ -8,8 +8,11 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -95,6 +98,26 @@ public:
 private:
     RunLoop& loop_;
     int left_;
+};
+
+// A running instance's private folder and lock, and the loop a server in it is driven by.
+class IpcServing : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(lock); }
+
+    // A server that keeps every message it is given and stops the loop at each.
+    std::unique_ptr<IpcServer> collectingServer() {
+        return std::make_unique<IpcServer>(loop, *lock, [this](const IpcMessage& message) {
+            received.push_back(message);
+            loop.stop();
+        });
+    }
+
+    corvelane::testkit::TempDir base;
+    const std::filesystem::path folder = preparePrivateFolder(base.path(), bundleId);
+    std::optional<InstanceLock> lock = InstanceLock::acquire(folder);
+    RunLoop loop;
+    std::vector<IpcMessage> received;
 };
 
 } // namespace
@@ -211,17 +234,8 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     EXPECT_THROW(InstanceLock::acquire(folder), PrivateFolderError);
 }
 
-TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
-    corvelane::testkit::TempDir base;
-    const auto folder = preparePrivateFolder(base.path(), bundleId);
-    auto lock = InstanceLock::acquire(folder);
-    ASSERT_TRUE(lock);
-    RunLoop loop;
-    std::vector<IpcMessage> received;
-    auto server = std::make_unique<IpcServer>(loop, *lock, [&](const IpcMessage& message) {
-        received.push_back(message);
-        loop.stop();
-    });
+TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {
+    auto server = collectingServer();
 
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::url("corvelane://start")), IpcDelivery::sent);
     loop.run();
@@ -241,12 +255,7 @@ TEST(IpcServer, DeliversWellFormedLinesAndDropsTheRest) {
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);
 }
 
-TEST(IpcServer, AResponderAnswersOnTheSameConnection) {
-    corvelane::testkit::TempDir base;
-    const auto folder = preparePrivateFolder(base.path(), bundleId);
-    auto lock = InstanceLock::acquire(folder);
-    ASSERT_TRUE(lock);
-    RunLoop loop;
+TEST_F(IpcServing, AResponderAnswersOnTheSameConnection) {
     IpcServer server(loop, *lock,
                      IpcServer::Responder([](const IpcMessage& message) -> std::optional<std::string> {
                          if (std::holds_alternative<IpcMessage::Click>(message.value())) {
@@ -277,17 +286,8 @@ TEST(IpcClient, ReportsWhyAMessageWasNotSent) {
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
 }
 
-TEST(IpcServer, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {
-    corvelane::testkit::TempDir base;
-    const auto folder = preparePrivateFolder(base.path(), bundleId);
-    auto lock = InstanceLock::acquire(folder);
-    ASSERT_TRUE(lock);
-    RunLoop loop;
-    std::vector<IpcMessage> received;
-    IpcServer server(loop, *lock, [&](const IpcMessage& message) {
-        received.push_back(message);
-        loop.stop();
-    });
+TEST_F(IpcServing, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {
+    const auto server = collectingServer();
     const int waiting = connectedClient(IpcServer::socketPath(folder));
     ASSERT_GE(waiting, 0);
     {
@@ -303,12 +303,7 @@ TEST(IpcServer, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesA
     EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::cue("start")});
 }
 
-TEST(IpcServer, ALoopThatCannotWatchLeavesNoDescriptorAndNoSocketBehind) {
-    corvelane::testkit::TempDir base;
-    const auto folder = preparePrivateFolder(base.path(), bundleId);
-    auto lock = InstanceLock::acquire(folder);
-    ASSERT_TRUE(lock);
-    RunLoop loop;
+TEST_F(IpcServing, ALoopThatCannotWatchLeavesNoDescriptorAndNoSocketBehind) {
     const auto before = openDescriptors();
 
     FailingSources refusingAll(loop, 0);

@@ -18,7 +18,9 @@ public:
                              double scale);
 
 private:
-    SurfaceCache surfaces_{128};
+    // Few: a view's shadows share a handful of shapes, while a shape that changes as it moves (a
+    // curtain's panel) leaves a new one behind every frame.
+    SurfaceCache surfaces_{32};
 };
 
 } // namespace platform::ui

@@ -21,6 +21,8 @@ public:
     // Makes `style` over `bounds` the source of `cr`: a colour directly, a gradient from the cache
     // when the drawing is not transformed, else drawn afresh.
     void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& bounds, ColorScheme scheme);
+    void beginDrawing() { surfaces_.beginDrawing(); }
+    void endDrawing() { surfaces_.trim(); }
 
 private:
     // A radial gradient whose circles share their centre colours a pixel by its distance from the
@@ -29,7 +31,7 @@ private:
     cairo_surface_t* renderRadial(const RadialGradient& r, Size size, int w, int h, double scale,
                                   ColorScheme scheme);
 
-    SurfaceCache surfaces_{96};
+    SurfaceCache surfaces_{96, 8 << 20};
     // Each pixel's place along the radius of the last radial gradient drawn, kept while its
     // geometry stays: an animated light changes only its colours from frame to frame.
     struct {

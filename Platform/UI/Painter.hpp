@@ -14,7 +14,11 @@ namespace platform::ui {
 // Geometry is in points; the target's device scale gives the pixels.
 class Painter {
 public:
-    Painter(cairo_t* cr, RenderCaches& caches) : cr_(cr), caches_(caches) {}
+    // One drawing with the host's caches, which keep what it used.
+    Painter(cairo_t* cr, RenderCaches& caches) : cr_(cr), caches_(caches) { caches_.beginDrawing(); }
+    ~Painter() { caches_.endDrawing(); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     void draw(const RenderNode& n);
 

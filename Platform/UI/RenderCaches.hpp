@@ -12,6 +12,17 @@ struct RenderCaches {
     GradientCache gradients;
     ShadowCache shadows;
     SymbolPainter symbols;
+
+    // Bracket one drawing: afterwards the caches give back what is past their budgets and the
+    // drawing did not use.
+    void beginDrawing() {
+        gradients.beginDrawing();
+        shadows.beginDrawing();
+    }
+    void endDrawing() {
+        gradients.endDrawing();
+        shadows.endDrawing();
+    }
 };
 
 } // namespace platform::ui

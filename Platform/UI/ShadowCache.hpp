@@ -16,11 +16,11 @@ public:
     // destroys it.
     cairo_pattern_t* pattern(const Path& path, Point origin, bool stroke, double lineWidth, double sigma,
                              double scale);
+    void beginDrawing() { surfaces_.beginDrawing(); }
+    void endDrawing() { surfaces_.trim(); }
 
 private:
-    // Few: a view's shadows share a handful of shapes, while a shape that changes as it moves (a
-    // curtain's panel) leaves a new one behind every frame.
-    SurfaceCache surfaces_{32};
+    SurfaceCache surfaces_{128, 4 << 20};
 };
 
 } // namespace platform::ui

@@ -1,5 +1,7 @@
 #include "Foundation/Uuid.hpp"
 
+#include "Foundation/HexDigit.hpp"
+
 #include <random>
 
 namespace base {
@@ -14,19 +16,6 @@ std::uint64_t randomWord() {
         return std::mt19937_64(seed);
     }()};
     return engine();
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool isHyphenAt(std::size_t i) {
@@ -59,7 +48,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
             }
             continue;
         }
-        const int value = hexDigit(text[i]);
+        const int value = hexDigitValue(text[i]);
         if (value < 0) {
             return std::nullopt;
         }

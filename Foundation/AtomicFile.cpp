@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +115,24 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         }
     } catch (...) {
         return std::nullopt;
+    }
+}
+
+bool keepAside(const std::filesystem::path& path, std::string_view stamp) noexcept {
+    try {
+        const std::string stem = path.string() + ".damaged-" + std::string(stamp);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+                return true;
+            }
+            if (errno != EEXIST) {
+                return errno == ENOENT; // already gone: nothing left to keep
+            }
+        }
+        return false;
+    } catch (...) {
+        return false;
     }
 }
 

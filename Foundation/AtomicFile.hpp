@@ -45,4 +45,9 @@ inline constexpr std::size_t maxStateFileBytes = std::size_t{4} << 20;
 std::optional<std::string> readWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = maxStateFileBytes) noexcept;
 
+// Renames a damaged state file to `<name>.damaged-<stamp>` (with a counter when that name is
+// taken, never replacing another file), so that writing a fresh one never destroys what a
+// person may still want to look at. True when the file was kept aside or is already gone.
+bool keepAside(const std::filesystem::path& path, std::string_view stamp) noexcept;
+
 } // namespace base

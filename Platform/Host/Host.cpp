@@ -47,22 +47,6 @@ std::optional<HostState> readStateFile(const std::filesystem::path& file) {
     }
 }
 
-// Renames a damaged state file to <name>.damaged-<time> (with a counter when that is taken), so
-// that writing a fresh state never destroys what a person may still want to look at.
-bool moveAside(const std::filesystem::path& file) {
-    const std::string stem = file.string() + ".damaged-" + base::iso8601(std::chrono::system_clock::now());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
-        }
-        if (errno != EEXIST) {
-            return errno == ENOENT; // already gone: nothing left to keep
-        }
-    }
-    return false;
-}
-
 // Holds the lock file beside the state file, so that a change made by another process (the
 // corvelane-host command) between our read and our write is never lost.
 class StateLock {
@@ -193,7 +177,7 @@ void Host::save() {
     if (file_->has_parent_path()) {
         std::filesystem::create_directories(file_->parent_path(), ignored);
     }
-    if (damagedOnDisk_ && !moveAside(*file_)) {
+    if (damagedOnDisk_ && !base::keepAside(*file_, base::iso8601(std::chrono::system_clock::now()))) {
         lastSaveSucceeded_ = false;
         return;
     }

@@ -76,3 +76,17 @@ TEST(AtomicFile, ReadingGivesNothingForWhatIsNoSmallRegularFile) {
     ASSERT_TRUE(writeFileAtomically(dir / "large", std::string(maxStateFileBytes + 1, ' ')));
     EXPECT_FALSE(readWholeFile(dir / "large"));
 }
+
+TEST(AtomicFile, KeepingAsideNeverReplacesAnEarlierCopy) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    for (const std::string text : {"first", "second"}) {
+        ASSERT_TRUE(writeFileAtomically(file, text));
+        EXPECT_TRUE(keepAside(file, "2026-12-15T06:00:00Z"));
+    }
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"journal.json.damaged-2026-12-15T06:00:00Z",
+                                                           "journal.json.damaged-2026-12-15T06:00:00Z-1"}));
+    EXPECT_EQ(readWholeFile(dir / "journal.json.damaged-2026-12-15T06:00:00Z"), "first");
+    // Nothing there is nothing to keep.
+    EXPECT_TRUE(keepAside(file, "2026-12-15T06:00:00Z"));
+}

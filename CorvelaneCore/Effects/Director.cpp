@@ -3,12 +3,16 @@
 #include "Foundation/Assert.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvelane {
 
 Director::Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalStore> store, Clock clock)
-    : clock(std::move(clock)), system_(std::move(system)), store_(std::move(store)),
-      entries_(store_->load()) {}
+    : clock(std::move(clock)), system_(std::move(system)), store_(std::move(store)) {
+    auto opened = store_->open(iso8601(this->clock()));
+    entries_ = std::move(opened.entries);
+    journalDamage_ = std::move(opened.damage);
+}
 
 std::optional<std::size_t> Director::position(const EffectKey& key) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -74,6 +78,12 @@ std::string Director::describe(const std::exception_ptr& error) {
     }
 }
 
+CueOutcome Director::journalUnwritten(const EffectKey& key) {
+    const auto outcome = CueOutcome::failed(describe(StageError::journalUnwritten()));
+    record(key, outcome);
+    return outcome;
+}
+
 CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
     // Availability is always asked first, whether or not the key is journalled.
     const auto availability = system_->availability(key.kind);
@@ -102,7 +112,10 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     entries_.emplace_back(key, current, value, std::vector<std::string>{owner}, EntryState::pending, true,
                           clock());
     const auto at = entries_.size() - 1;
-    saveBeforeWrite();
+    if (!saveBeforeWrite()) {
+        entries_.pop_back();
+        return journalUnwritten(key);
+    }
     std::optional<JournalValue> found;
     try {
         found = system_->write(key, value);
@@ -158,8 +171,11 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
         copy.before = current;
     }
     copy.changed = copy.changed || !value.matches(current);
-    entries_[at] = copy;
-    saveBeforeWrite();
+    const auto previous = std::exchange(entries_[at], copy);
+    if (!saveBeforeWrite()) {
+        entries_[at] = previous;
+        return journalUnwritten(copy.key);
+    }
     std::optional<CueOutcome> failure;
     try {
         system_->write(copy.key, value);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvelane {
@@ -43,6 +44,10 @@ public:
     bool isHeld(const EffectKey& key, const std::string& owner) const;
     std::vector<EffectKey> keys(const std::string& heldBy) const;
     bool hasOutstanding() const { return !entries_.empty(); }
+    // Once: what could not be read of the journal at construction, absent when it all could.
+    std::optional<JournalStore::Damage> takeJournalDamage() {
+        return std::exchange(journalDamage_, std::nullopt);
+    }
     void clearLog() { log_.clear(); }
 
     // A claim that changes the Mac waits for the disk once, for its write-ahead save; every
@@ -76,8 +81,8 @@ private:
     void save() { store_->save(entries_, Durability::atomicOnly); }
     // The write-ahead save, made before the Mac is changed, waits until the journal is on disk
     // (two flushes, most of a claim's cost): otherwise a power loss could leave a change on
-    // the Mac that no journal remembers.
-    void saveBeforeWrite() { store_->save(entries_, Durability::onDisk); }
+    // the Mac that no journal remembers. When it fails the change is not made.
+    bool saveBeforeWrite() { return store_->save(entries_, Durability::onDisk); }
     void record(const EffectKey& key, const CueOutcome& outcome);
     std::vector<CueRecord> recordsSince(std::size_t logLength) const;
 
@@ -85,6 +90,9 @@ private:
                         const Availability& availability);
     CueOutcome claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
                              const Availability& availability);
+
+    // A claim whose write-ahead save failed: the Mac is left alone.
+    CueOutcome journalUnwritten(const EffectKey& key);
 
     CueOutcome undo(std::size_t at);
     CueOutcome restore(const JournalEntry& entry);
@@ -94,6 +102,7 @@ private:
     std::shared_ptr<JournalStore> store_;
     std::vector<JournalEntry> entries_;
     std::vector<CueRecord> log_;
+    std::optional<JournalStore::Damage> journalDamage_;
 };
 
 } // namespace corvelane

@@ -11,19 +11,37 @@ std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>&
     return jsoncodec::dumpStrict(file, 2);
 }
 
-std::optional<std::vector<JournalEntry>> JournalStore::decode(std::string_view text) {
+JournalStore::Decoded JournalStore::decode(std::string_view text) {
+    Decoded decoded;
     try {
         const auto file = jsoncodec::parse<nlohmann::json>(text);
-        if (!file) {
-            return std::nullopt;
+        if (!file || !file->is_object()) {
+            return {{}, false};
         }
         // The version must be there and be an integer; its value does not matter.
-        jsoncodec::required<std::int64_t>(*file, "version");
-        return jsoncodec::required<std::vector<JournalEntry>>(*file, "entries");
+        const auto version = file->find("version");
+        decoded.whole = version != file->end() && version->is_number_integer();
+        const auto entries = file->find("entries");
+        if (entries == file->end() || !entries->is_array()) {
+            decoded.whole = false;
+            return decoded;
+        }
+        for (const auto& element : *entries) {
+            if (!element.is_object()) {
+                decoded.whole = false; // told apart without an exception: a file may hold millions
+                continue;
+            }
+            try {
+                decoded.entries.push_back(jsoncodec::decode<JournalEntry>(element));
+            } catch (...) {
+                decoded.whole = false;
+            }
+        }
     } catch (...) {
-        // A DecodeError, or anything the JSON library throws: the whole file is unreadable.
-        return std::nullopt;
+        // Anything the JSON library throws: what decoded so far stands.
+        decoded.whole = false;
     }
+    return decoded;
 }
 
 std::vector<JournalEntry> JournalStore::load() const noexcept {
@@ -32,42 +50,82 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
             return memory_;
         }
         const auto text = readWholeFile(*url_);
-        if (!text) {
-            return {};
-        }
-        auto entries = decode(*text);
-        return entries ? std::move(*entries) : std::vector<JournalEntry>{};
+        return text ? decode(*text).entries : std::vector<JournalEntry>{};
     } catch (...) {
         return {};
     }
 }
 
-void JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {
-    if (frozen_) {
-        return;
-    }
-    ++saves_;
+JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
     try {
-        write(entries, durability);
-        if (onSave) {
-            onSave(durability);
+        if (!url_) {
+            return {memory_, std::nullopt};
         }
+        Opened opened;
+        const auto text = readWholeFile(*url_);
+        if (text) {
+            auto decoded = decode(*text);
+            opened.entries = std::move(decoded.entries);
+            if (decoded.whole) {
+                return opened;
+            }
+        } else {
+            // Missing is the empty journal; a file that is there but cannot be read is damaged.
+            std::error_code ignored;
+            if (!std::filesystem::is_regular_file(*url_, ignored)) {
+                return opened;
+            }
+        }
+        damagedStamp_ = std::string(stamp);
+        opened.damage = Damage{};
+        if (keepDamagedAside()) {
+            opened.damage->keptAs = url_->filename().string() + ".damaged-" + std::string(stamp);
+        }
+        return opened;
     } catch (...) {
-        // Saving never fails towards the Director; the next save writes the whole list again.
+        return {};
     }
 }
 
-void JournalStore::write(const std::vector<JournalEntry>& entries, Durability durability) {
+bool JournalStore::keepDamagedAside() {
+    if (damagedStamp_ && base::keepAside(*url_, *damagedStamp_)) {
+        damagedStamp_.reset();
+    }
+    return !damagedStamp_;
+}
+
+bool JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {
+    if (frozen_) {
+        return true;
+    }
+    ++saves_;
+    try {
+        if (!write(entries, durability)) {
+            return false;
+        }
+        if (onSave) {
+            onSave(durability);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool JournalStore::write(const std::vector<JournalEntry>& entries, Durability durability) {
     if (!url_) {
         memory_ = entries;
-        return;
+        return true;
+    }
+    if (!keepDamagedAside()) {
+        return false;
     }
     if (entries.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(*url_, ignored);
-        return;
+        std::error_code error;
+        std::filesystem::remove(*url_, error);
+        return !error;
     }
-    saveEncoded(*url_, encode(entries), durability);
+    return saveEncoded(*url_, encode(entries), durability);
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

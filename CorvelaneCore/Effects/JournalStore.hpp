@@ -13,22 +13,44 @@
 namespace corvelane {
 
 // Keeps the Director's journal in journal.json, or in memory when there is no file location.
-// Nothing here reports an error: a missing or damaged file reads as the empty journal, and a
-// failed write leaves the previous file for the next save to replace.
+// A missing file reads as the empty journal; a damaged one gives the entries that still decode
+// and is kept aside before anything can write over it. A failed write leaves the previous file
+// for the next save to replace.
 class JournalStore {
 public:
+    // The entries of a file's text that decode whole, and whether the rest of it did too.
+    struct Decoded {
+        std::vector<JournalEntry> entries;
+        bool whole = true;
+    };
+    // A journal found damaged when it was opened.
+    struct Damage {
+        // The name the whole file was kept aside under ("journal.json.damaged-<stamp>"); absent
+        // while it could not be moved, and then no save writes over it.
+        std::optional<std::string> keptAs;
+    };
+    // What opening the journal found.
+    struct Opened {
+        std::vector<JournalEntry> entries;
+        std::optional<Damage> damage;
+    };
+
     explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt) : url_(std::move(url)) {}
     // Shared by reference: a copy would be a second writer of the same file.
     JournalStore(const JournalStore&) = delete;
     JournalStore& operator=(const JournalStore&) = delete;
 
-    // The stored entries; empty when the file is missing or any part of it cannot be decoded.
+    // The stored entries that decode whole, in file order; never changes the file.
     std::vector<JournalEntry> load() const noexcept;
-    // Replaces what is stored with the whole list. An empty list removes the file (never
-    // waited for: a power loss may bring back a journal whose changes are all back, which
-    // recovery finds so). Cost with a file: encoding, about 3 µs an entry, and the write, which
-    // waits for two flushes to disk with `onDisk` and for none with `atomicOnly`.
-    void save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
+    // load() for the store's one Director: a file that does not decode whole is first kept
+    // aside as "journal.json.damaged-<stamp>", so that what it held stays for people to read.
+    Opened open(std::string_view stamp) noexcept;
+    // Replaces what is stored with the whole list; true once it is stored (a frozen store
+    // ignores the list and says so too). An empty list removes the file (never waited for: a
+    // power loss may bring back a journal whose changes are all back, which recovery finds so).
+    // Cost with a file: encoding, about 3 µs an entry, and the write, which waits for two
+    // flushes to disk with `onDisk` and for none with `atomicOnly`.
+    bool save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
     // With a file location: whether the file exists now; without: whether memory holds entries.
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
@@ -45,16 +67,20 @@ public:
     // The file's text: pretty-printed, keys sorted, ISO-8601 dates; nothing when a value
     // cannot be written faithfully (a non-finite number, a text that is not UTF-8).
     static std::optional<std::string> encode(const std::vector<JournalEntry>& entries);
-    // The entries of a file's text, or nothing when any part of it breaks the form.
-    static std::optional<std::vector<JournalEntry>> decode(std::string_view text);
+    // Decodes entry by entry: one that breaks the form costs only itself.
+    static Decoded decode(std::string_view text);
 
 private:
-    void write(const std::vector<JournalEntry>& entries, Durability durability);
+    bool write(const std::vector<JournalEntry>& entries, Durability durability);
+    // Moves a damaged file out of the way; false while it is still in place.
+    bool keepDamagedAside();
 
     std::optional<std::filesystem::path> url_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;
+    // Set while a damaged file lies at the location: the stamp its kept copy is named with.
+    std::optional<std::string> damagedStamp_;
 };
 
 } // namespace corvelane

@@ -16,6 +16,10 @@ std::string describe(const StageError::Value& value) {
 
 } // namespace
 
+StageError StageError::journalUnwritten() {
+    return failed("Corvelane couldn't write its journal, so this wasn't changed.");
+}
+
 StageError::StageError(Value value) : value_(std::move(value)), description_(describe(value_)) {}
 
 } // namespace corvelane

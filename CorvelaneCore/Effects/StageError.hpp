@@ -23,6 +23,8 @@ public:
 
     // The change was tried and did not take effect.
     static StageError failed(std::string sentence) { return StageError(Failed{std::move(sentence)}); }
+    // The journal could not be saved before a change, so the change was not made.
+    static StageError journalUnwritten();
     // The real system changes nothing while the process is a test run.
     static StageError refusedInTestRun() { return StageError(RefusedInTestRun{}); }
     // The app, display or input device that the key names no longer exists.

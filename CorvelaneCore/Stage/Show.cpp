@@ -292,18 +292,26 @@ void Show::displaysChanged() {
 
 std::optional<RunSheet> Show::recoverAtLaunch() {
     const auto& entries = director_->entries();
-    if (entries.empty()) {
+    const auto damage = director_->takeJournalDamage();
+    if (entries.empty() && !damage) {
         return std::nullopt;
     }
-    TimePoint start = entries.front().at;
+    TimePoint start = entries.empty() ? clock() : entries.front().at;
     for (const auto& entry : entries) {
         start = std::min(start, entry.at);
     }
     std::vector<CueRecord> records = director_->recoverAtLaunch();
-    if (records.empty()) {
+    if (records.empty() && !damage) {
         return std::nullopt;
     }
-    RunSheet sheet(start, "Corvelane quit unexpectedly", std::nullopt);
+    std::string how = "Corvelane quit unexpectedly";
+    if (damage) {
+        // The sheet is where people look after a recovery, so the lost part is told there.
+        how += damage->keptAs
+                   ? ". Part of its journal couldn't be read; a copy was kept as " + *damage->keptAs
+                   : ". Part of its journal couldn't be read";
+    }
+    RunSheet sheet(start, std::move(how), std::nullopt);
     sheet.endedAt = clock();
     sheet.reason = EndReason::recovered;
     sheet.strike = std::move(records);

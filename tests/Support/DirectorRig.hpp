@@ -25,7 +25,7 @@ inline const JournalValue off = JournalValue::boolean(false);
 // fresh folder and a clock moved by hand.
 struct DirectorRig {
     TempDir dir;
-    std::filesystem::path journalFile = dir / "journal.json";
+    std::filesystem::path journalFile = dir / "support" / "journal.json";
     std::shared_ptr<FakeStageSystem> fake =
         std::make_shared<FakeStageSystem>(FakeStageSystem::demoApps(), std::string("com.apple.Keynote"),
                                           std::vector<DisplayID>{1}, std::vector<std::string>{microphone});
@@ -40,6 +40,18 @@ struct DirectorRig {
         return std::make_shared<Director>(spy, store, [clock = clock] { return clock->now; });
     }
     std::vector<JournalEntry> onDisk() const { return JournalStore(journalFile).load(); }
+
+    // As on a full disk: every write of the journal fails until unblockJournal(). The folder
+    // moves away with what it holds and a plain file takes its place.
+    void blockJournal() {
+        std::filesystem::create_directories(journalFile.parent_path());
+        std::filesystem::rename(journalFile.parent_path(), dir / "held");
+        base::writeFileAtomically(journalFile.parent_path(), "");
+    }
+    void unblockJournal() {
+        std::filesystem::remove(journalFile.parent_path());
+        std::filesystem::rename(dir / "held", journalFile.parent_path());
+    }
 };
 
 } // namespace corvelane::testkit

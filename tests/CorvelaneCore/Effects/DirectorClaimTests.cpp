@@ -217,6 +217,40 @@ TEST(DirectorClaim, FailedReapplyKeepsTheNewValueApplied) {
     EXPECT_EQ(rig.onDisk(), rig.director->entries());
 }
 
+// Nothing changes on the Mac that the journal on disk does not hold: a claim whose write-ahead
+// save fails is not made, for a new key and for a change to an existing entry alike.
+TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
+    const auto unwritten =
+        CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed.");
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.fake->userSet(dock, off); // so a new claim of it must write again
+    const auto entries = rig.director->entries();
+    const auto file = readWholeFile(rig.journalFile);
+    const auto writes = rig.spy->writes();
+
+    rig.blockJournal();
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), unwritten);
+    EXPECT_EQ(rig.director->claim(dock, on, "switch.hideDock"), unwritten);
+    EXPECT_EQ(rig.spy->writes(), writes);
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_EQ(rig.director->entries(), entries);
+    ASSERT_EQ(rig.director->log().size(), 3u);
+    EXPECT_EQ(rig.director->log().back().outcome, unwritten);
+    rig.unblockJournal();
+    EXPECT_EQ(readWholeFile(rig.journalFile), file);
+
+    // Once the disk takes it again, so does the Director.
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+
+    // The journal in memory has no disk to fill.
+    const auto memory = std::make_shared<Director>(rig.fake, std::make_shared<JournalStore>(),
+                                                   [clock = rig.clock] { return clock->now; });
+    EXPECT_EQ(memory->claim(volume, JournalValue::number(0), "stage"), CueOutcome::applied());
+}
+
 TEST(DirectorClaim, ErrorsOfOtherTypesBecomeFailures) {
     DirectorRig rig;
     rig.spy->writeError = std::make_exception_ptr(std::runtime_error("disk on fire"));
@@ -292,6 +326,25 @@ TEST(DirectorRelease, ReleaseAllGoesNewestFirst) {
     const auto saves = rig.store->saves();
     EXPECT_TRUE(rig.director->releaseAll("stage").empty());
     EXPECT_EQ(rig.store->saves(), saves);
+}
+
+// Putting a value back is always safe, so a release goes ahead when its save fails; the next
+// save writes the whole list again.
+TEST(DirectorRelease, AReleaseWhoseSaveFailsStillPutsBackAndTheNextSaveCatchesUp) {
+    DirectorRig rig;
+    for (const auto& key : {dock, dark}) {
+        rig.director->claim(key, on, "stage");
+    }
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    rig.blockJournal();
+    EXPECT_EQ(rig.director->release(volume, "stage"), CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.75));
+    rig.unblockJournal();
+    EXPECT_EQ(rig.onDisk().size(), 3u);
+
+    EXPECT_EQ(rig.director->release(dark, "stage"), CueOutcome::restored());
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+    EXPECT_EQ(rig.director->keys("stage"), std::vector<EffectKey>{dock});
 }
 
 TEST(Director, ConstructionLoadsTheJournalAndTouchesNothing) {

@@ -77,7 +77,7 @@ TEST(JournalStore, FrozenStoreIgnoresSaves) {
     JournalStore store(dir / "journal.json");
     store.save({dockEntry()});
     store.freeze();
-    store.save({dndEntry()});
+    EXPECT_TRUE(store.save({dndEntry()})); // ignored on purpose: nothing failed
     store.save({});
     EXPECT_TRUE(store.frozen());
     EXPECT_EQ(store.saves(), 1);
@@ -121,10 +121,10 @@ TEST(JournalStore, FileFormIsSortedPrettyAndDropsFractionsOfSeconds) {
     EXPECT_NE(text->find("\n    "), std::string::npos);
 
     const auto back = JournalStore::decode(*text);
-    ASSERT_TRUE(back && back->size() == 1);
-    EXPECT_EQ(back->front().at, at);
-    EXPECT_EQ(back->front().before, std::nullopt);
-    EXPECT_EQ(back->front().owners, entry.owners);
+    ASSERT_TRUE(back.whole && back.entries.size() == 1);
+    EXPECT_EQ(back.entries.front().at, at);
+    EXPECT_EQ(back.entries.front().before, std::nullopt);
+    EXPECT_EQ(back.entries.front().owners, entry.owners);
 }
 
 const char* const goldenFile = R"golden({
@@ -225,13 +225,14 @@ TEST(JournalStore, ValuesJsonCannotHoldAreNeverWritten) {
     badText.key = EffectKey(EffectKind::appHidden, "com.example#1#\xff");
     for (const auto& bad : {nan, badText}) {
         EXPECT_FALSE(JournalStore::encode({bad}));
-        store.save({bad});
+        EXPECT_FALSE(store.save({bad}));
         EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()}); // the previous file stays
     }
 }
 
 TEST(JournalStore, AcceptedVariations) {
-    EXPECT_EQ(JournalStore::decode(validFile)->size(), 1u);
+    EXPECT_EQ(JournalStore::decode(validFile).entries.size(), 1u);
+    EXPECT_TRUE(JournalStore::decode(validFile).whole);
     for (const auto& text : {
              replaced(validFile, R"("version": 1)", R"("version": 2)"),
              replaced(validFile, R"("version": 1)", R"("version": -7, "extra": [1])"),
@@ -241,27 +242,23 @@ TEST(JournalStore, AcceptedVariations) {
                       "e621e1f8-c36c-495a-93fc-0c247a3e6e5f"),
              std::string(R"({"version": 1, "entries": []})"),
          }) {
-        EXPECT_TRUE(JournalStore::decode(text)) << text;
+        EXPECT_TRUE(JournalStore::decode(text).whole) << text;
     }
     const auto noBefore = JournalStore::decode(replaced(validFile, R"({"bool": {"_0": false}})", "null"));
-    ASSERT_TRUE(noBefore);
-    EXPECT_EQ(noBefore->front().before, std::nullopt);
+    ASSERT_EQ(noBefore.entries.size(), 1u);
+    EXPECT_EQ(noBefore.entries.front().before, std::nullopt);
 }
 
-TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
+TEST(JournalStore, DamagedFilesGiveTheEntriesThatDecodeWhole) {
     const std::string good = validFile;
-    std::vector<std::string> bad{
+    // The one entry is spoilt, or the file around it.
+    const std::vector<std::string> nothingLeft{
         "",
         "null",
         "[]",
         "{}",
         good.substr(0, good.size() / 2),
         good.substr(0, good.size() - 1),
-        replaced(good, R"("version": 1)", R"("version": "1")"),
-        replaced(good, R"("version": 1)", R"("version": 1.5)"),
-        replaced(good, R"(,
-  "version": 1)",
-                 ""),
         replaced(good, R"("entries": [)", R"("entries": {"a": )"),
         replaced(good, "]", "]]"),
         replaced(good, "\"applied\"", "\"done\""),
@@ -286,29 +283,67 @@ TEST(JournalStore, DamagedTruncatedOrHostileFilesLoadAsEmpty) {
         good + "garbage",
         std::string(100000, '[') + std::string(100000, ']'),
     };
-    // One bad entry spoils the good one before it.
-    bad.push_back(replaced(*JournalStore::encode({dockEntry(), dndEntry()}), "\"pending\"", "\"gone\""));
-
+    // Only the version is wrong: the entry stands.
+    const std::vector<std::string> entryLeft{
+        replaced(good, R"("version": 1)", R"("version": "1")"),
+        replaced(good, R"("version": 1)", R"("version": 1.5)"),
+        replaced(good, R"(,
+  "version": 1)",
+                 ""),
+    };
     corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";
-    for (const auto& text : bad) {
-        EXPECT_FALSE(JournalStore::decode(text)) << text.substr(0, 200);
-        ASSERT_TRUE(writeFileAtomically(file, text));
-        EXPECT_TRUE(JournalStore(file).load().empty());
-        EXPECT_TRUE(fs::exists(file)); // loading never repairs or removes
+    for (const auto& [texts, left] : {std::pair{nothingLeft, 0u}, std::pair{entryLeft, 1u}}) {
+        for (const auto& text : texts) {
+            const auto decoded = JournalStore::decode(text);
+            EXPECT_FALSE(decoded.whole) << text.substr(0, 200);
+            EXPECT_EQ(decoded.entries.size(), left) << text.substr(0, 200);
+            ASSERT_TRUE(writeFileAtomically(file, text));
+            EXPECT_EQ(JournalStore(file).load(), decoded.entries);
+            EXPECT_TRUE(fs::exists(file)); // loading never repairs or removes
+        }
     }
+    // One bad entry costs only itself.
+    const auto mixed = JournalStore::decode(
+        replaced(*JournalStore::encode({dockEntry(), dndEntry()}), "\"pending\"", "\"gone\""));
+    EXPECT_FALSE(mixed.whole);
+    EXPECT_EQ(mixed.entries, std::vector<JournalEntry>{dockEntry()});
 }
 
-TEST(JournalStore, UnusableLocationsFailQuietly) {
+TEST(JournalStore, OpeningKeepsADamagedFileAsideBeforeAnySave) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    const auto kept = dir / "journal.json.damaged-2026-12-15T06:00:00Z";
+    const std::string damaged = replaced(validFile, R"("version": 1)", R"("version": "1")");
+    ASSERT_TRUE(writeFileAtomically(file, damaged));
+    JournalStore store(file);
+    const auto opened = store.open("2026-12-15T06:00:00Z");
+    EXPECT_EQ(opened.entries.size(), 1u);
+    ASSERT_TRUE(opened.damage);
+    EXPECT_EQ(opened.damage->keptAs, "journal.json.damaged-2026-12-15T06:00:00Z");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readWholeFile(kept), damaged);
+    EXPECT_TRUE(store.save({dockEntry()}));
+    EXPECT_EQ(readWholeFile(kept), damaged);
+
+    // A whole file, a missing one and memory have nothing to keep.
+    EXPECT_FALSE(store.open("2026-12-15T06:01:00Z").damage);
+    EXPECT_FALSE(JournalStore(dir / "missing.json").open("2026-12-15T06:01:00Z").damage);
+    JournalStore memory;
+    EXPECT_FALSE(memory.open("2026-12-15T06:01:00Z").damage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     corvelane::testkit::TempDir dir;
     fs::create_directory(dir / "folder.json");
     EXPECT_TRUE(JournalStore(dir / "folder.json").load().empty());
     EXPECT_TRUE(JournalStore(dir / "missing.json").load().empty());
 
-    // A file where the folder should be: the save is counted, nothing is written, nothing throws.
+    // A file where the folder should be: the save is counted and fails, nothing is written.
     ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
     JournalStore blocked(dir / "plain" / "journal.json");
-    blocked.save({dockEntry()});
+    EXPECT_FALSE(blocked.save({dockEntry()}));
     EXPECT_EQ(blocked.saves(), 1);
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());

@@ -42,6 +42,8 @@ StageStore::StageStore(Passkey, Parts parts)
     watcher_ = std::make_shared<CaptureWatcher>(settings_.detection);
     now_ = clock_();
     lastSheetCount_ = show_->sheets().size();
+    settingsDamaged_ = SettingsFile::isDamaged(settingsURL_);
+    sheetsDamaged_ = RunSheetFile::isDamaged(sheetsURL_);
     if (mode_ == Mode::live && services_) {
         if (auto identifier = services_->bundleIdentifier()) {
             show_->selfBundleID = *identifier;
@@ -242,7 +244,16 @@ void StageStore::showEnded(const RunSheet& sheet) {
 
 void StageStore::saveSheets() {
     lastSheetCount_ = show_->sheets().size();
-    RunSheetFile::save(show_->sheets(), sheetsURL_);
+    if (keptAsideIfDamaged(sheetsDamaged_, sheetsURL_)) {
+        RunSheetFile::save(show_->sheets(), sheetsURL_);
+    }
+}
+
+bool StageStore::keptAsideIfDamaged(bool& damaged, const std::optional<std::filesystem::path>& url) const {
+    if (damaged && url && base::keepAside(*url, iso8601(clockNow()))) {
+        damaged = false;
+    }
+    return !damaged;
 }
 
 void StageStore::holdingSheetSaves(const std::function<void()>& change) {

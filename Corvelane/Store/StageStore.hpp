@@ -218,6 +218,9 @@ private:
     void captureChanged(const CaptureWatcher::Change& change);
     void showEnded(const RunSheet& sheet);
     void saveSheets();
+    // Before a save replaces a file found damaged at launch, keeps that file aside; false while
+    // it is still in place, and then the save is skipped rather than write over it.
+    bool keptAsideIfDamaged(bool& damaged, const std::optional<std::filesystem::path>& url) const;
     // Runs a change of the history whose save the caller makes itself, so sync() does not save it first.
     void holdingSheetSaves(const std::function<void()>& change);
     void animated(const std::function<void()>& change);
@@ -259,6 +262,8 @@ private:
     std::optional<platform::runtime::TimerId> timer_;
     bool started_ = false;
     std::size_t lastSheetCount_ = 0;
+    bool settingsDamaged_ = false;
+    bool sheetsDamaged_ = false;
     int sheetSavesHeld_ = 0;
     std::uint64_t endings_ = 0;
 };

@@ -20,7 +20,9 @@ void StageStore::setSettings(StageSettings settings) {
     show_->settings = settings_;
     board_->settings = settings_;
     watcher_->options = settings_.detection;
-    SettingsFile::save(settings_, settingsURL_);
+    if (keptAsideIfDamaged(settingsDamaged_, settingsURL_)) {
+        SettingsFile::save(settings_, settingsURL_);
+    }
     settingsChanged(old);
 }
 

@@ -43,6 +43,15 @@ std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location)
     return decode(*text).value_or(std::vector<RunSheet>{});
 }
 
+bool isDamaged(const std::optional<std::filesystem::path>& location) {
+    std::error_code ignored;
+    if (!location || !std::filesystem::is_regular_file(*location, ignored)) {
+        return false; // missing is no damage
+    }
+    const auto text = readWholeFile(*location);
+    return !text || !decode(*text);
+}
+
 void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location) {
     if (location) {
         saveEncoded(*location, encode(sheets));

@@ -13,6 +13,9 @@ namespace corvelane::RunSheetFile {
 
 // Never fails; a file with any fault anywhere reads as no history at all.
 std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location);
+// Whether a file lies at the location that load cannot read. Such a file is kept aside before a
+// save replaces it.
+bool isDamaged(const std::optional<std::filesystem::path>& location);
 // Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
 // (two flushes, a millisecond or more on a busy disk): saved once per show.
 void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location);

@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 
 #include <exception>
+#include <utility>
 
 namespace corvelane::SettingsFile {
 
@@ -10,9 +11,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads one top-level key; anything wrong with it leaves the default in place.
+// Reads one top-level key; anything wrong with it leaves the default in place and the file
+// counted as damaged.
 template <class Read>
-void readKey(const Json& object, const char* key, Read read) {
+void readKey(const Json& object, const char* key, bool& whole, Read read) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
         return;
@@ -20,7 +22,7 @@ void readKey(const Json& object, const char* key, Read read) {
     try {
         read(*found);
     } catch (const std::exception&) {
-        // The default stays.
+        whole = false;
     }
 }
 
@@ -59,41 +61,52 @@ Json encodeJson(const StageSettings& s) {
     return j;
 }
 
-} // namespace
-
-std::optional<StageSettings> decode(std::string_view text) {
+// The settings the text holds and whether every key of it could be read, or nothing when it is
+// not a JSON object.
+std::optional<std::pair<StageSettings, bool>> decodeReporting(std::string_view text) {
     const auto parsed = jsoncodec::parse<Json>(text);
     if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
     const Json& j = *parsed;
     StageSettings s;
-    readKey(j, "autoStart", [&](const Json& v) { s.autoStart = jsoncodec::decode<bool>(v); });
-    readKey(j, "detection", [&](const Json& v) { s.detection = jsoncodec::decode<DetectionOptions>(v); });
-    readKey(j, "plan", [&](const Json& v) { s.plan = jsoncodec::decode<StagePlan>(v); });
-    readKey(j, "countdown", [&](const Json& v) { s.countdown = jsoncodec::decode<bool>(v); });
+    bool whole = true;
+    readKey(j, "autoStart", whole, [&](const Json& v) { s.autoStart = jsoncodec::decode<bool>(v); });
+    readKey(j, "detection", whole,
+            [&](const Json& v) { s.detection = jsoncodec::decode<DetectionOptions>(v); });
+    readKey(j, "plan", whole, [&](const Json& v) { s.plan = jsoncodec::decode<StagePlan>(v); });
+    readKey(j, "countdown", whole, [&](const Json& v) { s.countdown = jsoncodec::decode<bool>(v); });
     // The two optional keys fall back to absent, not to their defaults: a hotkey the user
     // cleared is saved by leaving the key out.
     s.timeLimitMinutes.reset();
-    readKey(j, "timeLimitMinutes",
+    readKey(j, "timeLimitMinutes", whole,
             [&](const Json& v) { s.timeLimitMinutes = jsoncodec::decode<std::int64_t>(v); });
-    readKey(j, "showTimerInMenuBar",
+    readKey(j, "showTimerInMenuBar", whole,
             [&](const Json& v) { s.showTimerInMenuBar = jsoncodec::decode<bool>(v); });
-    readKey(j, "keepVisible",
+    readKey(j, "keepVisible", whole,
             [&](const Json& v) { s.keepVisible = jsoncodec::decode<std::vector<std::string>>(v); });
-    readKey(j, "backdropStyle", [&](const Json& v) { s.backdropStyle = decodeBackdropStyle(v); });
-    readKey(j, "spotlightRadius", [&](const Json& v) { s.spotlightRadius = jsoncodec::decode<double>(v); });
-    readKey(j, "spotlightDim", [&](const Json& v) { s.spotlightDim = jsoncodec::decode<double>(v); });
-    readKey(j, "switches", [&](const Json& v) { s.switches = decodeSwitches(v); });
+    readKey(j, "backdropStyle", whole, [&](const Json& v) { s.backdropStyle = decodeBackdropStyle(v); });
+    readKey(j, "spotlightRadius", whole,
+            [&](const Json& v) { s.spotlightRadius = jsoncodec::decode<double>(v); });
+    readKey(j, "spotlightDim", whole, [&](const Json& v) { s.spotlightDim = jsoncodec::decode<double>(v); });
+    readKey(j, "switches", whole, [&](const Json& v) { s.switches = decodeSwitches(v); });
     s.stageHotkey.reset();
-    readKey(j, "stageHotkey", [&](const Json& v) { s.stageHotkey = jsoncodec::decode<Hotkey>(v); });
-    readKey(j, "focusOnShortcut",
+    readKey(j, "stageHotkey", whole, [&](const Json& v) { s.stageHotkey = jsoncodec::decode<Hotkey>(v); });
+    readKey(j, "focusOnShortcut", whole,
             [&](const Json& v) { s.focusOnShortcut = jsoncodec::decode<std::string>(v); });
-    readKey(j, "focusOffShortcut",
+    readKey(j, "focusOffShortcut", whole,
             [&](const Json& v) { s.focusOffShortcut = jsoncodec::decode<std::string>(v); });
-    readKey(j, "launchAtLogin", [&](const Json& v) { s.launchAtLogin = jsoncodec::decode<bool>(v); });
-    readKey(j, "menuBarDivider", [&](const Json& v) { s.menuBarDivider = jsoncodec::decode<bool>(v); });
-    return s;
+    readKey(j, "launchAtLogin", whole, [&](const Json& v) { s.launchAtLogin = jsoncodec::decode<bool>(v); });
+    readKey(j, "menuBarDivider", whole,
+            [&](const Json& v) { s.menuBarDivider = jsoncodec::decode<bool>(v); });
+    return std::pair{s, whole};
+}
+
+} // namespace
+
+std::optional<StageSettings> decode(std::string_view text) {
+    const auto decoded = decodeReporting(text);
+    return decoded ? std::optional(decoded->first) : std::nullopt;
 }
 
 std::optional<std::string> encode(const StageSettings& settings) {
@@ -113,6 +126,16 @@ StageSettings load(const std::optional<std::filesystem::path>& location) {
         return StageSettings();
     }
     return decode(*text).value_or(StageSettings());
+}
+
+bool isDamaged(const std::optional<std::filesystem::path>& location) {
+    std::error_code ignored;
+    if (!location || !std::filesystem::is_regular_file(*location, ignored)) {
+        return false; // missing is no damage
+    }
+    const auto text = readWholeFile(*location);
+    const auto decoded = text ? decodeReporting(*text) : std::nullopt;
+    return !decoded || !decoded->second;
 }
 
 void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {

@@ -12,6 +12,9 @@ namespace corvelane::SettingsFile {
 
 // Never fails: no location, an unreadable file or text that is not a JSON object give the defaults.
 StageSettings load(const std::optional<std::filesystem::path>& location);
+// Whether a file lies at the location that load cannot read whole: not a JSON object, or a key
+// that falls back to its default. Such a file is kept aside before a save replaces it.
+bool isDamaged(const std::optional<std::filesystem::path>& location);
 // Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
 // (two flushes, a millisecond or more on a busy disk): saved only when the user changes
 // something, and a power loss must not undo it.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace corvelane {
@@ -108,6 +109,52 @@ private:
     std::filesystem::path previous_;
     std::optional<std::string> previousData_;
 };
+
+// A settings or run-sheet file that read as damaged is kept aside, whole, by the first save that
+// replaces it; later saves leave that copy alone, and a file that reads whole is never kept.
+TEST(DemoFiles, ADamagedFileIsKeptAsideBeforeTheFirstSaveReplacesIt) {
+    const auto changeSettings = [](StageStore& store) {
+        store.editSettings([](StageSettings& settings) { settings.autoStart = !settings.autoStart; });
+    };
+    const auto endAShow = [](StageStore& store) {
+        store.startShow("Counting", false);
+        store.stopShow();
+    };
+    struct Case {
+        const char* file;
+        std::string text;
+        std::function<void(StageStore&)> save;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"settings.json", "{\"autoStart\": fal", changeSettings, true},
+        {"settings.json", R"({"autoStart": false, "plan": 7})", changeSettings, true},
+        {"settings.json", R"({"autoStart": false})", changeSettings, false},
+        {"runsheets.json", "[{\"id\": ", endAShow, true},
+        {"runsheets.json", R"([{"id": "not a sheet"}])", endAShow, true},
+        {"runsheets.json", "[]", endAShow, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.text);
+        testkit::TempDir dir;
+        ASSERT_TRUE(base::writeFileAtomically(dir / c.file, c.text));
+        auto store = StageStore::demo(demoMoment(), dir.path(), std::nullopt, demoMac(), false);
+        store->tick();
+        EXPECT_EQ(base::readWholeFile(dir / c.file), c.text); // nothing saved, nothing moved
+
+        for (int round = 0; round < 2; ++round) {
+            c.save(*store);
+            std::vector<std::string> kept;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                if (entry.path().filename().string().rfind(std::string(c.file) + ".damaged-", 0) == 0) {
+                    kept.push_back(base::readWholeFile(entry.path()).value_or(""));
+                }
+            }
+            EXPECT_EQ(kept, c.damaged ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+            EXPECT_NE(base::readWholeFile(dir / c.file), c.text);
+        }
+    }
+}
 
 TEST(DemoFiles, AStoreWithoutAFolderTouchesNoDisk) {
     ElsewhereOnDisk elsewhere;

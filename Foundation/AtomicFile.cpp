@@ -118,21 +118,25 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     }
 }
 
-bool keepAside(const std::filesystem::path& path, std::string_view stamp) noexcept {
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
+                                               std::string_view stamp) noexcept {
     try {
         const std::string stem = path.string() + ".damaged-" + std::string(stamp);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
             if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                return true;
+                return target;
+            }
+            if (errno == ENOENT) {
+                return std::filesystem::path(); // already gone: nothing left to keep
             }
             if (errno != EEXIST) {
-                return errno == ENOENT; // already gone: nothing left to keep
+                return std::nullopt;
             }
         }
-        return false;
+        return std::nullopt;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -47,7 +47,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path,
 
 // Renames a damaged state file to `<name>.damaged-<stamp>` (with a counter when that name is
 // taken, never replacing another file), so that writing a fresh one never destroys what a
-// person may still want to look at. True when the file was kept aside or is already gone.
-bool keepAside(const std::filesystem::path& path, std::string_view stamp) noexcept;
+// person may still want to look at. The copy's path; the empty path when the file is already gone
+// and there is nothing to keep; nothing when it could not be moved and still lies in the way.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
+                                               std::string_view stamp) noexcept;
 
 } // namespace base

@@ -78,8 +78,8 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
         }
         damagedStamp_ = std::string(stamp);
         opened.damage = Damage{};
-        if (keepDamagedAside()) {
-            opened.damage->keptAs = url_->filename().string() + ".damaged-" + std::string(stamp);
+        if (const auto copy = keepDamagedAside(); copy && !copy->empty()) {
+            opened.damage->keptAs = copy->filename().string();
         }
         return opened;
     } catch (...) {
@@ -87,11 +87,15 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
     }
 }
 
-bool JournalStore::keepDamagedAside() {
-    if (damagedStamp_ && base::keepAside(*url_, *damagedStamp_)) {
+std::optional<std::filesystem::path> JournalStore::keepDamagedAside() {
+    if (!damagedStamp_) {
+        return std::filesystem::path();
+    }
+    auto copy = base::keepAside(*url_, *damagedStamp_);
+    if (copy) {
         damagedStamp_.reset();
     }
-    return !damagedStamp_;
+    return copy;
 }
 
 bool JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {

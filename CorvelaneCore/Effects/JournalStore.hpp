@@ -72,8 +72,9 @@ public:
 
 private:
     bool write(const std::vector<JournalEntry>& entries, Durability durability);
-    // Moves a damaged file out of the way; false while it is still in place.
-    bool keepDamagedAside();
+    // Moves a damaged file out of the way: where its copy went (empty when there was none to
+    // move), or nothing while it is still in place.
+    std::optional<std::filesystem::path> keepDamagedAside();
 
     std::optional<std::filesystem::path> url_;
     std::vector<JournalEntry> memory_;

@@ -82,11 +82,16 @@ TEST(AtomicFile, KeepingAsideNeverReplacesAnEarlierCopy) {
     const auto file = dir / "journal.json";
     for (const std::string text : {"first", "second"}) {
         ASSERT_TRUE(writeFileAtomically(file, text));
-        EXPECT_TRUE(keepAside(file, "2026-12-15T06:00:00Z"));
+        EXPECT_EQ(
+            keepAside(file, "2026-12-15T06:00:00Z"),
+            dir / ("journal.json.damaged-2026-12-15T06:00:00Z" + std::string(text == "first" ? "" : "-1")));
     }
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"journal.json.damaged-2026-12-15T06:00:00Z",
                                                            "journal.json.damaged-2026-12-15T06:00:00Z-1"}));
     EXPECT_EQ(readWholeFile(dir / "journal.json.damaged-2026-12-15T06:00:00Z"), "first");
     // Nothing there is nothing to keep.
-    EXPECT_TRUE(keepAside(file, "2026-12-15T06:00:00Z"));
+    EXPECT_EQ(keepAside(file, "2026-12-15T06:00:00Z"), fs::path());
+    // A path that cannot be moved from is no copy kept.
+    ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
+    EXPECT_EQ(keepAside(dir / "plain" / "journal.json", "x"), std::nullopt);
 }

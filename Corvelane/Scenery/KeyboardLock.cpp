@@ -28,7 +28,7 @@ void KeyboardLock::lock(std::function<void()> done) {
     const auto screens = server_.screens();
     // Without a screen there would be no card, and no way out but an auto-off time.
     if (screens.empty()) {
-        throw StageError::failed("macOS didn't allow the keyboard lock");
+        throw StageError::failed("There's no screen to show the keyboard lock on");
     }
     auto created = events_.taps().tapCreate(
         CGEventTapLocation::sessionEventTap, CGEventTapPlacement::headInsertEventTap,

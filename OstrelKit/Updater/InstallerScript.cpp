@@ -19,6 +19,9 @@ rm -rf "$backup"
 # A backup that could not be cleared would take the bundle in as a subfolder instead.
 if [ ! -e "$backup" ] && [ ! -L "$backup" ] && mv "$installed" "$backup" 2>/dev/null; then
   if cp -R -P "$staged" "$installed" 2>/dev/null; then
+    # The staging folder is private to this user; an installed app is readable by everyone:
+    # folders 755, files 755 when executable and 644 otherwise, whatever the umask.
+    chmod -R u=rwX,go=rX "$installed" 2>/dev/null
     rm -rf "$backup"
   else
     rm -rf "$installed"

@@ -4,6 +4,7 @@
 #include "Foundation/Iso8601.hpp"
 #include "Foundation/JsonCodec.hpp"
 #include "Foundation/UniqueFd.hpp"
+#include "Platform/Host/DesktopPictures.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <cerrno>
@@ -85,12 +86,20 @@ std::shared_ptr<Host> Host::inMemory(HostState state) {
 }
 
 std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
-    std::shared_ptr<Host> host(new Host(HostState::fresh(), std::move(file)));
+    // The Mac's own desktop picture is always on its disk, as a Mac's is.
+    const auto picture = DesktopPictures::defaultFile(file);
+    DesktopPictures::installDefault(picture);
+    std::shared_ptr<Host> host(new Host(HostState::fresh(picture.string()), std::move(file)));
     host->refresh();
     // Nobody has observed the state before it was loaded: there is no activation to tell.
     host->pendingActivation_.reset();
     host->state_.forgetEndedProcesses();
     return host;
+}
+
+HostState Host::freshState() const {
+    return HostState::fresh(file_ ? std::optional(DesktopPictures::defaultFile(*file_).string())
+                                  : std::nullopt);
 }
 
 std::filesystem::path Host::stateFile(const std::optional<std::string>& override,

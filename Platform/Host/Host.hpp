@@ -64,6 +64,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
+    // A fresh Mac as this host starts one: a file-backed Mac's display shows the Mac's own desktop
+    // picture file.
+    HostState freshState() const;
     // The current state (reloaded first when the file changed).
     const HostState& state();
     // Applies an edit to the current state and saves it.

@@ -282,7 +282,7 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
                 << "\n";
         } else if (command == "reset") {
             expectCount(arguments, 1, 1);
-            host.change([](HostState& state) { state = HostState::fresh(); });
+            host.change([&host](HostState& state) { state = host.freshState(); });
         } else if (command == "app") {
             appCommand(host, arguments, out);
         } else if (command == "window") {

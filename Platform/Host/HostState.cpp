@@ -79,7 +79,7 @@ DisplayMode mode(std::int32_t id, std::int64_t width, std::int64_t height, int s
 
 } // namespace
 
-HostState HostState::fresh() {
+HostState HostState::fresh(std::optional<std::string> desktopPicture) {
     HostState state;
     const auto app = [&](std::int32_t pid, const char* bundle, const char* name, ActivationPolicy policy) {
         state.apps.push_back({pid, std::string(bundle), std::string(name), false, policy, false, false});
@@ -108,6 +108,7 @@ HostState HostState::fresh() {
     display.modes = {mode(1, 2560, 1440, 1, 60), mode(2, 1920, 1080, 2, 60), mode(3, 1920, 1080, 1, 60),
                      mode(4, 1280, 720, 2, 60),  mode(5, 1280, 720, 1, 60),  mode(6, 1440, 900, 1, 60)};
     display.currentModeID = 1;
+    display.desktopPicture = std::move(desktopPicture);
     state.displays.push_back(display);
 
     AudioDeviceRecord mic;

@@ -190,8 +190,9 @@ struct HostState {
 
     // A fresh Mac: Finder, System Events and a few apps with windows, one display with
     // recording modes, a built-in microphone, a camera, light appearance, a visible Dock, the
-    // system's status items and the system's hot keys (Spotlight, screenshots).
-    static HostState fresh();
+    // system's status items and the system's hot keys (Spotlight, screenshots). The display shows
+    // `desktopPicture` (a file), or names none.
+    static HostState fresh(std::optional<std::string> desktopPicture = std::nullopt);
 
     const AppRecord* app(std::int32_t pid) const;
     AppRecord* app(std::int32_t pid);

@@ -1,5 +1,6 @@
 #include "Platform/Screen/DesktopPicture.hpp"
 
+#include "Platform/Host/DesktopPictures.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Media/Scaling.hpp"
 
@@ -19,29 +20,6 @@ std::string fileSignature(const std::string& file) {
     }
     return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + "." +
            std::to_string(info.st_size) + "." + std::to_string(info.st_ino);
-}
-
-void drawDefault(cairo_t* cr, int width, int height, ui::ColorScheme scheme) {
-    const bool dark = scheme == ui::ColorScheme::dark;
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, width * 0.3, height);
-    if (dark) {
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.07, 0.09, 0.24);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.27, 0.10, 0.32);
-    } else {
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.47, 0.66, 0.94);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.84, 0.60, 0.86);
-    }
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-    const double r = std::max(width, height) * 0.6;
-    cairo_pattern_t* glow =
-        cairo_pattern_create_radial(width * 0.78, height * 0.85, 0, width * 0.78, height * 0.85, r);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.78, 0.55, dark ? 0.35 : 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.78, 0.55, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
 }
 
 } // namespace
@@ -72,7 +50,7 @@ cairo_surface_t* DesktopPicture::surface(const std::optional<std::string>& file,
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
     } else {
-        drawDefault(cr, width, height, scheme);
+        host::DesktopPictures::drawDefault(cr, width, height, scheme == ui::ColorScheme::dark);
     }
     cairo_destroy(cr);
     cairo_surface_flush(target.get());

@@ -90,6 +90,10 @@ void screensCommand(host::Host& host, const std::vector<std::string>& a, std::os
             const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
             display.modes = {{1, w, h, w, h, 60, true}};
             display.currentModeID = 1;
+            // A display plugged in shows the main display's picture until the user picks another.
+            if (!state.displays.empty()) {
+                display.desktopPicture = state.displays.front().desktopPicture;
+            }
             state.displays.push_back(display);
         });
         out << id << "\n";

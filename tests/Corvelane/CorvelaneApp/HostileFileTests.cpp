@@ -76,7 +76,7 @@ const std::vector<EntryPoint>& entryPoints() {
          [](const fs::path& file) {
              auto host = platform::host::Host::backedBy(file);
              const bool fresh = platform::host::encodeState(host->state()) ==
-                                platform::host::encodeState(HostState::fresh());
+                                platform::host::encodeState(host->freshState());
              host->change([](HostState& state) { state.alertVolume = 9; });
              return fresh && host->lastSaveSucceeded() &&
                     platform::host::Host::backedBy(file)->state().alertVolume == 9;

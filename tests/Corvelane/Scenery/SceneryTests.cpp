@@ -268,7 +268,7 @@ TEST_F(SceneryHubTest, WithoutAScreenNoOverlayIsUp) {
     EXPECT_FALSE(scenery->spot->timer.isRunning());
     // The lock would swallow every key with no card to end it: refused, nothing installed.
     EXPECT_EQ(failure([&] { scenery->set(EffectKind::keyboardLock, true); }),
-              "macOS didn't allow the keyboard lock");
+              "There's no screen to show the keyboard lock on");
     EXPECT_FALSE(scenery->isOn(EffectKind::keyboardLock));
 }
 

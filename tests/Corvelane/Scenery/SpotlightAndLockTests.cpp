@@ -128,7 +128,7 @@ TEST_F(KeyboardLockTest, RefusalsInstallNothing) {
                  }
              });
          },
-         "macOS didn't allow the keyboard lock"},
+         "There's no screen to show the keyboard lock on"},
     };
     for (const auto& c : cases) {
         c.arrange();

@@ -146,7 +146,7 @@ public:
             }
         };
         environment.showWindow = [this] { ++windowShown; };
-        environment.processId = 777;
+        environment.processId = processId;
         environment.limits = limits;
         return ostrel::Updater::make(*platform::runtime::Bundle::open(installedApp), std::move(environment));
     }
@@ -227,6 +227,8 @@ public:
     std::vector<std::function<void()>> willTerminate;
     int windowShown = 0;
     int terminateRequests = 0;
+    // The app's process id as the installer is told it.
+    pid_t processId = 777;
     base::TimePoint now = base::fromUnixSeconds(1'800'000'000);
     ostrel::UpdateLimits limits;
 };

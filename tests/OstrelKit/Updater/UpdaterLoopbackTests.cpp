@@ -3,10 +3,12 @@
 
 #include "OstrelKit/Updater/UpdateError.hpp"
 #include "Platform/Net/LoopbackServer.hpp"
+#include "Platform/Runtime/Process.hpp"
 #include "UpdaterHarness.hpp"
 
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace ostrel;
 using testing_support::appInfo;
@@ -97,6 +99,8 @@ protected:
 } // namespace
 
 TEST_F(UpdaterLoopbackTest, AGoodUpdateIsStagedSealedAndInstalledAtQuit) {
+    // An app that has already quit, so the installer does not wait for it.
+    h.processId = platform::runtime::runProcess("/bin/true", {}).pid;
     configureApp(h.key.publicKeyBase64());
     const auto archive = h.release("1.4", {.padding = 300 * 1024});
     serve(h.feedJSON("1.4", archive, std::nullopt, std::nullopt, server.url("/update.zip")), text(archive));
@@ -111,7 +115,30 @@ TEST_F(UpdaterLoopbackTest, AGoodUpdateIsStagedSealedAndInstalledAtQuit) {
         platform::runtime::Bundle::open(*updater->stagedApp())->info().string("CFBundleShortVersionString"),
         "1.4");
     updater->installOnQuit();
-    EXPECT_EQ(h.started.size(), 1u);
+    ASSERT_EQ(h.started.size(), 1u);
+
+    // The installer as the app leaves it behind, under a umask that keeps everything private.
+    auto [path, arguments] = h.started[0];
+    arguments.insert(arguments.begin(), {"-c", "umask 077; exec \"$0\" \"$@\"", path});
+    platform::runtime::ProcessOptions options;
+    options.timeout = 60;
+    ASSERT_EQ(platform::runtime::runProcess("/bin/sh", arguments, options).exitStatus, 0);
+    EXPECT_EQ(platform::runtime::Bundle::open(h.installedApp)->info().string("CFBundleShortVersionString"),
+              "1.4");
+    EXPECT_TRUE(platform::net::CodeSeal::verify(h.installedApp));
+    const std::vector<std::pair<fs::path, unsigned>> modes = {
+        {"", 0755},
+        {"Contents", 0755},
+        {"Contents/MacOS", 0755},
+        {"Contents/MacOS/Corvelane", 0755},
+        {"Contents/Info.plist", 0644},
+        {"Contents/Resources/padding", 0644},
+    };
+    for (const auto& [inside, mode] : modes) {
+        struct stat status {};
+        ASSERT_EQ(::stat((h.installedApp / inside).c_str(), &status), 0) << inside;
+        EXPECT_EQ(status.st_mode & 07777, mode) << inside;
+    }
 }
 
 TEST_F(UpdaterLoopbackTest, EveryBrokenDownloadEndsInItsMessage) {

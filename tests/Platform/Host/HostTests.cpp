@@ -3,6 +3,7 @@
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/SystemServices.hpp"
 #include "Platform/Host/Workspace.hpp"
+#include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/ManualScheduler.hpp"
 #include "Support/TempDir.hpp"
 
@@ -83,6 +84,24 @@ TEST(HostStateFile, ChangesOutliveTheHostThatMadeThem) {
     EXPECT_EQ(again->state().preference(dockDomain, "autohide"), nlohmann::json(true));
     EXPECT_TRUE(again->state().app(503)->hidden);
     EXPECT_EQ(encodeState(decodeState(encodeState(again->state()))), encodeState(again->state()));
+}
+
+TEST(HostStateFile, AFreshMacOnDiskShowsItsOwnDesktopPicture) {
+    TempDir temp;
+    auto host = Host::backedBy(temp / "host.json");
+    const auto own = host->state().displays.front().desktopPicture;
+    ASSERT_TRUE(own.has_value());
+    const auto picture = platform::media::loadPicture(*own);
+    ASSERT_TRUE(picture.has_value()) << *own;
+    // The display's shape, so it fills the display without cropping.
+    EXPECT_EQ(picture->width() * 9, picture->height() * 16);
+
+    // The user's choice stays until the Mac starts afresh; a Mac in memory has no disk to keep one.
+    host->change([](HostState& state) { state.displays.front().desktopPicture = "/pics/dunes.jpg"; });
+    EXPECT_EQ(Host::backedBy(temp / "host.json")->state().displays.front().desktopPicture, "/pics/dunes.jpg");
+    host->change([&](HostState& state) { state = host->freshState(); });
+    EXPECT_EQ(host->state().displays.front().desktopPicture, own);
+    EXPECT_FALSE(Host::inMemory()->state().displays.front().desktopPicture);
 }
 
 TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {

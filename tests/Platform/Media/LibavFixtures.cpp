@@ -6,6 +6,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -62,6 +63,35 @@ std::vector<std::uint8_t> encodeStill(const Picture& picture, const char* encode
     return bytes;
 }
 
+namespace {
+
+// The converter writes whole blocks of pixels, past the end of a row whose width is not a
+// multiple of 16: it converts into rows padded as libav pads its own, then copies them out.
+Picture firstFrameInRGB(const AVFrame& frame) {
+    constexpr int rowAlignment = 64;
+    std::uint8_t* rows[4] = {};
+    int lineSizes[4] = {};
+    const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB32, frame.width, frame.height, rowAlignment);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size));
+    av_image_fill_arrays(rows, lineSizes, buffer.data(), AV_PIX_FMT_RGB32, frame.width, frame.height,
+                         rowAlignment);
+    SwsContext* scaler = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
+                                        frame.height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+    const int* coefficients = sws_getCoefficients(frame.colorspace);
+    sws_setColorspaceDetails(scaler, coefficients, frame.color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
+                             1 << 16, 1 << 16);
+    sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, rows, lineSizes);
+    sws_freeContext(scaler);
+    Picture picture(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows[0] + std::ptrdiff_t(y) * lineSizes[0]);
+        std::copy(row, row + frame.width, picture.row(y).begin());
+    }
+    return picture;
+}
+
+} // namespace
+
 MovieSummary readMovie(const std::filesystem::path& file) {
     MovieSummary summary;
     AVFormatContext* format = nullptr;
@@ -86,17 +116,7 @@ MovieSummary readMovie(const std::filesystem::path& file) {
         if (packet->stream_index == 0) {
             if (summary.firstFrame.isEmpty() && avcodec_send_packet(context, packet) >= 0 &&
                 avcodec_receive_frame(context, frame) >= 0) {
-                summary.firstFrame = Picture(frame->width, frame->height);
-                SwsContext* scaler =
-                    sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                   frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
-                const int* coefficients = sws_getCoefficients(frame->colorspace);
-                sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG,
-                                         coefficients, 1, 0, 1 << 16, 1 << 16);
-                std::uint8_t* out[4] = {reinterpret_cast<std::uint8_t*>(summary.firstFrame.pixels().data())};
-                const int stride[4] = {frame->width * 4};
-                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, out, stride);
-                sws_freeContext(scaler);
+                summary.firstFrame = firstFrameInRGB(*frame);
             }
             summary.pts.push_back(packet->pts);
             summary.keyFrames += (packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;

@@ -73,6 +73,23 @@ TEST(MovieWriter, WritesAPlayableH264MovieWithTimeScale600) {
     }
 }
 
+TEST(MovieWriter, AWidthThatIsNoMultipleOfSixteenKeepsItsRightEdge) {
+    corvelane::testkit::TempDir dir;
+    MovieWriter writer(dir / "wide.mov", settings(1002, 64));
+    writer.append(frame(1002, 64, 0), 0);
+    writer.append(frame(1002, 64, 1), 0.1);
+    writer.finish();
+
+    const auto movie = testkit::readMovie(dir / "wide.mov");
+    EXPECT_EQ(movie.width, 1002);
+    ASSERT_EQ(movie.firstFrame.width(), 1002);
+    // The last column is the backdrop, as drawn.
+    const auto p = movie.firstFrame.pixel(1001, 32);
+    EXPECT_NEAR(double(redOf(p)), 26, 6);
+    EXPECT_NEAR(double(greenOf(p)), 51, 6);
+    EXPECT_NEAR(double(blueOf(p)), 102, 6);
+}
+
 TEST(MovieWriter, RefusesBadSettingsFramesAndTimes) {
     corvelane::testkit::TempDir dir;
     for (const auto& bad : {settings(95, 64), settings(96, 63), settings(0, 64), settings(8194, 64),

@@ -85,6 +85,7 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
     ASSERT_EQ(added.exitStatus, 0);
     EXPECT_EQ(added.output, "2\n");
     EXPECT_EQ(state().display(2)->frame, Rect(2560, 0, 1440, 900));
+    EXPECT_EQ(state().display(2)->desktopPicture, state().display(1)->desktopPicture);
     EXPECT_EQ(tool({"screens", "remove", "1"}).exitStatus, 0);
     EXPECT_EQ(state().displays.size(), 1u);
     EXPECT_EQ(state().display(2)->frame, Rect(0, 0, 1440, 900));

@@ -77,7 +77,12 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
     registerApp(policy);
     menus.install();
     if (const auto file = host->file()) {
-        watcher = std::make_unique<HostWatcher>(app.loop(), *file, [this] { server.setNeedsDisplay(); });
+        watcher = std::make_unique<HostWatcher>(app.loop(), *file, [this] {
+            server.events().hostChanged();
+            server.setNeedsDisplay();
+        });
+        // Told of every change of the file, the pointer's followers need not poll it.
+        server.events().setHostWatched(watcher->isWatching());
     }
     startPresenter();
 }

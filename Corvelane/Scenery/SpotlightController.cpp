@@ -26,18 +26,34 @@ void SpotlightController::show(double radius, double dim) {
     if (panels.empty()) {
         return; // no screen: not up, so no pointer to follow
     }
-    std::weak_ptr<SpotlightController> weak = weak_from_this();
-    timer.start(1.0 / 60, [weak] {
+    if (events_.isHostWatched()) {
+        pointerObserver_ = events_.addPointerObserver([weak = weak_from_this()] {
+            if (const auto controller = weak.lock()) {
+                controller->follow();
+            }
+        });
+    }
+    follow();
+    pointerStep();
+}
+
+void SpotlightController::follow() {
+    if (timer.isRunning()) {
+        return;
+    }
+    timer.start(1.0 / 60, [weak = weak_from_this()] {
         if (const auto controller = weak.lock()) {
             controller->pointerStep();
         }
     });
-    pointerStep();
 }
 
 void SpotlightController::pointerStep() {
     const Point pointer = events_.mouseLocation();
     if (pointer == last) {
+        if (pointerObserver_) {
+            timer.stop(); // told of the next move: a still pointer costs no polling
+        }
         return;
     }
     last = pointer;
@@ -49,6 +65,10 @@ void SpotlightController::pointerStep() {
 
 void SpotlightController::hide() {
     timer.stop();
+    if (pointerObserver_) {
+        events_.removePointerObserver(*pointerObserver_);
+        pointerObserver_.reset();
+    }
     for (auto& [panel, view] : panels) {
         panel->orderOut();
         panel->close();

@@ -6,6 +6,7 @@
 #include "Platform/Screen/EventSystem.hpp"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,14 +27,19 @@ public:
     void pointerStep();
 
     std::vector<std::pair<std::shared_ptr<ScenePanel>, std::shared_ptr<SpotlightView>>> panels;
-    // Follows the pointer while up.
+    // Follows the pointer while up; while the host is watched, only until it stands still (every
+    // move starts it again).
     OverlayTimer timer;
     // The pointer last pushed to the views; (-1, -1) before the first push.
     Point last{-1, -1};
 
 private:
+    void follow();
+
     platform::screen::WindowServer& server_;
     platform::screen::EventSystem& events_;
+    // Told of the pointer's moves while up and the host is watched.
+    std::optional<int> pointerObserver_;
 };
 
 } // namespace corvelane

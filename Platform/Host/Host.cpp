@@ -93,7 +93,6 @@ std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
     host->refresh();
     // Nobody has observed the state before it was loaded: there is no activation to tell.
     host->pendingActivation_.reset();
-    host->state_.forgetEndedProcesses();
     return host;
 }
 
@@ -136,6 +135,10 @@ void Host::change(const std::function<void(HostState&)>& edit) {
         refresh();
         // Edited on a copy, so an edit that throws leaves the state as it was.
         HostState next = state_;
+        if (file_) {
+            // A process may have ended since the file was read; what it held goes with this write.
+            next.forgetEndedProcesses();
+        }
         edit(next);
         state_ = std::move(next);
         save();
@@ -163,6 +166,9 @@ void Host::refresh() {
     }
     const auto before = state_.frontPID;
     state_ = std::move(*loaded);
+    // Every load, not only the first: another process may write back records of one that has
+    // ended since it read them (a killed copy of this app), and they must never come back.
+    state_.forgetEndedProcesses();
     if (state_.frontPID != before && state_.frontPID) {
         const AppRecord* app = state_.app(*state_.frontPID);
         pendingActivation_ = app ? std::optional<AppRecord>(*app) : std::nullopt;

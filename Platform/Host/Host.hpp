@@ -50,7 +50,8 @@ public:
     static std::shared_ptr<Host> inMemory(HostState state = HostState::fresh());
     // Loads the file, or starts from a fresh Mac when it is missing or damaged. Only a change
     // writes: a damaged file is then first moved aside to "<file>.damaged-<time>". What ended
-    // processes held (power assertions, app display modes) is dropped on loading.
+    // processes held (their apps, windows, status items, hot keys, power assertions, app display
+    // modes) is dropped on every loading and every change.
     static std::shared_ptr<Host> backedBy(std::filesystem::path file);
 
     // $CORVELANE_HOST_STATE when set and not empty, else <state home>/corvelane-host/host.json.

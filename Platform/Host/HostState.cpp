@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <map>
 
 namespace platform::host {
 
@@ -199,28 +201,45 @@ void HostState::setPreference(std::string_view domain, std::string_view key, std
 }
 
 bool processIsAlive(std::int32_t pid) {
-    if (pid <= 0) {
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM)) {
         return false;
     }
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    // A killed process that its parent has not reaped yet still answers kill(), and its lock is
+    // already free for the next copy to start: its state in /proc says it has ended.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true; // no /proc to ask: kill() is all we know
+    }
+    // "pid (name) state …", where the name may hold spaces and parentheses.
+    const auto end = line.rfind(')');
+    const char state = end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+    return state != 'Z' && state != 'X';
 }
 
 void HostState::forgetEndedProcesses() {
-    std::erase_if(apps, [](const auto& app) { return app.realProcess && !processIsAlive(app.pid); });
-    std::erase_if(windows, [](const auto& window) {
-        return window.realProcess && !processIsAlive(window.ownerPID.value_or(0));
-    });
+    // Most records belong to one or two processes: ask about each process once.
+    std::map<std::int32_t, bool> alive;
+    const auto isAlive = [&alive](std::int32_t pid) {
+        const auto [found, isNew] = alive.try_emplace(pid, false);
+        if (isNew) {
+            found->second = processIsAlive(pid);
+        }
+        return found->second;
+    };
+    const auto ended = [&](const auto& entry) {
+        return entry.realProcess && !isAlive(entry.ownerPID.value_or(0));
+    };
+    std::erase_if(apps, [&](const auto& app) { return app.realProcess && !isAlive(app.pid); });
+    std::erase_if(windows, ended);
     if (frontPID && !app(*frontPID)) {
         frontPID.reset();
     }
-    const auto ended = [](const auto& entry) {
-        return entry.realProcess && !processIsAlive(entry.ownerPID.value_or(0));
-    };
     std::erase_if(statusItems, ended);
     std::erase_if(hotKeys, ended);
-    std::erase_if(powerAssertions, [](const auto& assertion) { return !processIsAlive(assertion.ownerPID); });
+    std::erase_if(powerAssertions, [&](const auto& assertion) { return !isAlive(assertion.ownerPID); });
     for (auto& display : displays) {
-        if (display.appMode && !processIsAlive(display.appMode->ownerPID)) {
+        if (display.appMode && !isAlive(display.appMode->ownerPID)) {
             display.appMode.reset();
         }
     }

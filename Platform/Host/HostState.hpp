@@ -217,7 +217,7 @@ inline constexpr std::string_view globalDomain = ".GlobalPreferences";
 inline constexpr std::string_view dockDomain = "com.apple.dock";
 inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents";
 
-// Whether a process with this id still runs on this machine.
+// Whether a process with this id still runs on this machine (one ended but not yet reaped does not).
 bool processIsAlive(std::int32_t pid);
 
 nlohmann::json encodeState(const HostState& state);

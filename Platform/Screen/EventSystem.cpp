@@ -65,6 +65,27 @@ void EventSystem::savePointer() {
     server_.host().change([&](host::HostState& state) { state.mouseLocation = here; });
 }
 
+int EventSystem::addPointerObserver(std::function<void()> observer) {
+    const int token = nextMonitor_++;
+    pointerObservers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void EventSystem::removePointerObserver(int token) {
+    pointerObservers_.erase(token);
+}
+
+void EventSystem::hostChanged() {
+    tellPointerObservers();
+}
+
+void EventSystem::tellPointerObservers() {
+    const auto observers = pointerObservers_; // an observer may remove itself
+    for (const auto& [token, observer] : observers) {
+        observer();
+    }
+}
+
 bool EventSystem::passesTaps(CGEventType type, std::uint64_t flags) {
     CGEvent event;
     event.type = type;
@@ -76,6 +97,7 @@ bool EventSystem::passesTaps(CGEventType type, std::uint64_t flags) {
 void EventSystem::moveTo(Point location) {
     displayMouseLocation(); // takes a place set from outside first, so this move wins over it
     location_ = location;
+    tellPointerObservers();
 }
 
 void EventSystem::mouseMoved(Point location) {

@@ -53,6 +53,14 @@ public:
     void scrollWheel(Point location, double dx, double dy);
     // Keeps the pointer's place in the host for other processes; moves alone do not write it.
     void savePointer();
+    // Told whenever the pointer may have moved: at every move seen here and, while the host's
+    // state file is watched, at every change of that file (its watcher calls hostChanged()). With
+    // the host watched, a still pointer needs no polling at all. Returns a token for removal.
+    int addPointerObserver(std::function<void()> observer);
+    void removePointerObserver(int token);
+    bool isHostWatched() const { return hostWatched_; }
+    void setHostWatched(bool watched) { hostWatched_ = watched; }
+    void hostChanged();
 
     KeyDelivery keyDown(const ui::KeyEvent& event);
     void keyUp(const ui::KeyEvent& event);
@@ -83,6 +91,7 @@ private:
     using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item>;
 
     void moveTo(Point location);
+    void tellPointerObservers();
     bool passesTaps(CGEventType type, std::uint64_t flags);
     void sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,
                         std::uint64_t flags);
@@ -95,6 +104,8 @@ private:
     Pressed pressed_;
     std::weak_ptr<Window> hovered_;
     std::map<int, std::function<void(Point)>> mouseDownMonitors_;
+    std::map<int, std::function<void()>> pointerObservers_;
+    bool hostWatched_ = false;
     int nextMonitor_ = 1;
 };
 

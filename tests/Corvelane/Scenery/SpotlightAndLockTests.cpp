@@ -56,6 +56,32 @@ TEST_F(SpotlightControllerTest, FollowsThePointerSixtyTimesASecondAndRedrawsOnly
     EXPECT_EQ(scenery->spot->last, (Point{-1, -1})) << "no timer while down";
 }
 
+// In the live app a watcher tells of every change of the host's state file, so a still pointer
+// costs no polling at all: the spotlight follows moves from here and from outside as they come.
+TEST_F(SpotlightControllerTest, WhileTheHostIsWatchedAStillPointerCostsNoPolling) {
+    constexpr double aFrame = 0.02; // a little more than one poll
+    events.setHostWatched(true);
+    scenery->set(EffectKind::spotlight, true);
+    const auto& view = scenery->spot->panels.front().second;
+    scheduler.advance(aFrame);
+    EXPECT_FALSE(scenery->spot->timer.isRunning());
+    const auto reads = host->callCount(HostCall::screens);
+    scheduler.advance(1);
+    EXPECT_EQ(host->callCount(HostCall::screens), reads) << "the host is not read while nothing moves";
+
+    events.mouseMoved({10, 20});
+    scheduler.advance(aFrame);
+    EXPECT_EQ(view->pointer, (Point{10, 480}));
+    host->change([](auto& state) { state.mouseLocation = Point{300, 100}; });
+    events.hostChanged();
+    scheduler.advance(aFrame);
+    EXPECT_EQ(view->pointer, (Point{300, 400}));
+
+    scenery->set(EffectKind::spotlight, false);
+    events.mouseMoved({50, 50});
+    EXPECT_FALSE(scenery->spot->timer.isRunning()) << "no longer told once down";
+}
+
 TEST_F(SpotlightControllerTest, ShowingWhileUpKeepsTheFirstRadiusAndDim) {
     scenery->set(EffectKind::spotlight, true);
     scenery->spotlight = [] { return std::pair(40.0, 0.9); };

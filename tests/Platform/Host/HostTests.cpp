@@ -8,6 +8,8 @@
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -127,6 +129,54 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     // Foreign apps and windows are emulated, not processes: they stay.
     EXPECT_EQ(host->state().windows.size(), HostState::fresh().windows.size());
     EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
+}
+
+// A copy of the app killed and started again at once: the killed one may not be reaped yet, may
+// still be ending when the next one loads, and a process that read the file before the kill may
+// write its records back later.
+TEST(HostStateFile, WhatAKilledProcessHeldNeverComesBack) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const auto killed = static_cast<std::int32_t>(child);
+    const auto held = [&](HostState& state) {
+        state.apps.push_back({killed, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
+                              false, false, true});
+        state.windows.push_back({77, killed, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
+        state.hotKeys.push_back({1, 0x100, killed, "Corvelane", 0, 1, true});
+    };
+    const auto holds = [&](const HostState& state) {
+        const auto window = [](const auto& w) { return w.number == 77; };
+        const auto key = [&](const auto& k) { return k.ownerPID == killed; };
+        return state.app(killed) != nullptr ||
+               std::any_of(state.windows.begin(), state.windows.end(), window) ||
+               std::any_of(state.hotKeys.begin(), state.hotKeys.end(), key);
+    };
+
+    // Loaded while it runs; it ends before the next change, which drops what it held.
+    auto running = Host::backedBy(file);
+    running->change(held);
+    ASSERT_TRUE(holds(running->state()));
+    ::kill(child, SIGKILL);
+    // Ended, not reaped yet: it still answers kill(), but it is gone.
+    while (::waitid(P_PID, static_cast<id_t>(child), nullptr, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    EXPECT_FALSE(processIsAlive(killed));
+    EXPECT_TRUE(processIsAlive(static_cast<std::int32_t>(::getpid())));
+    running->change([](HostState& state) { state.alertVolume = 3; });
+    EXPECT_FALSE(holds(Host::backedBy(file)->state()));
+
+    // Written back by a process that read them before the kill: a host reloading the file drops them.
+    HostState stale = running->state();
+    held(stale);
+    ASSERT_TRUE(base::writeFileAtomically(file, encodeState(stale).dump()));
+    EXPECT_FALSE(holds(running->state()));
+    EXPECT_EQ(running->state().alertVolume, 3);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(HostStateFile, ADamagedFileLoadsAsAFreshMacAndIsMovedAsideBeforeItIsReplaced) {

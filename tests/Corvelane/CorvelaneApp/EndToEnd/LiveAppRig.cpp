@@ -216,6 +216,11 @@ std::optional<int> LiveAppRig::waitForExit(double timeout) {
     return status;
 }
 
+void LiveAppRig::reap(pid_t earlier) {
+    while (::waitpid(earlier, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::string* output, const std::map<std::string, std::string>& extra) {
     const auto file = root_ / "logs" / "run.txt";

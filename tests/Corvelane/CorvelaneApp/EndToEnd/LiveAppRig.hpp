@@ -37,6 +37,8 @@ public:
     // after `timeout` seconds.
     std::optional<int> waitForExit(double timeout = 10);
     pid_t pid() const { return pid_; }
+    // Waits for a copy that a later launch() took the place of (one killed and not reaped yet).
+    void reap(pid_t earlier);
 
     // Runs another process in the app's environment (with `extra` variables) and waits for it;
     // its exit status, and in `output` what it wrote.
@@ -55,6 +57,7 @@ public:
     nlohmann::json userVisible();
 
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }
+    std::filesystem::path stateFile() const { return root_ / "host.json"; }
     bool journalExists() const;
     nlohmann::json runSheets() const;
 

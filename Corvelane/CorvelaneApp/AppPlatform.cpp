@@ -64,13 +64,9 @@ void AppPlatform::runSnapshots(const std::string& dir) {
 }
 
 std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {
-    const auto base = paths_.runtimeDir();
-    if (!base) {
-        return std::nullopt;
-    }
     try {
         // The clients find the app under its known identifier, whatever the bundle says.
-        return platform::runtime::preparePrivateFolder(*base, KnownApps::corvelane);
+        return platform::runtime::preparePrivateFolder(paths_.runtimeDir(), KnownApps::corvelane);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Corvelane: the runtime folder cannot be used (%s).\n", error.what());
         return std::nullopt;

@@ -31,18 +31,11 @@ std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     return std::nullopt;
 }
 
-IpcDelivery deliver(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
-    if (!runtimeBase) {
-        return IpcDelivery::failed;
-    }
-    return platform::runtime::sendIpcMessage(*runtimeBase / std::string(bundleIdentifier), message);
+IpcDelivery deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase) {
+    return platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message);
 }
 
-int exitStatus(IpcDelivery delivery, bool hasRuntimeFolder) {
-    if (!hasRuntimeFolder) {
-        std::fputs("Corvelane: XDG_RUNTIME_DIR is not set, so the running app cannot be reached.\n", stderr);
-        return 1;
-    }
+int exitStatus(IpcDelivery delivery) {
     switch (delivery) {
     case IpcDelivery::sent:
         return 0;
@@ -60,8 +53,8 @@ int exitStatus(IpcDelivery delivery, bool hasRuntimeFolder) {
     return 1;
 }
 
-int send(const IpcMessage& message, const std::optional<std::filesystem::path>& runtimeBase) {
-    return exitStatus(deliver(message, runtimeBase), runtimeBase.has_value());
+int send(const IpcMessage& message, const std::filesystem::path& runtimeBase) {
+    return exitStatus(deliver(message, runtimeBase));
 }
 
 } // namespace corvelane::CueClient

@@ -18,14 +18,12 @@ inline constexpr std::string_view bundleIdentifier = "app.ostrel.corvelane";
 // `corvelane://…` (scheme in any case) alone, or `--cue` with at most one word. Absent otherwise.
 std::optional<platform::runtime::IpcMessage> request(const std::vector<std::string>& arguments);
 
-// Hands the message to the instance whose runtime folder lies in `runtimeBase` (absent when
-// $XDG_RUNTIME_DIR is unset: it cannot be reached).
+// Hands the message to the instance whose runtime folder lies in `runtimeBase`.
 platform::runtime::IpcDelivery deliver(const platform::runtime::IpcMessage& message,
-                                       const std::optional<std::filesystem::path>& runtimeBase);
+                                       const std::filesystem::path& runtimeBase);
 // The exit status of a delivery, after saying on standard error what went wrong.
-int exitStatus(platform::runtime::IpcDelivery delivery, bool hasRuntimeFolder);
+int exitStatus(platform::runtime::IpcDelivery delivery);
 // deliver() then exitStatus().
-int send(const platform::runtime::IpcMessage& message,
-         const std::optional<std::filesystem::path>& runtimeBase);
+int send(const platform::runtime::IpcMessage& message, const std::filesystem::path& runtimeBase);
 
 } // namespace corvelane::CueClient

@@ -8,6 +8,7 @@
 #include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/Bundle.hpp"
+#include "Platform/Runtime/XdgPaths.hpp"
 #include "Platform/Screen/OpenPanel.hpp"
 #include "Platform/UI/View.hpp"
 
@@ -108,7 +109,7 @@ void LiveMac::chooseImage(std::function<void(std::optional<std::string>)> done) 
         return;
     }
     // The user's Pictures folder when there is one, else the home folder.
-    const std::filesystem::path home = environment("HOME").value_or("/");
+    const auto home = platform::runtime::XdgPaths::fromProcess().home();
     std::error_code error;
     const auto pictures = home / "Pictures";
     platform::screen::OpenPanelOptions options{

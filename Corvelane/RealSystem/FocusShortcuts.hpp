@@ -20,7 +20,7 @@ std::optional<JournalValue> run(const std::string& name);
 std::optional<JournalValue> parse(std::string_view text);
 
 // The shortcuts tool: $CORVELANE_SHORTCUTS_TOOL when set, else corvelane-shortcuts beside the
-// running executable.
+// running executable, where the app bundle carries it.
 std::string toolPath();
 
 } // namespace corvelane::FocusShortcuts

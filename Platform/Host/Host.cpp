@@ -109,12 +109,16 @@ std::filesystem::path Host::stateFile(const std::optional<std::string>& override
     return stateHome / "corvelane-host" / "host.json";
 }
 
+std::filesystem::path Host::processStateFile() {
+    const char* override = std::getenv("CORVELANE_HOST_STATE");
+    return stateFile(override ? std::optional<std::string>(override) : std::nullopt,
+                     runtime::XdgPaths::fromProcess().stateHome());
+}
+
 std::shared_ptr<Host> Host::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
-        const char* override = std::getenv("CORVELANE_HOST_STATE");
-        slot = backedBy(stateFile(override ? std::optional<std::string>(override) : std::nullopt,
-                                  runtime::XdgPaths::fromProcess().stateHome()));
+        slot = backedBy(processStateFile());
     }
     return slot;
 }

@@ -57,7 +57,10 @@ public:
     // $CORVELANE_HOST_STATE when set and not empty, else <state home>/corvelane-host/host.json.
     static std::filesystem::path stateFile(const std::optional<std::string>& override,
                                            const std::filesystem::path& stateHome);
-    // The host of this process: backed by the state file the process environment names.
+    // That file for this process's environment: $XDG_STATE_HOME (or ~/.local/state) unless
+    // $CORVELANE_HOST_STATE names another.
+    static std::filesystem::path processStateFile();
+    // The host of this process: backed by processStateFile().
     static std::shared_ptr<Host> shared();
     // Test seam: shared() answers `host` until called again with nullptr.
     static void setSharedForTesting(std::shared_ptr<Host> host);

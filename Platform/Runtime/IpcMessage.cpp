@@ -71,6 +71,9 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
         return path->front() == '/' ? std::optional(IpcMessage::screenshot(std::string(*path)))
                                     : std::nullopt;
     }
+    if (const auto path = argument(line, "elements")) {
+        return path->front() == '/' ? std::optional(IpcMessage::elements(std::string(*path))) : std::nullopt;
+    }
     if (const auto point = argument(line, "click")) {
         const auto space = point->find(' ');
         const auto x = finiteNumber(point->substr(0, space));
@@ -94,6 +97,8 @@ std::optional<std::string> formatIpcLine(const IpcMessage& message) {
         line = cue->word ? "cue " + *cue->word : "cue";
     } else if (const auto* screenshot = std::get_if<IpcMessage::Screenshot>(&message.value())) {
         line = "screenshot " + screenshot->path;
+    } else if (const auto* elements = std::get_if<IpcMessage::Elements>(&message.value())) {
+        line = "elements " + elements->path;
     } else if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
         line = "click " + numberText(click->x) + " " + numberText(click->y);
     } else {

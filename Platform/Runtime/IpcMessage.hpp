@@ -11,7 +11,8 @@ namespace platform::runtime {
 
 // One request from another process to the live instance: a link to open (`url <url>`), a cue
 // with an optional word (`cue [word]`), or an act on the emulated screen: a picture of it written
-// to a file (`screenshot <absolute path>`), a click at a point of the displays' space
+// to a file (`screenshot <absolute path>`), what assistive software reads of the app's windows
+// written to a file (`elements <absolute path>`), a click at a point of the displays' space
 // (`click <x> <y>`) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
 public:
@@ -27,6 +28,10 @@ public:
         std::string path;
         friend bool operator==(const Screenshot&, const Screenshot&) = default;
     };
+    struct Elements {
+        std::string path;
+        friend bool operator==(const Elements&, const Elements&) = default;
+    };
     struct Click {
         double x = 0;
         double y = 0;
@@ -36,11 +41,12 @@ public:
         std::string combo;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    using Value = std::variant<Url, Cue, Screenshot, Click, Key>;
+    using Value = std::variant<Url, Cue, Screenshot, Elements, Click, Key>;
 
     static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
     static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
     static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
+    static IpcMessage elements(std::string path) { return IpcMessage(Elements{std::move(path)}); }
     static IpcMessage click(double x, double y) { return IpcMessage(Click{x, y}); }
     static IpcMessage key(std::string combo) { return IpcMessage(Key{std::move(combo)}); }
 

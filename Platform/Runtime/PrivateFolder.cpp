@@ -41,6 +41,11 @@ std::filesystem::path preparePrivateFolder(const std::filesystem::path& base, st
     if (!isPlainComponent(name)) {
         throw PrivateFolderError("not a plain folder name: " + std::string(name));
     }
+    // A session without a runtime folder of its own gets one (in the temporary folder, where a
+    // folder someone else made there fails the checks below).
+    if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw PrivateFolderError(base.string() + ": " + std::strerror(errno));
+    }
     // The base may be reached through a symlink (some systems link the runtime folder), but
     // what it leads to must still be private.
     struct stat baseStatus {};

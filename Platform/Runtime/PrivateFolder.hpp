@@ -16,7 +16,7 @@ public:
 // else may enter.
 void checkPrivateFolder(const std::filesystem::path& folder);
 
-// The folder `name` inside `base` (the user's runtime folder), created with mode 0700 when
+// The folder `name` inside `base` (the user's runtime folder), each created with mode 0700 when
 // missing. Both must pass checkPrivateFolder; `name` must be one plain path component.
 std::filesystem::path preparePrivateFolder(const std::filesystem::path& base, std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -64,8 +65,11 @@ std::filesystem::path XdgPaths::cacheHome() const {
 std::filesystem::path XdgPaths::stateHome() const {
     return homeOr("XDG_STATE_HOME", ".local/state");
 }
-std::optional<std::filesystem::path> XdgPaths::runtimeDir() const {
-    return absolute("XDG_RUNTIME_DIR");
+std::filesystem::path XdgPaths::runtimeDir() const {
+    if (auto fromEnv = absolute("XDG_RUNTIME_DIR")) {
+        return *fromEnv;
+    }
+    return std::filesystem::path("/tmp") / ("runtime-" + std::to_string(getuid()));
 }
 
 } // namespace platform::runtime

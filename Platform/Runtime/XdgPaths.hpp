@@ -25,8 +25,9 @@ public:
     std::filesystem::path configHome() const; // $XDG_CONFIG_HOME or ~/.config
     std::filesystem::path cacheHome() const;  // $XDG_CACHE_HOME or ~/.cache
     std::filesystem::path stateHome() const;  // $XDG_STATE_HOME or ~/.local/state
-    // $XDG_RUNTIME_DIR; it has no default, so absent when unset or not absolute.
-    std::optional<std::filesystem::path> runtimeDir() const;
+    // $XDG_RUNTIME_DIR, else /tmp/runtime-<uid> as other programs of a session without one use
+    // (it may not exist yet: preparePrivateFolder makes it, private, for whoever serves there).
+    std::filesystem::path runtimeDir() const;
 
 private:
     std::optional<std::filesystem::path> absolute(std::string_view name) const;

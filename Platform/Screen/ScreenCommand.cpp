@@ -1,5 +1,7 @@
 #include "Platform/Screen/ScreenCommand.hpp"
 
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Host/CommandArguments.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Screen/Appearance.hpp"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace platform::screen {
@@ -20,6 +23,7 @@ using host::UsageError;
 
 constexpr std::string_view usageText =
     "  screenshot <png file>                  the main display as screen capture sees it\n"
+    "  elements                               the running app's windows as assistive software reads them\n"
     "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
     "  click <x> <y>                          click there\n"
     "  key <combo>                            press keys, e.g. cmd+shift+a, ctrl+opt+f5, escape\n"
@@ -59,6 +63,24 @@ std::optional<std::string> askApp(const std::optional<std::filesystem::path>& fo
 // without the app.
 WindowServer withoutTheApp(const std::shared_ptr<host::Host>& host) {
     return WindowServer(host, {static_cast<std::int32_t>(::getpid()), "corvelane-host"});
+}
+
+// Asks the running app for its windows' elements, through a private file of this process's.
+void printElements(const std::optional<std::filesystem::path>& appFolder, std::ostream& out) {
+    std::string name = (std::filesystem::temp_directory_path() / "corvelane-elements-XXXXXX").string();
+    const base::UniqueFd made(::mkstemp(name.data()));
+    if (!made.valid()) {
+        throw NotFound("couldn't make a file for the answer in " +
+                       std::filesystem::temp_directory_path().string());
+    }
+    const auto answered = askApp(appFolder, runtime::IpcMessage::elements(name));
+    const auto text = base::readWholeFile(name);
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    if (!answered) {
+        throw NotFound("Corvelane is not running");
+    }
+    out << text.value_or("");
 }
 
 Point point(const std::vector<std::string>& a) {
@@ -123,8 +145,8 @@ void screensCommand(host::Host& host, const std::vector<std::string>& a, std::os
 } // namespace
 
 bool isScreenCommand(std::string_view command) {
-    constexpr std::array<std::string_view, 6> commands = {"screenshot", "pointer", "click",
-                                                          "key",        "screens", "trust"};
+    constexpr std::array<std::string_view, 7> commands = {"screenshot", "elements", "pointer", "click",
+                                                          "key",        "screens",  "trust"};
     return std::find(commands.begin(), commands.end(), command) != commands.end();
 }
 
@@ -149,6 +171,11 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
                 throw NotFound(*error);
             }
             return host.get();
+        }
+        if (command == "elements") {
+            host::expectCount(a, 1, 1);
+            printElements(appFolder, out);
+            return nullptr;
         }
         if (command == "click") {
             const Point p = point(a);

@@ -1,8 +1,12 @@
 #include "Platform/Screen/ScreenRemote.hpp"
 
+#include "Foundation/AtomicFile.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/KeyCombo.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/ViewHost.hpp"
+
+#include <sstream>
 
 namespace platform::screen {
 
@@ -21,6 +25,40 @@ std::optional<std::string> takeScreenshot(WindowServer& server, const std::files
     const auto picture =
         compositor.render(primary, {.scale = primary.backingScaleFactor, .forCapture = true});
     if (!media::writePNG(picture, file)) {
+        return "couldn't write " + file.string();
+    }
+    return std::nullopt;
+}
+
+std::string describeElements(WindowServer& server) {
+    std::string out;
+    for (const auto& window : server.orderedWindows()) {
+        window->settleAnimations();
+        const Rect frame = window->displayFrame();
+        ui::SemanticElement described;
+        described.role = "window";
+        described.label = window->title();
+        described.frame = frame;
+        out += ui::formatSemantics({described});
+        auto* content = window->contentHost();
+        if (!content) {
+            continue;
+        }
+        // The content host lays out the whole window, title bar included.
+        auto elements = content->semantics();
+        for (auto& element : elements) {
+            element.frame = element.frame.offsetBy(frame.minX(), frame.minY());
+        }
+        std::istringstream lines(ui::formatSemantics(elements));
+        for (std::string line; std::getline(lines, line);) {
+            out += "  " + line + "\n";
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> writeElements(WindowServer& server, const std::filesystem::path& file) {
+    if (!base::writeFileAtomically(file, describeElements(server), base::Durability::atomicOnly)) {
         return "couldn't write " + file.string();
     }
     return std::nullopt;
@@ -48,6 +86,8 @@ std::optional<std::string> answerScreenRequest(WindowServer& server, const runti
     std::optional<std::string> error;
     if (const auto* screenshot = std::get_if<runtime::IpcMessage::Screenshot>(&message.value())) {
         error = takeScreenshot(server, screenshot->path);
+    } else if (const auto* elements = std::get_if<runtime::IpcMessage::Elements>(&message.value())) {
+        error = writeElements(server, elements->path);
     } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
         clickAt(server, {click->x, click->y});
     } else if (const auto* key = std::get_if<runtime::IpcMessage::Key>(&message.value())) {

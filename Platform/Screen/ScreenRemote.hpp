@@ -13,13 +13,18 @@ namespace platform::screen {
 class WindowServer;
 
 // Acting on the emulated screen from outside, as a person would: a picture of the primary display
-// as screen capture sees it, a click, a key combination. Each answers an error sentence, or
-// nothing when it was done.
+// as screen capture sees it, what assistive software reads of this app's windows, a click, a key
+// combination. Each answers an error sentence, or nothing when it was done.
 std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
+std::optional<std::string> writeElements(WindowServer& server, const std::filesystem::path& file);
 void clickAt(WindowServer& server, Point location);
 std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);
 
-// The live app's answers to the socket's screen requests (screenshot, click, key): "ok" or
+// This process's windows on screen, front to back: a line with each one's title and frame, then
+// its content's accessibility elements, indented, with their frames in the displays' space.
+std::string describeElements(WindowServer& server);
+
+// The live app's answers to the socket's screen requests (screenshot, elements, click, key): "ok" or
 // "error " and a sentence; absent for the other requests, which the app handles itself.
 std::optional<std::string> answerScreenRequest(WindowServer& server, const runtime::IpcMessage& message);
 

@@ -2,7 +2,6 @@
 #include "Platform/Runtime/XdgPaths.hpp"
 #include "Platform/Screen/ScreenCommand.hpp"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -15,17 +14,13 @@ constexpr const char* appBundleIdentifier = "app.ostrel.corvelane";
 int main(int argc, char** argv) {
     using namespace platform;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const auto paths = runtime::XdgPaths::fromProcess();
-    const char* override = std::getenv("CORVELANE_HOST_STATE");
-    const auto stateFile = host::Host::stateFile(
-        override ? std::optional<std::string>(override) : std::nullopt, paths.stateHome());
     const std::string usage = "Usage: corvelane-host <command>\n" + std::string(host::hostCommandUsage()) +
                               std::string(screen::screenCommandUsage());
 
     if (arguments.size() == 1 &&
         (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")) {
         std::cout
-            << usage << "\nThe emulated Mac's state is kept in " << stateFile.string()
+            << usage << "\nThe emulated Mac's state is kept in " << host::Host::processStateFile().string()
             << "\n(made when a command first needs it). To use another file, set CORVELANE_HOST_STATE to its "
                "path.\n";
         return 0;
@@ -33,11 +28,9 @@ int main(int argc, char** argv) {
     // Opened only by a command that needs the state.
     const host::HostSource source = [] { return host::Host::shared(); };
     if (!arguments.empty() && screen::isScreenCommand(arguments[0])) {
-        const auto runtimeDir = paths.runtimeDir();
-        const auto appFolder = runtimeDir
-                                   ? std::optional<std::filesystem::path>(*runtimeDir / appBundleIdentifier)
-                                   : std::nullopt;
-        return screen::runScreenCommand(source, arguments, appFolder, std::cout, std::cerr, usage);
+        return screen::runScreenCommand(source, arguments,
+                                        runtime::XdgPaths::fromProcess().runtimeDir() / appBundleIdentifier,
+                                        std::cout, std::cerr, usage);
     }
     return host::runHostCommand(source, arguments, std::cout, std::cerr, usage);
 }

@@ -69,7 +69,6 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
 
 TEST(CueClient, ExitStatusSaysWhetherTheMessageWasDelivered) {
     corvelane::testkit::TempDir base;
-    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), std::nullopt), 1);
     EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), base.path()), 1); // nobody listens
     EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url("corvelane://a\nb"), base.path()), 2);
 }

@@ -163,18 +163,18 @@ TEST(SelfTestDeathTest, PlantedFailureIsMarkedAndEndsWithStatusOne) {
     EXPECT_EQ(lines.back(), "53 passed, 1 failed");
 }
 
-// The built app in the self-test launch mode, as CI runs it.
+// The built app in the self-test launch mode, as CI runs it: in an environment of nothing but
+// the variables given (so the self-test's own switch is the only one).
 platform::runtime::ProcessResult runApp(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "/usr/bin/env");
+    arguments.insert(arguments.begin(), {"/usr/bin/env", "-i"});
     arguments.push_back(CORVELANE_APP);
     return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
 }
 
 TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {
     TempDir temp;
-    const auto result = runApp({"CORVELANE_SELFTEST=" + (temp / "out").string(),
-                                "CORVELANE_HOST_STATE=" + (temp / "host.json").string(),
-                                "XDG_DATA_HOME=" + (temp / "data").string()});
+    const auto result =
+        runApp({"CORVELANE_SELFTEST=" + (temp / "out").string(), "HOME=" + (temp / "home").string()});
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
     auto lines = linesOf(result.output);
@@ -185,8 +185,9 @@ TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {
     lines.resize(54);
     expectCleanReport(lines);
     EXPECT_EQ(base::readWholeFile(temp / "out" / "selftest.txt").value_or("") + "\n", result.output);
-    EXPECT_FALSE(std::filesystem::exists(temp / "host.json"));
-    EXPECT_FALSE(std::filesystem::exists(temp / "data"));
+    // Neither the emulated Mac's state nor the support folder, where a live app would keep them.
+    EXPECT_FALSE(std::filesystem::exists(temp / "home/.local/state/corvelane-host"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "home/.local/share/Corvelane"));
 }
 
 TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
@@ -195,8 +196,8 @@ TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
     std::filesystem::create_directories(temp / "work" / "state");
     std::filesystem::create_directories(temp / "tmp");
     ASSERT_TRUE(base::writeFileAtomically(temp / "work" / "state" / "mine.txt", "mine"));
-    const auto result =
-        runApp({"-C", (temp / "work").string(), "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST="});
+    const auto result = runApp({"-C", (temp / "work").string(), "HOME=" + (temp / "work").string(),
+                                "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST="});
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.output.ends_with("\n54 passed, 0 failed\n\n"));

@@ -93,13 +93,15 @@ TEST(SnapshotRun, TheBuiltAppWritesFiftyOneDecodablePicturesAndQuits) {
     std::ofstream(shots / "notes.txt") << "mine";
     std::ofstream(shots / "popover-idle-light.png") << "stale";
 
-    // The app inherits this process's environment: the folder, and a fixed time zone.
-    ::setenv("CORVELANE_SNAPSHOT_DIR", shots.path().c_str(), 1);
-    ::setenv("TZ", "Europe/Berlin", 1);
+    // Nothing in the app's environment but the folder, a fixed time zone and a home.
+    TempDir home;
     const auto start = std::chrono::steady_clock::now();
-    const auto result = platform::runtime::runProcess(CORVELANE_APP, {}, {.timeout = 120});
+    const auto result =
+        platform::runtime::runProcess("/usr/bin/env",
+                                      {"-i", "CORVELANE_SNAPSHOT_DIR=" + shots.path().string(),
+                                       "TZ=Europe/Berlin", "HOME=" + home.path().string(), CORVELANE_APP},
+                                      {.timeout = 120});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::unsetenv("CORVELANE_SNAPSHOT_DIR");
     std::printf("51 snapshots written in %.2f s (wall time)\n", seconds);
 
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited);

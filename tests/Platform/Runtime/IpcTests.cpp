@@ -155,6 +155,8 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"screenshot /tmp/my shot.png", IpcMessage::screenshot("/tmp/my shot.png")},
         {"screenshot shot.png", std::nullopt},
         {"screenshot ", std::nullopt},
+        {"elements /tmp/seen.txt", IpcMessage::elements("/tmp/seen.txt")},
+        {"elements seen.txt", std::nullopt},
         {"click 120 40.5", IpcMessage::click(120, 40.5)},
         {"click -3 1e2", IpcMessage::click(-3, 100)},
         {"click 120", std::nullopt},
@@ -182,6 +184,7 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("/a b/c.png")), "screenshot /a b/c.png\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("c.png")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::elements("/a/seen.txt")), "elements /a/seen.txt\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::key("ctrl+opt+s")), "key ctrl+opt+s\n");
 }
 
@@ -220,6 +223,13 @@ TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
     chmod(base.path().c_str(), 0711);
     EXPECT_THROW(preparePrivateFolder(base.path(), bundleId), PrivateFolderError);
     chmod(base.path().c_str(), 0700);
+
+    // A missing runtime folder (a session without one) is made private too, one level only.
+    const auto made = preparePrivateFolder(base.path() / "runtime-1000", bundleId);
+    ASSERT_EQ(stat((base.path() / "runtime-1000").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(made, base.path() / "runtime-1000" / bundleId);
+    EXPECT_THROW(preparePrivateFolder(base.path() / "missing/runtime", bundleId), PrivateFolderError);
 }
 
 TEST(InstanceLock, OnlyOneHolderAtATime) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 
 using platform::runtime::XdgPaths;
 
@@ -25,7 +26,8 @@ TEST(XdgPaths, DefaultsLieUnderHome) {
     EXPECT_EQ(paths.configHome(), "/home/ada/.config");
     EXPECT_EQ(paths.cacheHome(), "/home/ada/.cache");
     EXPECT_EQ(paths.stateHome(), "/home/ada/.local/state");
-    EXPECT_EQ(paths.runtimeDir(), std::nullopt);
+    // A session without a runtime folder gets the user's own in the temporary folder.
+    EXPECT_EQ(paths.runtimeDir(), std::filesystem::path("/tmp/runtime-" + std::to_string(getuid())));
 }
 
 TEST(XdgPaths, AbsoluteVariablesWinAndOthersAreIgnored) {
@@ -40,7 +42,7 @@ TEST(XdgPaths, AbsoluteVariablesWinAndOthersAreIgnored) {
     EXPECT_EQ(paths.cacheHome(), "/home/ada/.cache");
     EXPECT_EQ(paths.stateHome(), "/state");
     EXPECT_EQ(paths.runtimeDir(), std::filesystem::path("/run/user/1000"));
-    EXPECT_EQ(withEnvironment({{"XDG_RUNTIME_DIR", "run"}}).runtimeDir(), std::nullopt);
+    EXPECT_EQ(withEnvironment({{"XDG_RUNTIME_DIR", "run"}}).runtimeDir(), withEnvironment({}).runtimeDir());
 }
 
 TEST(XdgPaths, MissingHomeFallsBackToTheAccountsHome) {

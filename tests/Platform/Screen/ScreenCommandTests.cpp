@@ -6,9 +6,11 @@
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
+#include "Platform/UI/View.hpp"
 #include "ScreenFixture.hpp"
 #include "Support/TempDir.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -92,6 +94,7 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
     EXPECT_EQ(tool({"screens", "remove", "1"}).exitStatus, 1);
     EXPECT_EQ(tool({"screens", "add", "0", "900"}).exitStatus, 2);
     EXPECT_EQ(tool({"trust", "maybe"}).exitStatus, 2);
+    EXPECT_EQ(tool({"elements"}).exitStatus, 1); // no app, no windows of its to read
 }
 
 TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
@@ -105,6 +108,10 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     });
     panel->onMouseDown = [&](const MouseEvent& e) { clicks.push_back(e.location); };
     panel->orderFrontRegardless();
+    auto settings = std::make_shared<Window>(app.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    settings->setTitle("Settings");
+    settings->setContentView([] { return platform::ui::Text("Ready"); });
+    settings->orderFrontRegardless(); // display (300, 372), its content 28 points lower
     const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
     auto lock = platform::runtime::InstanceLock::acquire(folder);
     ASSERT_TRUE(lock);
@@ -119,6 +126,7 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto screenshot = tool({"screenshot", shot.string()});
     const auto click = tool({"click", "150", "250"});
     const auto key = tool({"key", "escape"});
+    const auto elements = tool({"elements"});
     const auto unwritable = tool({"screenshot", (temp / "missing" / "x.png").string()});
     loop.stop();
     serving.join();
@@ -132,5 +140,15 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     EXPECT_EQ(clicks, (std::vector<Point>{{50, 50}}));
     EXPECT_EQ(key.exitStatus, 0);
     EXPECT_EQ(unwritable.exitStatus, 1);
+    // Front to back (the panel's level is higher), each element where it is on the screen: the
+    // text within the settings window's content, below its title bar.
+    EXPECT_EQ(elements.exitStatus, 0);
+    const std::string windows = "window \"\" (100,200 200x100)\n"
+                                "window \"Settings\" (300,372 400x228)\n"
+                                "  text \"Ready\" (";
+    ASSERT_EQ(elements.output.rfind(windows, 0), 0u) << elements.output;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(elements.output.c_str() + windows.size(), "%lf,%lf", &x, &y), 2);
+    EXPECT_TRUE(Rect(300, 400, 400, 200).contains({x, y})) << elements.output;
     EXPECT_FALSE(std::filesystem::exists(file)); // none of it touched the state file
 }

@@ -36,6 +36,10 @@ TEST(AppBundle, EveryBuiltBundleIsSealedAndNamesNoUpdateFeed) {
         EXPECT_EQ(info.string("CFBundleShortVersionString"), CORVELANE_PROJECT_VERSION) << path;
         EXPECT_EQ(bundle->executablePath(), path / "Contents/MacOS/Corvelane") << path;
         EXPECT_TRUE(fs::is_directory(path / "Contents/Resources")) << path;
+        // The app runs its shortcuts stand-in from beside its own executable.
+        const auto shortcuts = fs::status(path / "Contents/MacOS/corvelane-shortcuts");
+        EXPECT_TRUE(fs::is_regular_file(shortcuts)) << path;
+        EXPECT_NE(shortcuts.permissions() & fs::perms::owner_exec, fs::perms::none) << path;
         // The view kit's fonts travel with the app, each with its licence.
         for (const char* font : {"Inter-roman.var.ttf", "MonaSans-Latin.ttf", "JetBrainsMono-SemiBold.ttf",
                                  "MaterialSymbolsRounded.ttf", "Inter-LICENSE.txt", "MonaSans-LICENSE.txt",

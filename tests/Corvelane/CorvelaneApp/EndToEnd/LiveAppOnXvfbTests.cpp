@@ -53,8 +53,7 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
     testkit::Xvfb xvfb;
     LiveAppRig rig;
     const auto before = rig.userVisible();
-    const std::map<std::string, std::string> display = {{"DISPLAY", xvfb.display()},
-                                                        {"CORVELANE_HEADLESS", "0"}};
+    const std::map<std::string, std::string> display = {{"DISPLAY", xvfb.display()}};
     rig.launch({}, display);
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();

@@ -83,17 +83,14 @@ StageSettings everythingOn() {
 } // namespace
 
 LiveAppRig::LiveAppRig() {
-    for (const char* folder : {"data", "config", "state", "cache", "runtime", "logs"}) {
+    for (const char* folder : {"home", "data", "config", "state", "cache", "runtime", "logs"}) {
         std::filesystem::create_directories(root_ / folder);
     }
     ::chmod((root_ / "runtime").c_str(), 0700);
-    mac_ = platform::host::Host::backedBy(root_ / "host.json");
-    mac_->change([](platform::host::HostState& state) {
-        state.shortcuts.push_back(
-            {"Corvelane Quiet On", true, platform::host::ShortcutOutput::previousFocus, "", 0});
-        state.shortcuts.push_back(
-            {"Corvelane Quiet Off", false, platform::host::ShortcutOutput::nothing, "", 0});
-    });
+    // Where the app and corvelane-host keep the emulated Mac when nothing says otherwise.
+    mac_ = platform::host::Host::backedBy(root_ / "state/corvelane-host/host.json");
+    host({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"});
+    host({"shortcut", "add", "Corvelane Quiet Off", "--sets", "off"});
     callApp = std::stoi(host({"app", "run", "us.zoom.xos", "zoom.us"}));
     SettingsFile::save(everythingOn(), support() / "settings.json");
 }
@@ -149,21 +146,20 @@ std::vector<std::string> LiveAppRig::environment(const std::map<std::string, std
         const std::string text(*entry);
         const auto equals = text.find('=');
         const std::string name = text.substr(0, equals);
-        // No test-run marker, no display of the machine's own, no folder of the user's own.
+        // No switch of ours (nor the test-run marker), no display of the machine's own, no folder
+        // of the user's own: the bundle starts as scripts/run starts it.
         if (name.rfind("CORVELANE_", 0) == 0 || name == "XCTestConfigurationFilePath" || name == "DISPLAY" ||
-            name.rfind("XDG_", 0) == 0 || equals == std::string::npos) {
+            name == "HOME" || name.rfind("XDG_", 0) == 0 || equals == std::string::npos) {
             continue;
         }
         variables[name] = text.substr(equals + 1);
     }
+    variables["HOME"] = (root_ / "home").string();
     variables["XDG_DATA_HOME"] = (root_ / "data").string();
     variables["XDG_CONFIG_HOME"] = (root_ / "config").string();
     variables["XDG_STATE_HOME"] = (root_ / "state").string();
     variables["XDG_CACHE_HOME"] = (root_ / "cache").string();
     variables["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
-    variables["CORVELANE_HOST_STATE"] = (root_ / "host.json").string();
-    variables["CORVELANE_SHORTCUTS_TOOL"] = CORVELANE_SHORTCUTS_TOOL;
-    variables["CORVELANE_HEADLESS"] = "1";
     for (const auto& [name, value] : extra) {
         variables[name] = value;
     }

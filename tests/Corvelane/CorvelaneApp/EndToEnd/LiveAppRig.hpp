@@ -15,11 +15,13 @@
 
 namespace corvelane::testkit {
 
-// The built Corvelane.app run for real as a user's live app: its own XDG folders, runtime folder
-// and emulated Mac's state file in a temporary folder, headless, no test-run marker. The Mac has
-// the two Do Not Disturb shortcuts and a call app that is not sharing yet; the settings turn every
-// change of the plan on (with the menu-bar divider) and start shows by hand without a countdown.
-// Other processes (corvelane-host, a second Corvelane) run in the same environment.
+// The built Corvelane.app run for real as a user's live app, started as scripts/run starts it:
+// no variable of ours at all, only a home, XDG folders and a runtime folder in a temporary folder,
+// and no display (so headless). The emulated Mac's state lies where the app and corvelane-host
+// look by default ($XDG_STATE_HOME/corvelane-host/host.json). The Mac has the two Do Not Disturb
+// shortcuts (added with corvelane-host) and a call app that is not sharing yet; the settings turn
+// every change of the plan on (with the menu-bar divider) and start shows by hand without a
+// countdown. Other processes (corvelane-host, a second Corvelane) run in the same environment.
 class LiveAppRig {
 public:
     LiveAppRig();

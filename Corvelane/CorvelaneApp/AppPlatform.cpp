@@ -172,9 +172,12 @@ std::optional<std::string> AppPlatform::answer(const IpcMessage& message) {
         if (openURL) {
             openURL(url->url);
         }
-    } else if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
-        if (services_) {
-            services_->cue(cue->word);
+    } else if (live_) {
+        // `Corvelane --cue` is one more process posting the cue notification.
+        if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
+            live_->notifications.deliver(std::string(cueNotificationName), cue->word);
+        } else if (const auto* posted = std::get_if<IpcMessage::Notification>(&message.value())) {
+            live_->notifications.deliver(posted->name, posted->object);
         }
     }
     return std::nullopt;

@@ -77,8 +77,12 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
     ostrel::WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, app.loop()));
     registerApp(policy);
     menus.install();
+    sleepWithTheMac();
     if (const auto file = host->file()) {
         watcher = std::make_unique<HostWatcher>(app.loop(), *file, [this] {
+            // Reading the changed state tells this process what another one did (an activation,
+            // a sleep or a wake), even while nothing else here looks at it.
+            host->state();
             server.events().hostChanged();
             server.setNeedsDisplay();
         });
@@ -100,6 +104,14 @@ void LiveMac::registerApp(platform::host::ActivationPolicy policy) {
         record.policy = policy;
         record.realProcess = true;
         state.apps.push_back(std::move(record));
+    });
+}
+
+void LiveMac::sleepWithTheMac() {
+    auto& loop = app.loop();
+    loop.holdTimers(host->state().asleep);
+    host->addPowerObserver([&loop](platform::host::Host::PowerEvent event) {
+        loop.holdTimers(event == platform::host::Host::PowerEvent::willSleep);
     });
 }
 

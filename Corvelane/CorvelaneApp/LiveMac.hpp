@@ -11,6 +11,7 @@
 #include "Corvelane/Scenery/Scenery.hpp"
 #include "Corvelane/Settings/SettingsServices.hpp"
 #include "Platform/Host/Host.hpp"
+#include "Platform/Runtime/DistributedNotificationCenter.hpp"
 #include "Platform/Screen/HostWatcher.hpp"
 #include "Platform/Screen/Presenter.hpp"
 #include "Platform/Screen/WindowServer.hpp"
@@ -54,11 +55,15 @@ public:
     AppMenus menus;
     std::unique_ptr<platform::screen::Presenter> presenter;
     std::unique_ptr<platform::screen::HostWatcher> watcher;
+    // Other processes' notifications that reach this one through its socket.
+    platform::runtime::DistributedNotificationCenter notifications;
     // The Backdrop page's open panel while one may be open.
     std::shared_ptr<platform::screen::Window> openPanel;
 
 private:
     void registerApp(platform::host::ActivationPolicy policy);
+    // Nothing of this app runs on a sleeping Mac: its timers wait for the wake.
+    void sleepWithTheMac();
     void startPresenter();
     void chooseImage(std::function<void(std::optional<std::string>)> done);
 };

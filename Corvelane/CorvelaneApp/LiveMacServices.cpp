@@ -136,13 +136,14 @@ bool LiveMacServices::reduceMotion() {
 
 void LiveMacServices::observe(SystemEvents events) {
     events_ = std::move(events);
+    live_.host->addPowerObserver([this](platform::host::Host::PowerEvent event) {
+        if (event == platform::host::Host::PowerEvent::didWake) {
+            events_.didWake();
+        }
+    });
     watchScreens();
-}
-
-void LiveMacServices::cue(const std::optional<std::string>& word) {
-    if (events_.cue) {
-        events_.cue(word);
-    }
+    live_.notifications.addObserver(std::string(cueNotificationName),
+                                    [this](const std::optional<std::string>& word) { events_.cue(word); });
 }
 
 void LiveMacServices::watchScreens() {

@@ -15,8 +15,8 @@ namespace corvelane {
 
 // What the live store uses of the app around it, over the live Mac: the overlays, the window list
 // and front-app tracker, the status item, the divider, the hotkeys, the login item, the shortcut
-// list, reduced motion and the system events (screen changes and other apps' cues). Main thread
-// only.
+// list, reduced motion and the system events (wake, screen changes and other apps' cues). Main
+// thread only.
 class LiveMacServices : public LiveServices {
 public:
     LiveMacServices(LiveMac& live, platform::runtime::Bundle bundle, platform::runtime::XdgPaths paths);
@@ -48,9 +48,6 @@ public:
     void relistShortcuts() override;
     bool reduceMotion() override;
     void observe(SystemEvents events) override;
-
-    // Another app's cue, as the socket delivers it: to the store's observer, once it observes.
-    void cue(const std::optional<std::string>& word);
 
 private:
     void watchScreens();

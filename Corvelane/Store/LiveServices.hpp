@@ -9,12 +9,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace corvelane {
 
 class StageStore;
+
+// The distributed notification other apps post to cue a show; its object, when a text, is the word.
+inline constexpr std::string_view cueNotificationName = "app.ostrel.corvelane.cue";
 
 // What only a live store uses of the app around it: the overlays, the real window list, the
 // front-app tracker, the status item and its dropdown, the menu-bar divider, the global hotkeys,

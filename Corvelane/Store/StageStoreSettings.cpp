@@ -122,6 +122,9 @@ void StageStore::didWake() {
     show_->wake(source);
     if (source && show_->isLive()) {
         show_->captureChanged(CaptureWatcher::Change::started(*source));
+        // The reset left the watcher without the show's source: were the share to end before
+        // the start delay saw it again, no end would ever be reported and the show would stay live.
+        watcher_->adopt(*source, clockNow());
     }
     sync();
 }

@@ -43,6 +43,13 @@ std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnaps
     return Change::switched(std::move(*previous), std::move(*found));
 }
 
+void CaptureWatcher::adopt(CaptureSource source, TimePoint now) {
+    active_ = std::move(source);
+    candidate_.reset();
+    candidateSince_.reset();
+    lastSeen_ = now;
+}
+
 void CaptureWatcher::reset() {
     active_.reset();
     candidate_.reset();

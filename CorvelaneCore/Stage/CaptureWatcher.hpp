@@ -55,6 +55,9 @@ public:
     // The caller's times must not go backwards.
     std::optional<Change> observe(const CaptureSnapshot& snapshot, TimePoint now);
     void reset();
+    // Takes a source found without debounce (on wake, while a show is live with it) as the
+    // active one, seen at `now`, so that its end is reported after the stop delay like any other.
+    void adopt(CaptureSource source, TimePoint now);
     const std::optional<CaptureSource>& active() const { return active_; }
 
 private:

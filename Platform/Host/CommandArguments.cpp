@@ -1,5 +1,7 @@
 #include "Platform/Host/CommandArguments.hpp"
 
+#include "Platform/Runtime/Utf8.hpp"
+
 namespace platform::host {
 
 bool onOff(const std::string& text, const std::string& what) {
@@ -18,6 +20,15 @@ void expectCount(const std::vector<std::string>& a, std::size_t min, std::size_t
     }
     if (a.size() > max) {
         throw UsageError(a[0] + ": unexpected argument \"" + a[max] + "\"");
+    }
+}
+
+void expectUtf8(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!runtime::isValidUtf8(arguments[i])) {
+            throw UsageError("argument " + std::to_string(i + 1) + " is not valid UTF-8: \"" +
+                             runtime::repairUtf8(arguments[i]) + "\"");
+        }
     }
 }
 

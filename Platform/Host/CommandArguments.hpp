@@ -45,6 +45,8 @@ T number(const std::string& text, const char* what) {
 bool onOff(const std::string& text, const std::string& what);
 // Between min and max arguments, the command's name included.
 void expectCount(const std::vector<std::string>& arguments, std::size_t min, std::size_t max);
+// Every argument well-formed UTF-8.
+void expectUtf8(const std::vector<std::string>& arguments);
 
 // Runs a command and gives its exit status: 0 done, 1 not found or failed, 2 bad arguments (with
 // `usage`), 1 too when the state it changed could not be saved. `command` returns the host it

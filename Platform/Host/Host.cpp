@@ -91,8 +91,8 @@ std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
     DesktopPictures::installDefault(picture);
     std::shared_ptr<Host> host(new Host(HostState::fresh(picture.string()), std::move(file)));
     host->refresh();
-    // Nobody has observed the state before it was loaded: there is no activation to tell.
-    host->pendingActivation_.reset();
+    // Nobody has observed the state before it was loaded: there is nothing to tell.
+    host->pending_.clear();
     return host;
 }
 
@@ -129,7 +129,7 @@ void Host::setSharedForTesting(std::shared_ptr<Host> host) {
 
 const HostState& Host::state() {
     refresh();
-    deliverPendingActivation();
+    deliverPending();
     return state_;
 }
 
@@ -147,7 +147,7 @@ void Host::change(const std::function<void(HostState&)>& edit) {
         state_ = std::move(next);
         save();
     }
-    deliverPendingActivation();
+    deliverPending();
 }
 
 void Host::refresh() {
@@ -168,24 +168,35 @@ void Host::refresh() {
         damagedOnDisk_ = true; // keep what we know; the file is moved aside before it is replaced
         return;
     }
-    const auto before = state_.frontPID;
+    const auto frontBefore = state_.frontPID;
+    const bool asleepBefore = state_.asleep;
+    const auto wakesBefore = state_.wakes;
     state_ = std::move(*loaded);
     // Every load, not only the first: another process may write back records of one that has
     // ended since it read them (a killed copy of this app), and they must never come back.
     state_.forgetEndedProcesses();
-    if (state_.frontPID != before && state_.frontPID) {
+    if (state_.frontPID != frontBefore && state_.frontPID) {
         const AppRecord* app = state_.app(*state_.frontPID);
-        pendingActivation_ = app ? std::optional<AppRecord>(*app) : std::nullopt;
+        pending_.push_back([app = app ? std::optional<AppRecord>(*app) : std::nullopt](Host& host) {
+            host.tellActivation(app);
+        });
+    }
+    // A sleep and wake both made since the last look still count as a wake (a reset of the
+    // state too: the fresh Mac is awake).
+    const bool woke = state_.wakes != wakesBefore;
+    if (woke) {
+        pending_.push_back([](Host& host) { host.tellPower(PowerEvent::didWake); });
+    }
+    if (state_.asleep && (woke || !asleepBefore)) {
+        pending_.push_back([](Host& host) { host.tellPower(PowerEvent::willSleep); });
     }
 }
 
-void Host::deliverPendingActivation() {
-    if (!pendingActivation_) {
-        return;
+void Host::deliverPending() {
+    auto pending = std::exchange(pending_, {});
+    for (auto& tell : pending) {
+        notify(std::move(tell));
     }
-    const auto app = std::move(*pendingActivation_);
-    pendingActivation_.reset();
-    notifyActivation(app);
 }
 
 void Host::save() {
@@ -258,26 +269,68 @@ void Host::activate(std::int32_t pid) {
             activated = *app;
         }
     });
-    notifyActivation(activated);
+    notify([activated](Host& host) { host.tellActivation(activated); });
 }
 
-void Host::notifyActivation(const std::optional<AppRecord>& app) {
+int Host::addPowerObserver(PowerObserver observer) {
+    const int token = nextObserver_++;
+    powerObservers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void Host::removePowerObserver(int token) {
+    powerObservers_.erase(token);
+}
+
+void Host::sleep() {
+    bool fellAsleep = false;
+    change([&](HostState& state) {
+        fellAsleep = !state.asleep;
+        state.asleep = true;
+    });
+    if (fellAsleep) {
+        notify([](Host& host) { host.tellPower(PowerEvent::willSleep); });
+    }
+}
+
+void Host::wake() {
+    bool woke = false;
+    change([&](HostState& state) {
+        woke = state.asleep;
+        if (woke) {
+            state.asleep = false;
+            ++state.wakes;
+        }
+    });
+    if (woke) {
+        notify([](Host& host) { host.tellPower(PowerEvent::didWake); });
+    }
+}
+
+void Host::notify(std::function<void(Host&)> tell) {
     if (post_) {
-        post_([weak = weak_from_this(), app] {
+        post_([weak = weak_from_this(), tell = std::move(tell)] {
             if (const auto host = weak.lock()) {
-                host->tellObservers(app);
+                tell(*host);
             }
         });
         return;
     }
-    tellObservers(app);
+    tell(*this);
 }
 
-void Host::tellObservers(const std::optional<AppRecord>& app) {
+void Host::tellActivation(const std::optional<AppRecord>& app) {
     // A copy: an observer may remove itself while being told.
     const auto observers = observers_;
     for (const auto& [token, observer] : observers) {
         observer(app);
+    }
+}
+
+void Host::tellPower(PowerEvent event) {
+    const auto observers = powerObservers_;
+    for (const auto& [token, observer] : observers) {
+        observer(event);
     }
 }
 

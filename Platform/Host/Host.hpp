@@ -45,6 +45,8 @@ struct CallRecord {
 class Host : public std::enable_shared_from_this<Host> {
 public:
     using ActivationObserver = std::function<void(const std::optional<AppRecord>& app)>;
+    enum class PowerEvent { willSleep, didWake };
+    using PowerObserver = std::function<void(PowerEvent event)>;
     using Post = std::function<void(std::function<void()> task)>;
 
     static std::shared_ptr<Host> inMemory(HostState state = HostState::fresh());
@@ -99,9 +101,18 @@ public:
     // Makes `pid` the front app and tells the observers (with the app, or absent when the
     // pid is no running app).
     void activate(std::int32_t pid);
-    // Where activation notifications are delivered: posted through `post` (the main run loop's),
+    // The workspace's will-sleep and did-wake notifications, within this process: told for a
+    // sleep or wake made here or noticed in another process's change (once per wake noticed,
+    // however many happened since the last look).
+    int addPowerObserver(PowerObserver observer);
+    void removePowerObserver(int token);
+    // Puts the Mac to sleep, or wakes it and counts the wake; either does nothing when the Mac
+    // already is so.
+    void sleep();
+    void wake();
+    // Where workspace notifications are delivered: posted through `post` (the main run loop's),
     // as the workspace delivers them on the main queue, so an observer never runs inside the
-    // state() or change() call that noticed another process's activation. Without one they are
+    // state() or change() call that noticed another process's change. Without one they are
     // told at the end of that call.
     void setNotificationQueue(Post post) { post_ = std::move(post); }
 
@@ -109,10 +120,12 @@ private:
     Host(HostState state, std::optional<std::filesystem::path> file);
     void refresh();
     void save();
-    void notifyActivation(const std::optional<AppRecord>& app);
-    void tellObservers(const std::optional<AppRecord>& app);
-    // Tells the observers of an activation that refresh() found, once no lock is held.
-    void deliverPendingActivation();
+    // Tells observers through the notification queue, if there is one.
+    void notify(std::function<void(Host&)> tell);
+    void tellActivation(const std::optional<AppRecord>& app);
+    void tellPower(PowerEvent event);
+    // Tells the observers what refresh() found another process did, once no lock is held.
+    void deliverPending();
 
     HostState state_;
     std::optional<std::filesystem::path> file_;
@@ -123,7 +136,8 @@ private:
     std::deque<CallRecord> calls_;
     std::array<std::size_t, rawValues(HostCall{}).size()> callCounts_{};
     std::map<int, ActivationObserver> observers_;
-    std::optional<std::optional<AppRecord>> pendingActivation_;
+    std::map<int, PowerObserver> powerObservers_;
+    std::vector<std::function<void(Host&)>> pending_;
     Post post_;
     int nextObserver_ = 1;
 };

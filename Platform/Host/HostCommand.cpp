@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view usageText =
     "  list                                   print the whole state as JSON\n"
     "  reset                                  start again from a fresh Mac\n"
+    "  sleep | wake                           put the Mac to sleep, or wake it (running apps are told)\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
     "  app quit|hide|unhide|activate <pid>\n"
     "  window add <pid> <layer> <x> <y> <width> <height> [<alpha>]   prints its number\n"
@@ -270,10 +271,12 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
             throw UsageError("no command given");
         }
         const std::string& command = arguments[0];
-        const auto known = {"list", "reset", "app", "window", "display", "set", "shortcut"};
+        const auto known = {"list", "reset", "sleep", "wake", "app", "window", "display", "set", "shortcut"};
         if (std::find(known.begin(), known.end(), command) == known.end()) {
             throw UsageError("unknown command \"" + command + "\"");
         }
+        // The state keeps text as UTF-8: anything else could never be saved.
+        expectUtf8(arguments);
         const auto opened = source();
         Host& host = *opened;
         if (command == "list") {
@@ -283,6 +286,9 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
         } else if (command == "reset") {
             expectCount(arguments, 1, 1);
             host.change([&host](HostState& state) { state = host.freshState(); });
+        } else if (command == "sleep" || command == "wake") {
+            expectCount(arguments, 1, 1);
+            command == "sleep" ? host.sleep() : host.wake();
         } else if (command == "app") {
             appCommand(host, arguments, out);
         } else if (command == "window") {

@@ -351,6 +351,13 @@ Json encodeState(const HostState& state) {
     if (state.mouseLocation) {
         j["mouseLocation"] = Json::array({state.mouseLocation->x, state.mouseLocation->y});
     }
+    // A Mac that never slept leaves the file as it was before it could.
+    if (state.asleep) {
+        j["asleep"] = true;
+    }
+    if (state.wakes != 0) {
+        j["wakes"] = state.wakes;
+    }
     return j;
 }
 
@@ -472,6 +479,8 @@ HostState decodeState(const Json& j) {
         }
         state.mouseLocation = base::Point{point[0], point[1]};
     }
+    state.asleep = codec::optional<bool>(j, "asleep").value_or(false);
+    state.wakes = codec::optional<std::int64_t>(j, "wakes").value_or(0);
     return state;
 }
 

@@ -187,6 +187,10 @@ struct HostState {
     std::vector<HotKeyRecord> hotKeys;
     // The pointer, in the displays' space; absent: the middle of the main display.
     std::optional<base::Point> mouseLocation;
+    // Whether the Mac sleeps, and how many times it has woken (so a process that looks only now
+    // and then still sees every wake).
+    bool asleep = false;
+    std::int64_t wakes = 0;
 
     // A fresh Mac: Finder, System Events and a few apps with windows, one display with
     // recording modes, a built-in microphone, a camera, light appearance, a visible Dock, the

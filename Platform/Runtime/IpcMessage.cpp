@@ -54,11 +54,18 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
         return IpcMessage::cue(std::nullopt);
     }
     if (line.rfind("cue ", 0) == 0) {
-        const std::string_view word = line.substr(4);
-        if (word.empty()) {
+        return IpcMessage::cue(std::string(line.substr(4)));
+    }
+    if (const auto rest = argument(line, "notification")) {
+        const auto space = rest->find(' ');
+        const std::string_view name = rest->substr(0, space);
+        if (name.empty()) {
             return std::nullopt;
         }
-        return IpcMessage::cue(std::string(word));
+        return IpcMessage::notification(std::string(name),
+                                        space == std::string_view::npos
+                                            ? std::nullopt
+                                            : std::optional(std::string(rest->substr(space + 1))));
     }
     if (line.rfind("url ", 0) == 0) {
         const std::string_view url = line.substr(4);
@@ -95,6 +102,11 @@ std::optional<std::string> formatIpcLine(const IpcMessage& message) {
         line = "url " + url->url;
     } else if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
         line = cue->word ? "cue " + *cue->word : "cue";
+    } else if (const auto* notification = std::get_if<IpcMessage::Notification>(&message.value())) {
+        line = "notification " + notification->name;
+        if (notification->object) {
+            line += " " + *notification->object;
+        }
     } else if (const auto* screenshot = std::get_if<IpcMessage::Screenshot>(&message.value())) {
         line = "screenshot " + screenshot->path;
     } else if (const auto* elements = std::get_if<IpcMessage::Elements>(&message.value())) {

@@ -10,9 +10,12 @@
 namespace platform::runtime {
 
 // One request from another process to the live instance: a link to open (`url <url>`), a cue
-// with an optional word (`cue [word]`), or an act on the emulated screen: a picture of it written
-// to a file (`screenshot <absolute path>`), what assistive software reads of the app's windows
-// written to a file (`elements <absolute path>`), a click at a point of the displays' space
+// with an optional word (`cue [word]`; `cue ` carries the empty word), a distributed
+// notification with its name and optional text object (`notification <name>[ <object>]`; the
+// object is the rest of the line, spaces included), or an act on the emulated screen: a picture
+// of it written to a file (`screenshot <absolute path>`), what assistive software reads of the
+// app's windows written to a file (`elements <absolute path>`), a click at a point of the
+// displays' space
 // (`click <x> <y>`) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
 public:
@@ -23,6 +26,11 @@ public:
     struct Cue {
         std::optional<std::string> word;
         friend bool operator==(const Cue&, const Cue&) = default;
+    };
+    struct Notification {
+        std::string name;
+        std::optional<std::string> object;
+        friend bool operator==(const Notification&, const Notification&) = default;
     };
     struct Screenshot {
         std::string path;
@@ -41,10 +49,13 @@ public:
         std::string combo;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    using Value = std::variant<Url, Cue, Screenshot, Elements, Click, Key>;
+    using Value = std::variant<Url, Cue, Notification, Screenshot, Elements, Click, Key>;
 
     static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
     static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
+    static IpcMessage notification(std::string name, std::optional<std::string> object) {
+        return IpcMessage(Notification{std::move(name), std::move(object)});
+    }
     static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
     static IpcMessage elements(std::string path) { return IpcMessage(Elements{std::move(path)}); }
     static IpcMessage click(double x, double y) { return IpcMessage(Click{x, y}); }
@@ -62,7 +73,8 @@ private:
 inline constexpr std::size_t ipcLineLimit = 2048;
 
 // Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
-// malformed: an unknown verb, a missing or empty argument, a URL or key with spaces, a screenshot
+// malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL, key or
+// notification name with spaces, a screenshot
 // path that is not absolute, a click that is not two finite numbers, control characters, invalid
 // UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);

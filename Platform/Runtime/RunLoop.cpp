@@ -175,7 +175,7 @@ void RunLoop::turn(std::optional<Instant> maxWait) {
             wait = Instant{0};
         }
     }
-    if (auto wake = timers_.nextWake()) {
+    if (auto wake = timersHeld_ ? std::nullopt : timers_.nextWake()) {
         const Instant untilTimer = std::max(Instant{0}, *wake - now());
         wait = wait ? std::min(*wait, untilTimer) : untilTimer;
     }
@@ -207,7 +207,9 @@ void RunLoop::turn(std::optional<Instant> maxWait) {
         }
     }
     runPosted();
-    timers_.fireDue(now());
+    if (!timersHeld_) {
+        timers_.fireDue(now());
+    }
 }
 
 void RunLoop::runPosted() {

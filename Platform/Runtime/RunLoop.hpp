@@ -52,6 +52,10 @@ public:
     // One turn: waits up to `maxWait` seconds (or until a timer is due) for something to do and
     // does what is ready.
     void runOnce(double maxWait);
+    // While held (the emulated Mac asleep) no timer fires; once let go, every timer that came due
+    // in between fires once, as after a Mac's sleep (a repeating one skips the fires it missed).
+    // Posted tasks, descriptors and signals are handled all along.
+    void holdTimers(bool held) { timersHeld_ = held; }
 
 private:
     using Instant = TimerQueue::Instant;
@@ -68,6 +72,7 @@ private:
     base::UniqueFd signalRead_;
     base::UniqueFd signalWrite_;
     TimerQueue timers_;
+    bool timersHeld_ = false;
     struct Source {
         int fd;
         Task onReadable;

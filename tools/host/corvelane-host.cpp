@@ -1,4 +1,5 @@
 #include "Platform/Host/HostCommand.hpp"
+#include "Platform/Host/NotifyCommand.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 #include "Platform/Screen/ScreenCommand.hpp"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     using namespace platform;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string usage = "Usage: corvelane-host <command>\n" + std::string(host::hostCommandUsage()) +
-                              std::string(screen::screenCommandUsage());
+                              std::string(screen::screenCommandUsage()) +
+                              std::string(host::notifyCommandUsage());
 
     if (arguments.size() == 1 &&
         (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")) {
@@ -24,6 +26,14 @@ int main(int argc, char** argv) {
             << "\n(made when a command first needs it). To use another file, set CORVELANE_HOST_STATE to its "
                "path.\n";
         return 0;
+    }
+    if (!arguments.empty() && host::isNotifyCommand(arguments[0])) {
+        const auto runtimeDir = paths.runtimeDir();
+        return host::runNotifyCommand(
+            arguments,
+            runtimeDir ? std::optional<std::filesystem::path>(*runtimeDir / appBundleIdentifier)
+                       : std::nullopt,
+            std::cerr, usage);
     }
     // Opened only by a command that needs the state.
     const host::HostSource source = [] { return host::Host::shared(); };

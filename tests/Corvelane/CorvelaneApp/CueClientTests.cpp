@@ -52,18 +52,21 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
     const std::string saved = previous ? previous : "";
     setenv("XDG_RUNTIME_DIR", base.path().c_str(), 1);
     const auto cue = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--cue", "start"});
+    const auto emptyWord = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--cue", ""});
     const auto link = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"corvelane://toggle"});
     const auto unknown = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--snapshot"});
     previous ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
 
     EXPECT_EQ(cue.exitStatus, 0);
+    EXPECT_EQ(emptyWord.exitStatus, 0); // an empty word is a word: it toggles the show
     EXPECT_EQ(link.exitStatus, 0);
     EXPECT_EQ(unknown.exitStatus, 2); // the usage
-    while (received.size() < 2) {
+    while (received.size() < 3) {
         loop.run();
     }
-    // Two connections: their order on the loop is not fixed.
+    // Three connections: their order on the loop is not fixed.
     EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::cue("start")), 1);
+    EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::cue("")), 1);
     EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::url("corvelane://toggle")), 1);
 }
 

@@ -184,12 +184,34 @@ TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconcile
     EXPECT_TRUE(store->phase().isLive());
     ASSERT_TRUE(store->show().source());
     EXPECT_EQ(store->show().source()->name, "Zoom");
-    EXPECT_FALSE(store->detecting());
+    EXPECT_EQ(store->detecting(), store->show().source());
 
     rig.services->onCall = nullptr;
     rig.services->snapshot = testkit::deskOnly();
     store->didWake();
     EXPECT_TRUE(store->phase().isDark());
+    EXPECT_EQ(store->show().sheets().front().reason, EndReason::captureEnded);
+}
+
+TEST(LiveSettings, AShareThatEndsSoonAfterWakeEndsTheShowAfterTheStopDelay) {
+    LiveRig rig;
+    rig.services->snapshot = DemoCapture::zoomSharing();
+    auto store = rig.make();
+    for (int i = 0; i < 3; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+    }
+    ASSERT_TRUE(store->phase().isLive());
+
+    rig.clock->advance(3600); // asleep: no ticks
+    store->didWake();
+    ASSERT_TRUE(store->phase().isLive());
+    rig.services->snapshot = testkit::deskOnly(); // gone before the start delay could see it again
+    for (int i = 1; i <= 3; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+        EXPECT_EQ(store->phase().isLive(), i < 3) << i << " s after wake";
+    }
     EXPECT_EQ(store->show().sheets().front().reason, EndReason::captureEnded);
 }
 

@@ -134,6 +134,34 @@ TEST(CaptureWatcherTest, ResetForgetsTheActiveSource) {
                   });
 }
 
+TEST(CaptureWatcherTest, AnAdoptedSourceEndsAfterTheStopDelayFromItsAdoption) {
+    CaptureWatcher watcher{DetectionOptions()};
+    play(watcher, {{0, &zoom, std::nullopt}, {2, &zoom, Change::started(zoomShare)}});
+    watcher.reset();
+    watcher.adopt(zoomShare, at(10));
+    EXPECT_EQ(watcher.active(), zoomShare);
+    play(watcher, {
+                      {11, &nothing, std::nullopt},
+                      {12, &nothing, std::nullopt},
+                      {13, &nothing, Change::ended(zoomShare)},
+                  });
+}
+
+TEST(CaptureWatcherTest, AnAdoptedSourceSeenAgainStaysWithoutAStart) {
+    CaptureWatcher watcher{DetectionOptions()};
+    watcher.observe(chrome, at(0));
+    watcher.adopt(zoomShare, at(1));
+    play(watcher, {
+                      {1.5, &chrome, std::nullopt}, // the sighting before the adoption is forgotten
+                      {2, &zoom, std::nullopt},
+                      {3, &zoom, std::nullopt},
+                      {4, &zoom, std::nullopt},
+                      {5, &chrome, std::nullopt},
+                      {6, &chrome, std::nullopt},
+                      {7, &chrome, Change::switched(zoomShare, chromeShare)},
+                  });
+}
+
 TEST(CaptureWatcherTest, NewOptionsApplyFromTheNextObservation) {
     CaptureWatcher watcher{DetectionOptions()};
     play(watcher, {{0, &zoom, std::nullopt}, {2, &zoom, Change::started(zoomShare)}});

@@ -415,3 +415,48 @@ TEST(HostActivation, AnotherProcesssActivationIsPostedToTheRunLoop) {
     loop.runPending();
     EXPECT_EQ(told.size(), 2u);
 }
+
+TEST(HostPower, EveryWakeIsToldOnceWhetherMadeHereOrNoticedInAnotherProcesssChange) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    auto host = Host::backedBy(file);
+    using Event = Host::PowerEvent;
+    std::vector<Event> told;
+    host->addPowerObserver([&](Event event) { told.push_back(event); });
+
+    host->sleep();
+    host->sleep();
+    host->wake();
+    host->wake();
+    EXPECT_EQ(told, (std::vector<Event>{Event::willSleep, Event::didWake}));
+    EXPECT_FALSE(host->state().asleep);
+    EXPECT_EQ(host->state().wakes, 1);
+
+    struct Case {
+        std::vector<std::string> otherProcess; // what another process does between two looks
+        std::vector<Event> told;
+    };
+    const std::vector<Case> cases = {
+        {{"sleep"}, {Event::willSleep}},
+        {{"wake"}, {Event::didWake}},
+        {{"sleep", "wake"}, {Event::didWake}}, // a sleep not seen still ends in a wake
+        {{"sleep", "wake", "sleep"}, {Event::didWake, Event::willSleep}},
+        {{"reset"}, {Event::didWake}}, // a fresh Mac is awake
+        {{"wake"}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto other = Host::backedBy(file);
+        for (const auto& step : c.otherProcess) {
+            if (step == "sleep") {
+                other->sleep();
+            } else if (step == "wake") {
+                other->wake();
+            } else {
+                other->change([](HostState& state) { state = HostState::fresh(); });
+            }
+        }
+        told.clear();
+        host->state();
+        EXPECT_EQ(told, c.told) << c.otherProcess.size() << " steps ending in " << c.otherProcess.back();
+    }
+}

@@ -14,8 +14,18 @@ namespace {
 // Runs the real tools over a state file of the test's own.
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("CORVELANE_HOST_STATE", file.c_str(), 1); }
-    void TearDown() override { ::unsetenv("CORVELANE_HOST_STATE"); }
+    void SetUp() override {
+        ::setenv("CORVELANE_HOST_STATE", file.c_str(), 1);
+        // What the tools send to a running app goes to no app but the test's own.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+            runtimeDir = runtime;
+        }
+        ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("CORVELANE_HOST_STATE");
+        runtimeDir ? ::setenv("XDG_RUNTIME_DIR", runtimeDir->c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
+    }
 
     platform::runtime::ProcessResult hostTool(std::vector<std::string> arguments) {
         return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments);
@@ -31,6 +41,7 @@ protected:
 
     TempDir temp;
     std::filesystem::path file = temp / "host.json";
+    std::optional<std::string> runtimeDir;
 };
 
 } // namespace
@@ -159,4 +170,36 @@ TEST_F(ToolTest, ListingNeverWritesAndADamagedStateIsMovedAsideOnlyByAChange) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readText(aside.front()), damaged.back());
     EXPECT_EQ(state().preference(globalDomain, "AppleInterfaceStyle"), nlohmann::json("Dark"));
+}
+
+TEST_F(ToolTest, TextThatIsNotUtf8IsRefusedBeforeAnythingIsPrintedOrChanged) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"app", "run", "com.x", "Evil\xff"},          {"app", "run", "com.\xc0\xaf", "Fine"},
+        {"shortcut", "add", "Quiet \xed\xa0\x80"},    {"shortcut", "add", "Quiet", "--prints", "\xfe"},
+        {"set", "desktop-picture", "/pics/\xff.jpg"}, {"notify", "app.ostrel.corvelane.cue", "st\xffrt"},
+    };
+    for (const auto& arguments : refused) {
+        const auto result = hostTool(arguments);
+        EXPECT_EQ(result.exitStatus, 2) << arguments[0];
+        EXPECT_EQ(result.output, "") << arguments[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(hostTool({"app", "run", "com.x", "Évil ✓"}).exitStatus, 0);
+}
+
+TEST_F(ToolTest, TheMacSleepsAndWakesAndANotificationNobodyObservesIsNoError) {
+    EXPECT_EQ(hostTool({"sleep"}).exitStatus, 0);
+    EXPECT_TRUE(state().asleep);
+    EXPECT_EQ(hostTool({"wake"}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"wake"}).exitStatus, 0);
+    EXPECT_FALSE(state().asleep);
+    EXPECT_EQ(state().wakes, 1);
+    EXPECT_EQ(hostTool({"sleep", "now"}).exitStatus, 2);
+
+    EXPECT_EQ(hostTool({"notify", "app.ostrel.corvelane.cue", "start"}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"notify", "app.ostrel.corvelane.cue"}).exitStatus, 0);
+    EXPECT_EQ(hostTool({"notify"}).exitStatus, 2);
+    EXPECT_EQ(hostTool({"notify", "two words"}).exitStatus, 2);
+    EXPECT_EQ(hostTool({"notify", "n", "a", "b"}).exitStatus, 2);
+    EXPECT_EQ(hostTool({"notify", "n", "line\nbreak"}).exitStatus, 2);
 }

@@ -134,6 +134,14 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"cue", IpcMessage::cue(std::nullopt)},
         {"cue start", IpcMessage::cue("start")},
         {"cue Überraschung", IpcMessage::cue("Überraschung")},
+        {"cue ", IpcMessage::cue("")},
+        {"notification app.x.cue", IpcMessage::notification("app.x.cue", std::nullopt)},
+        {"notification app.x.cue ", IpcMessage::notification("app.x.cue", "")},
+        {"notification app.x.cue two words", IpcMessage::notification("app.x.cue", "two words")},
+        {"notification", std::nullopt},
+        {"notification ", std::nullopt},
+        {"notification  start", std::nullopt},
+        {"notification app.x.cue \x7f", std::nullopt},
         {longest, IpcMessage::url(longest.substr(4))},
         // malformed
         {longest + "a", std::nullopt},
@@ -143,7 +151,6 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"url corvelane://a b", std::nullopt},
         {"URL corvelane://start", std::nullopt},
         {" cue", std::nullopt},
-        {"cue ", std::nullopt},
         {"cue\tstart", std::nullopt},
         {"cuestart", std::nullopt},
         {"open /etc/passwd", std::nullopt},
@@ -178,7 +185,11 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::cue(std::nullopt)), "cue\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::cue("extend")), "cue extend\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::url("corvelane://start\nurl evil")), std::nullopt);
-    EXPECT_EQ(formatIpcLine(IpcMessage::cue("")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::cue("")), "cue \n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::notification("a.b", std::nullopt)), "notification a.b\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::notification("a.b", "")), "notification a.b \n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::notification("a b", "x")), std::nullopt);
+    EXPECT_EQ(formatIpcLine(IpcMessage::notification("", "x")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::cue("stop\r")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::url(std::string(ipcLineLimit, 'x'))), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");

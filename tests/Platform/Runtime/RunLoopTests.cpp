@@ -76,6 +76,23 @@ TEST(RunLoop, TimersPostsAndStopBeforeRun) {
     loop.run(); // returns at once: the stop was already asked for
 }
 
+TEST(RunLoop, HeldTimersFireOnceWhenLetGo) {
+    RunLoop loop;
+    int ticks = 0;
+    loop.scheduleRepeating(0.001, 0, [&] { ++ticks; });
+    loop.holdTimers(true);
+    bool posted = false;
+    loop.post([&] { posted = true; });
+    for (int i = 0; i < 3; ++i) {
+        loop.runOnce(0.005);
+    }
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(ticks, 0);
+    loop.holdTimers(false);
+    loop.runOnce(0);
+    EXPECT_EQ(ticks, 1); // the fires missed while held are skipped
+}
+
 TEST(RunLoop, SignalToSelfReachesTheHandlerOnTheLoop) {
     struct sigaction before {};
     sigaction(SIGHUP, nullptr, &before);

@@ -272,7 +272,7 @@ nlohmann::json LiveAppRig::userVisible() {
                   windows.end());
     // The answer to the Automation prompt stays, as the Mac keeps it; the counters move on.
     for (const char* kept :
-         {"automation", "nextWindowNumber", "nextAssertionID", "powerAssertions", "mouseLocation"}) {
+         {"automation", "nextWindowNumber", "nextAssertionID", "powerAssertions", "mouseLocation", "wakes"}) {
         json.erase(kept);
     }
     return json;

@@ -58,7 +58,7 @@ View darkRow(const std::shared_ptr<StageStore>& store) {
 std::string liveNote(const StageStore& store) {
     const Show& show = store.show();
     std::vector<std::string> parts;
-    const auto remaining = show.remaining();
+    const auto remaining = show.remaining(store.now());
     if (remaining) {
         parts.push_back("Ends in " + Fmt::clock(*remaining));
     }

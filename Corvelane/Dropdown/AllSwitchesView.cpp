@@ -34,15 +34,17 @@ std::string detail(const StageStore& store, SwitchKind kind) {
 View row(const std::shared_ptr<StageStore>& store, SwitchKind kind) {
     const bool isOn = store->board().isOn(kind);
     const std::string name(title(kind));
+    const std::string line = detail(*store, kind);
     std::vector<View> parts{
         Symbol(std::string(symbol(kind)))
             .font(Font::system(12, FontWeight::semibold))
             .frame(20, std::nullopt)
             .foregroundStyle(isOn ? Theme::light : Theme::ink2),
-        VStack(
-            {HorizontalAlignment::leading, 1},
-            {Text(name).font(Theme::Typo::body).foregroundStyle(Theme::ink),
-             Text(detail(*store, kind)).font(Theme::Typo::small).foregroundStyle(Theme::ink3).lineLimit(1)}),
+        VStack({HorizontalAlignment::leading, 1},
+               {Text(name).font(Theme::Typo::body).foregroundStyle(Theme::ink),
+                Text(line).font(Theme::Typo::small).foregroundStyle(Theme::ink3).lineLimit(1)})
+            // The line is cut to fit; the tooltip has all of it.
+            .help(line),
     };
     if (const auto hotkey = store->settings().prefs(kind).hotkey) {
         parts.push_back(Text(hotkey->display())

@@ -37,6 +37,7 @@ std::string sourceLine(const Show& show) {
 }
 
 // What stands on the stage: the countdown, or the on-air lamp, the running clock and the source.
+// The clock reads the store's published time, as the status item's title does, so the two agree.
 View onStage(const StageStore& store) {
     std::vector<View> content;
     if (const auto n = store.countdown()) {
@@ -52,7 +53,7 @@ View onStage(const StageStore& store) {
                                   .font(condensed(13))
                                   .tracking(3)
                                   .foregroundStyle(Color::white.opacity(0.9))}),
-            Text(Fmt::clock(show.elapsed().value_or(0)))
+            Text(Fmt::clock(show.elapsed(store.now()).value_or(0)))
                 .font(Font::system(30, FontWeight::semibold, FontDesign::monospaced).monospacedDigit())
                 .foregroundStyle(Theme::lightGlow),
             Text(sourceLine(show))
@@ -102,7 +103,7 @@ std::string accessibilityText(const StageStore& store) {
         return "House open. Nothing is being shared.";
     }
     const Show& show = store.show();
-    return "On stage for " + Fmt::duration(show.elapsed().value_or(0)) + ". " +
+    return "On stage for " + Fmt::duration(show.elapsed(store.now()).value_or(0)) + ". " +
            (show.source() ? show.source()->sentence() : std::string());
 }
 

@@ -53,10 +53,11 @@ void StatusController::update(StageStore& store) {
     const Font digits = Font::system(12).monospacedDigit();
     std::string title;
     Font font = Font::system(13);
-    const auto elapsed = store.show().elapsed();
+    // The store's published time, as the dropdown's clocks read it.
+    const auto elapsed = store.show().elapsed(store.now());
     if (live && store.settings().showTimerInMenuBar && elapsed) {
         // A limited show counts down, an unlimited one up.
-        const auto remaining = store.show().remaining();
+        const auto remaining = store.show().remaining(store.now());
         title = " " + Fmt::clock(remaining ? *remaining : *elapsed);
         font = digits.withWeight(FontWeight::medium);
     } else if (const auto& countdown = store.countdown()) {

@@ -75,6 +75,24 @@ struct Recorder {
     }
 };
 
+const std::string recordingPrompt = "Type shortcut\u2026";
+const std::string refusedPrompt = "Add \u2318, \u2303 or \u2325";
+
+View fieldText(const std::string& text) {
+    return Text(text).font(Font::system(11.5, FontWeight::medium, FontDesign::monospaced));
+}
+
+// The shown text over unseen copies of the prompts: the widest of them sizes the field in every
+// state, so a refusal never pushes the row's other controls aside.
+View steadyText(const std::string& text, const Color& color) {
+    std::vector<View> layers;
+    for (const std::string& prompt : {recordingPrompt, refusedPrompt}) {
+        layers.push_back(fieldText(prompt).opacity(0).accessibilityHidden(true));
+    }
+    layers.push_back(fieldText(text).foregroundStyle(color));
+    return ZStack(std::move(layers));
+}
+
 } // namespace
 
 View HotkeyField(Binding<std::optional<Hotkey>> hotkey) {
@@ -87,16 +105,14 @@ View HotkeyField(Binding<std::optional<Hotkey>> hotkey) {
         std::string text;
         Color color;
         if (recording) {
-            text = recorder.refused.get() ? "Add \u2318, \u2303 or \u2325" : "Type shortcut\u2026";
+            text = recorder.refused.get() ? refusedPrompt : recordingPrompt;
             color = Theme::light;
         } else {
             text = current ? current->display() : "Record";
             color = current ? Theme::ink : Theme::ink3;
         }
         const View label =
-            Text(text)
-                .font(Font::system(11.5, FontWeight::medium, FontDesign::monospaced))
-                .foregroundStyle(color)
+            steadyText(text, color)
                 .frame(FrameLimits{.minWidth = 96})
                 .padding(Edges::vertical, 4)
                 .padding(Edges::horizontal, 8)

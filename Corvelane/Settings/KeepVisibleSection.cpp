@@ -1,4 +1,5 @@
 #include "Corvelane/Settings/RemoveButton.hpp"
+#include "Corvelane/Settings/RunningApps.hpp"
 #include "Corvelane/Settings/SettingsPage.hpp"
 #include "Corvelane/Settings/StagePage.hpp"
 #include "CorvelaneCore/Stage/CueSheet.hpp"
@@ -26,7 +27,7 @@ std::string name(StageStore& store, const std::string& id) {
 std::vector<MenuItem> addMenu(StageStore& store) {
     const auto& kept = store.settings().keepVisible;
     std::vector<AppInfo> apps;
-    for (AppInfo& app : store.system().runningApps()) {
+    for (AppInfo& app : runningAppsOncePerBundle(store.system())) {
         if (app.bundleID != KnownApps::corvelane &&
             std::find(kept.begin(), kept.end(), app.bundleID) == kept.end()) {
             apps.push_back(std::move(app));

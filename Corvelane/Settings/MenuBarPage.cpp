@@ -1,46 +1,17 @@
 #include "Corvelane/Settings/MenuBarPage.hpp"
 
 #include "Corvelane/DesignKit/LampToggle.hpp"
+#include "Corvelane/DesignKit/MenuGlyphOutline.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Settings/SettingsBinding.hpp"
 #include "Corvelane/Settings/SettingsPage.hpp"
 #include "Corvelane/Settings/StepRow.hpp"
-
-#include <functional>
 
 namespace corvelane {
 
 using namespace platform::ui;
 
 namespace {
-
-// The status item's idle glyph, 18 × 16, as a template in the ink colour: a stage opening framed
-// by a swagged valance and two gathered curtains.
-View idleGlyph() {
-    // Drawn piece by piece, so overlapping pieces never cut holes in each other.
-    const auto piece = [](std::function<void(Path&, const std::function<Point(double, double)>&)> draw) {
-        return PathShape([draw](const Rect& r) {
-                   Path p;
-                   draw(p, [&r](double x, double y) { return Point{r.minX() + x, r.minY() + y}; });
-                   return p.close();
-               })
-            .fill(Theme::ink);
-    };
-    const View valance = piece([](Path& p, const auto& at) {
-        p.move(at(1.5, 1.5)).line(at(16.5, 1.5)).line(at(16.5, 4.2));
-        p.quadCurve(at(9, 4.6), at(12.8, 6)).quadCurve(at(1.5, 4.2), at(5.2, 6));
-    });
-    const View left = piece([](Path& p, const auto& at) {
-        p.move(at(1.5, 3)).line(at(5.6, 4.6)).quadCurve(at(3.4, 14.5), at(3.6, 9)).line(at(1.5, 14.5));
-    });
-    const View right = piece([](Path& p, const auto& at) {
-        p.move(at(16.5, 3)).line(at(12.4, 4.6)).quadCurve(at(14.6, 14.5), at(14.4, 9)).line(at(16.5, 14.5));
-    });
-    return ZStack({RoundedRectangle(2.5).stroke(Theme::ink, 1.2), valance, left, right})
-        .frame(18, 16)
-        .accessibilityElement()
-        .accessibilityLabel("Corvelane");
-}
 
 View strip() {
     return HStack({VerticalAlignment::center, 10},
@@ -51,7 +22,8 @@ View strip() {
                       Symbol("chevron.compact.left")
                           .font(Font::system(12, FontWeight::bold))
                           .foregroundStyle(Theme::light),
-                      idleGlyph(),
+                      // The status item's own glyph, idle, in the template look.
+                      MenuGlyphView(false, false, Theme::ink),
                       Spacer(),
                       Symbol("wifi"),
                       Symbol("switch.2"),

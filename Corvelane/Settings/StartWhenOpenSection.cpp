@@ -1,5 +1,6 @@
 #include "Corvelane/Settings/CuesPage.hpp"
 #include "Corvelane/Settings/RemoveButton.hpp"
+#include "Corvelane/Settings/RunningApps.hpp"
 #include "Corvelane/Settings/SettingsPage.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
 #include "Platform/UI/Menu.hpp"
@@ -38,7 +39,7 @@ std::vector<MenuItem> addMenu(StageStore& store) {
         items.push_back(adding(store, name, id));
     }
     items.push_back(MenuItem::section("Open now"));
-    for (const AppInfo& app : store.system().runningApps()) {
+    for (const AppInfo& app : runningAppsOncePerBundle(store.system())) {
         if (!listed(chosen, app.bundleID) && !KnownApps::recorders().contains(app.bundleID) &&
             app.bundleID != KnownApps::corvelane) {
             items.push_back(adding(store, app.name, app.bundleID));

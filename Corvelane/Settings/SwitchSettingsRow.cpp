@@ -56,7 +56,9 @@ View SwitchSettingsRow(StageStore& store, SwitchKind kind, bool last) {
                 Text(std::string(note(kind)))
                     .font(Theme::Typo::small)
                     .foregroundStyle(Theme::ink3)
-                    .lineLimit(1)}),
+                    .lineLimit(1)})
+            // The note is cut to one line; the tooltip has all of it.
+            .help(std::string(note(kind))),
         Spacer(8),
     };
     if (!isAction(kind)) {

@@ -44,18 +44,18 @@ std::optional<std::int64_t> Show::countdownRemaining() const {
     return static_cast<std::int64_t>(left);
 }
 
-std::optional<double> Show::elapsed() const {
+std::optional<double> Show::elapsed(TimePoint at) const {
     if (!startedAt_) {
         return std::nullopt;
     }
-    return secondsBetween(*startedAt_, clock());
+    return std::max(0.0, secondsBetween(*startedAt_, at));
 }
 
-std::optional<double> Show::remaining() const {
+std::optional<double> Show::remaining(TimePoint at) const {
     if (!endsAt_) {
         return std::nullopt;
     }
-    return std::max(0.0, secondsBetween(clock(), *endsAt_));
+    return std::max(0.0, secondsBetween(at, *endsAt_));
 }
 
 void Show::changed() const {

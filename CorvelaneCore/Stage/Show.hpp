@@ -52,8 +52,11 @@ public:
     bool isDark() const { return phase_.isDark(); }
     // Whole seconds left of the countdown, rounded up and at least 1; none unless counting down.
     std::optional<std::int64_t> countdownRemaining() const;
-    std::optional<double> elapsed() const;
-    std::optional<double> remaining() const;
+    std::optional<double> elapsed() const { return elapsed(clock()); }
+    std::optional<double> remaining() const { return remaining(clock()); }
+    // At a given moment, such as the time a store last published; a show started after it has run 0 s.
+    std::optional<double> elapsed(TimePoint at) const;
+    std::optional<double> remaining(TimePoint at) const;
 
     void start(const std::string& how, std::optional<bool> countdown = std::nullopt);
     void captureChanged(const CaptureWatcher::Change& change);

@@ -111,8 +111,15 @@ void Window::setContentView(std::function<ui::View()> root) {
     contentRoot_ = std::move(root);
     // A titled window draws its title bar as the kit's window chrome around the content.
     contentHost_ = std::make_unique<ui::ViewHost>([this] {
-        return isTitled() ? ui::WindowChrome(ui::WindowFrame{title_, hasFullSizeContent()}, contentRoot_())
-                          : contentRoot_();
+        if (!isTitled()) {
+            return contentRoot_();
+        }
+        return ui::WindowChrome(
+            ui::WindowFrame{.title = title_,
+                            .fullSizeContent = hasFullSizeContent(),
+                            .miniaturizable = (styleMask_ & StyleMask::miniaturizable) != 0,
+                            .zoomable = (styleMask_ & StyleMask::resizable) != 0},
+            contentRoot_());
     });
     contentSizeChanged();
     setNeedsDisplay();

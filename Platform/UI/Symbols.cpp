@@ -1,6 +1,7 @@
 #include "Platform/UI/Symbols.hpp"
 
 #include "Platform/UI/FontLibrary.hpp"
+#include "Platform/UI/Layout.hpp"
 
 #include <cmath>
 #include <map>
@@ -45,7 +46,7 @@ SymbolDefinition uturnBackwardCircle() {
     arrow.line({9.5, 16});
     Path head;
     head.move({10.5, 6.5}).line({7.5, 9.5}).line({10.5, 12.5});
-    return {"", 0, {stroke(ring), stroke(arrow), stroke(head)}};
+    return {{}, {stroke(ring), stroke(arrow), stroke(head)}};
 }
 
 SymbolDefinition dashedCircle() {
@@ -56,14 +57,14 @@ SymbolDefinition dashedCircle() {
         const double a = i * turn - std::numbers::pi / 2;
         addArc(dashes, {12, 12}, 9.25, a + turn * 0.2, a + turn * 0.8, true);
     }
-    return {"", 0, {stroke(dashes)}};
+    return {{}, {stroke(dashes)}};
 }
 
 SymbolDefinition insetFilledRectangle() {
     Path outer, inner;
     outer.addRoundedRect(Rect(2.5, 4.5, 19, 15), 3);
     inner.addRoundedRect(Rect(5.5, 7.5, 13, 9), 1.5);
-    return {"", 0, {stroke(outer), fill(inner)}};
+    return {{}, {stroke(outer), fill(inner)}};
 }
 
 SymbolDefinition menuBarDockRectangle() {
@@ -71,7 +72,7 @@ SymbolDefinition menuBarDockRectangle() {
     outer.addRoundedRect(Rect(2.5, 4.5, 19, 15), 3);
     menuBar.move({2.5, 8.5}).line({21.5, 8.5});
     dock.addRoundedRect(Rect(7.5, 14.5, 9, 2.5), 1.25);
-    return {"", 0, {stroke(outer), stroke(menuBar), fill(dock)}};
+    return {{}, {stroke(outer), stroke(menuBar), fill(dock)}};
 }
 
 // A rounded square open at its top right corner, where the badge sits.
@@ -87,11 +88,33 @@ SymbolDefinition appBadge() {
     addArc(square, {x1 - r, y1 - r}, r, quarter, 0, false);
     square.line({x1, y0 + 5.5});
     badge.addEllipse(Rect(15, 2, 7, 7));
-    return {"", 0, {stroke(square), fill(badge)}};
+    return {{}, {stroke(square), fill(badge)}};
 }
 
 SymbolDefinition glyph(std::string ligature, int quarterTurns = 0) {
-    return {std::move(ligature), quarterTurns, {}};
+    return {{SymbolGlyph{.ligature = std::move(ligature), .quarterTurns = quarterTurns}}, {}};
+}
+
+// A base glyph with a badge at its bottom right, set apart by a clear rim.
+SymbolDefinition badged(std::string base, std::string badge) {
+    return {
+        {SymbolGlyph{.ligature = std::move(base), .centre = {10.5, 10.5}, .scale = 0.95},
+         SymbolGlyph{.ligature = std::move(badge), .centre = {17.6, 17.6}, .scale = 0.6, .clearance = 1.3}},
+        {}};
+}
+
+// A television with sparkles on its screen.
+SymbolDefinition sparklesTV() {
+    return {{SymbolGlyph{.ligature = "tv"},
+             SymbolGlyph{.ligature = "auto_awesome", .centre = {12, 10.5}, .scale = 0.5, .filled = true}},
+            {}};
+}
+
+// Two switches, one above the other: the upper on, the lower off.
+SymbolDefinition twoSwitches() {
+    return {{SymbolGlyph{.ligature = "toggle_on", .centre = {12, 7.5}, .scale = 0.7},
+             SymbolGlyph{.ligature = "toggle_off", .centre = {12, 16.5}, .scale = 0.7}},
+            {}};
 }
 
 const std::map<std::string, SymbolDefinition>& table() {
@@ -124,7 +147,7 @@ const std::map<std::string, SymbolDefinition>& table() {
         {"drop.halffull", glyph("opacity")},
         {"exclamationmark.triangle", glyph("warning")},
         {"eye.slash", glyph("visibility_off")},
-        {"eye.trianglebadge.exclamationmark", glyph("visibility")},
+        {"eye.trianglebadge.exclamationmark", badged("visibility", "warning")},
         {"film", glyph("theaters")},
         {"gearshape", glyph("settings")},
         {"globe", glyph("language")},
@@ -147,8 +170,8 @@ const std::map<std::string, SymbolDefinition>& table() {
         {"rectangle.dashed", glyph("select")},
         {"rectangle.inset.filled", insetFilledRectangle()},
         {"smallcircle.filled.circle", glyph("adjust")},
-        {"sparkles.tv", glyph("tv")},
-        {"switch.2", glyph("toggle_on")},
+        {"sparkles.tv", sparklesTV()},
+        {"switch.2", twoSwitches()},
         {"theatermasks", glyph("theater_comedy")},
         {"theatermasks.fill", glyph("theater_comedy")},
         {"timer", glyph("timer")},
@@ -179,6 +202,13 @@ std::vector<std::string> SymbolRegistry::registeredNames() {
         out.push_back(name);
     }
     return out;
+}
+
+FontWeight SymbolRegistry::weightAt(FontWeight weight, double side) {
+    if (side > LayoutEngine::symbolSide(12) + 1e-9 || weight == FontWeight::black) {
+        return weight;
+    }
+    return static_cast<FontWeight>(static_cast<int>(weight) + 1);
 }
 
 double SymbolRegistry::lineWidth(FontWeight weight) {

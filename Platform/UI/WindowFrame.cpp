@@ -6,8 +6,16 @@ namespace platform::ui {
 
 namespace {
 
-View light(std::uint32_t fill, std::uint32_t rim) {
-    return Circle().fill(Color::hex(fill)).overlay(Circle().strokeBorder(Color::hex(rim), 0.5)).frame(12, 12);
+View light(Color fill, Color rim) {
+    return Circle().fill(fill).overlay(Circle().strokeBorder(rim, 0.5)).frame(12, 12);
+}
+
+// A title-bar button lit in its colour, or grey when the window lacks what it does.
+View light(bool enabled, std::uint32_t fill, std::uint32_t rim) {
+    if (!enabled) {
+        return light(Color::dynamic(0xDDDDDD, 0x5A5A5A), Color::dynamic(0xC8C8C8, 0x4B4B4B));
+    }
+    return light(Color::hex(fill), Color::hex(rim));
 }
 
 constexpr double cornerRadius = 10;
@@ -37,8 +45,9 @@ Shape halfRounded(bool top) {
 } // namespace
 
 View WindowChrome(const WindowFrame& frame, View content) {
-    const View lights = HStack(
-        {.spacing = 8}, {light(0xFF5F57, 0xE0443E), light(0xFEBC2E, 0xDEA123), light(0x28C840, 0x1AAB29)});
+    const View lights = HStack({.spacing = 8}, {light(true, 0xFF5F57, 0xE0443E),
+                                                light(frame.miniaturizable, 0xFEBC2E, 0xDEA123),
+                                                light(frame.zoomable, 0x28C840, 0x1AAB29)});
     const View edge =
         ShapeView(RoundedRectangleShape(cornerRadius, CornerStyle::circular))
             .strokeBorder(Color::dynamic(Color::rgb(0, 0, 0, 0.25), Color::rgb(1, 1, 1, 0.22)), 0.5);

@@ -13,6 +13,9 @@ struct WindowFrame {
     // A transparent title bar with its title hidden over a full-size content view: the content
     // fills the whole window and the traffic lights sit on it.
     bool fullSizeContent = false;
+    // A window that cannot be minimised or zoomed shows that button greyed out.
+    bool miniaturizable = true;
+    bool zoomable = true;
     static constexpr double titleBarHeight = 28;
 };
 

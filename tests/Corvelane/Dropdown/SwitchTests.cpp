@@ -112,12 +112,17 @@ TEST(AllSwitches, EveryRowSaysWhatItDoesOrWhyNotAndTurnsItsSwitch) {
                                                "Dark Mode=On", "Do Not Disturb=Off", "Keep Awake=On",
                                                "Mute Alert Sounds=Off", "Mute Microphone=Off",
                                                "Pointer Spotlight=Off", "Lock Keyboard=Off"}));
-    // The row's detail: the time left, the full availability note, or what the switch does.
+    // The row's detail: the time left, the full availability note, or what the switch does; cut to
+    // one line, it is the tooltip too.
     const auto detail = [&](const std::string& title) {
         const auto row = std::find_if(elements.begin(), elements.end(), [&](const SemanticElement& e) {
             return e.role == "text" && e.text == title;
         });
-        return row == elements.end() ? std::string("(no row)") : (row + 1)->text;
+        if (row == elements.end()) {
+            return std::string("(no row)");
+        }
+        EXPECT_EQ((row + 1)->help, (row + 1)->text) << title;
+        return (row + 1)->text;
     };
     EXPECT_EQ(detail("Keep Awake"), "Turns off in 2:00:00");
     EXPECT_EQ(detail("Hide Dock"), "Allow Corvelane to control System Events");

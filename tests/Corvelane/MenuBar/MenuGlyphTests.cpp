@@ -1,7 +1,9 @@
 // The status item's glyph in its three states, rendered at 8× into build/screen-gallery/ for people
 // to look at; the checks probe the drawing at points the paths decide.
+#include "Corvelane/DesignKit/MenuGlyphOutline.hpp"
 #include "Corvelane/MenuBar/MenuGlyph.hpp"
 #include "Platform/Media/PictureFile.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
 
 #include <cairo.h>
 #include <filesystem>
@@ -95,6 +97,31 @@ TEST(MenuGlyph, CurtainsCloseHalfOpenAndTieBack) {
     // Live wins over standby.
     EXPECT_EQ(liveInStandby.pixel(5.4 * scale, 10 * scale), live.pixel(5.4 * scale, 10 * scale));
     EXPECT_TRUE(clear(liveInStandby, 10.6, 6) && clear(liveInStandby, 7.4, 6));
+}
+
+// A window's picture of the glyph (the Menu bar settings page's) is the status item's own.
+TEST(MenuGlyph, AWindowShowsTheSameGlyphAsTheMenuBar) {
+    for (const auto& [live, standby, name] :
+         {std::tuple{false, false, "idle"}, std::tuple{false, true, "standby"},
+          std::tuple{true, false, "live"}}) {
+        const Picture item = render(live, standby, name);
+        platform::ui::OffscreenHost host(
+            [live, standby] { return MenuGlyphView(live, standby, platform::ui::Color::black); },
+            {.scale = scale});
+        const auto view = host.render();
+        ASSERT_EQ(view.pixelWidth(), item.width()) << name;
+        int samples = 0, same = 0;
+        for (double y = 0.25; y < 16; y += 0.5) {
+            for (double x = 0.25; x < view.pixelWidth() / scale; x += 0.5) {
+                const bool viewInked = view.colorAt({x, y}).alpha > 0.5;
+                const bool itemInked =
+                    platform::media::alphaOf(item.pixel(int(x * scale), int(y * scale))) > 127;
+                ++samples;
+                same += viewInked == itemInked;
+            }
+        }
+        EXPECT_GT(same, samples * 0.98) << name;
+    }
 }
 
 } // namespace

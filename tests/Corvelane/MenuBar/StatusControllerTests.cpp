@@ -1,10 +1,14 @@
+#include "Corvelane/Dropdown/StageHeader.hpp"
 #include "Corvelane/MenuBar/StatusController.hpp"
 #include "MenuBarFixture.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/Compositor.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/TestDriver.hpp"
 #include "Platform/UI/View.hpp"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 
 namespace corvelane {
 namespace {
@@ -103,6 +107,37 @@ TEST_F(StatusControllerTest, ALimitedShowCountsDown) {
     store->demoAdvance(1, 1);
     controller->update(*store);
     EXPECT_EQ(button().title(), " 29:59");
+}
+
+// The header redraws whenever its lamp blinks, between the store's ticks; a show rarely starts on
+// a tick, so reading the clock at redraw would put the header a second ahead of the title.
+TEST_F(StatusControllerTest, TheHeaderClockAndTheTitleShowTheSameTimeAcrossATick) {
+    store->editSettings([](StageSettings& settings) { settings.countdown = false; });
+    store->startShow("Started from the menu");
+    ASSERT_TRUE(store->phase().isLive());
+    const auto headerText = [this] {
+        platform::ui::OffscreenHost host([s = store] { return platform::ui::View(StageHeader{s}); },
+                                         {.width = 360});
+        platform::ui::TestDriver driver(host);
+        host.update();
+        return driver.elements().front().text;
+    };
+    // The store updates the title on its tick only; the header may redraw at any moment.
+    const auto tick = [&](double seconds) {
+        store->demoAdvance(seconds, seconds);
+        controller->update(*store);
+    };
+    const auto headerShowsTheTitle = [&](const std::string& clock) {
+        EXPECT_EQ(button().title(), " " + clock);
+        EXPECT_THAT(headerText(), ::testing::HasSubstr("ON STAGE " + clock + " "));
+    };
+
+    tick(0.7);
+    headerShowsTheTitle("0:00");
+    store->demoClock()->advance(0.5);
+    headerShowsTheTitle("0:00");
+    tick(0.5);
+    headerShowsTheTitle("0:01");
 }
 
 TEST_F(StatusControllerTest, AClickOpensTheDropdownBelowTheItemAndAnotherClosesIt) {

@@ -61,6 +61,7 @@ TEST(CuesPage, TheFirstRowSaysWhatDetectionSeesNow) {
 
 TEST(CuesPage, StartWhenOpenOffersRecordersThenOtherOpenApps) {
     SettingsRig rig;
+    rig.mac->apps.push_back({"us.zoom.xos", "zoom.us", 9502, false, true}); // a second copy: offered once
     rig.show(cuesPage);
     auto driver = rig.driver();
     EXPECT_TRUE(driver.find("None"));

@@ -168,7 +168,10 @@ TEST(SettingsGallery, UpdateWindowInEachPhase) {
                                {.width = 420,
                                 .scale = 2,
                                 .colorScheme = scheme,
-                                .window = WindowFrame{"Software Update", true}});
+                                .window = WindowFrame{.title = "Software Update",
+                                                      .fullSizeContent = true,
+                                                      .miniaturizable = false,
+                                                      .zoomable = false}});
             const fs::path file = galleryDir / ("update-" + shot.name +
                                                 (scheme == ColorScheme::light ? "-light.png" : "-dark.png"));
             ASSERT_TRUE(host.writePNG(file.string()));

@@ -179,6 +179,22 @@ TEST(HotkeyField, StateTable) {
     }
 }
 
+// A field that changes width moves the controls beside it in its row.
+TEST(HotkeyField, KeepsOneWidthInEveryState) {
+    FieldRig rig;
+    const auto width = [&rig] { return rig.driver.find("First")->frame.width(); };
+    const double empty = width();
+    ASSERT_TRUE(rig.driver.click("First"));
+    EXPECT_EQ(rig.label("First"), "Type shortcut\u2026");
+    EXPECT_EQ(width(), empty) << "recording";
+    rig.host.keyDown(KeyEvent::key(KeyCode::s));
+    EXPECT_EQ(rig.label("First"), "Add \u2318, \u2303 or \u2325");
+    EXPECT_EQ(width(), empty) << "refused";
+    rig.host.keyDown(KeyEvent::key(KeyCode::s, Flags::control | Flags::option | Flags::command));
+    EXPECT_EQ(rig.label("First"), "\u2303\u2325\u2318S");
+    EXPECT_EQ(width(), empty) << "set";
+}
+
 TEST(HotkeyField, SaysItsHotkeyToAccessibility) {
     FieldRig rig;
     rig.first = stageDefault;

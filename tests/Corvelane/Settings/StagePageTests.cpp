@@ -121,6 +121,7 @@ TEST(StagePage, OpenAtLoginOutsideTheInstalledAppShowsTheStoresMessage) {
 
 TEST(StagePage, KeepVisibleListAddsRemovesAndNamesApps) {
     SettingsRig rig;
+    rig.mac->apps.push_back({"us.zoom.xos", "zoom.us", 9502, false, true}); // a second copy: offered once
     rig.show(stagePage);
     auto driver = rig.driver();
     EXPECT_TRUE(driver.find("No apps yet"));

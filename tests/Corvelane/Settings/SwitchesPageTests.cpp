@@ -89,6 +89,8 @@ TEST(SwitchesPage, RowsMenusAndChoicesFollowTheCatalogue) {
               (std::vector<std::string>{"Stays on", "Off after 5 min", "Off after 15 min", "Off after 30 min",
                                         "Off after 1 h", "Off after 2 h", "Off after 4 h"}));
     EXPECT_EQ(driver.find("Pin Dark Mode")->help, "Pin to the dropdown");
+    // The note is cut to one line; the row's tooltip has all of it.
+    EXPECT_EQ(driver.find("Lock Keyboard")->help, note(SwitchKind::lockKeyboard));
 }
 
 TEST(SwitchesPage, SpotlightSlidersWriteTheirSetting) {

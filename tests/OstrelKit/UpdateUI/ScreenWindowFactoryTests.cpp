@@ -7,6 +7,7 @@
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/TestDriver.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,27 @@ TEST(ScreenWindowFactory, TheUpdateWindowFloatsCentredAndFollowsTheUpdater) {
     rig.show();
     EXPECT_TRUE(WindowHost::windows().at(ostrel::updateWindowID)->isVisible());
     EXPECT_TRUE(rig.driver().find("Restart Now"));
+}
+
+// The window can be closed but neither minimised nor zoomed: only its close button is lit.
+TEST(ScreenWindowFactory, OnlyTheCloseButtonIsLit) {
+    UpdateWindowRig rig;
+    rig.show();
+    Compositor compositor(rig.server);
+    const auto picture = compositor.render(rig.server.screens().front(), {.scale = 1});
+    const Rect frame = rig.window().displayFrame();
+    // The buttons' centres: 12 points wide, 8 apart, 8 in from the leading edge, mid title bar.
+    const auto colourAt = [&](int button) {
+        return picture.pixel(int(frame.minX()) + 14 + 20 * button, int(frame.minY()) + 14);
+    };
+    using namespace platform::media;
+    const auto grey = [](std::uint32_t p) {
+        return std::max({redOf(p), greenOf(p), blueOf(p)}) - std::min({redOf(p), greenOf(p), blueOf(p)}) < 12;
+    };
+    EXPECT_FALSE(grey(colourAt(0)));
+    EXPECT_GT(redOf(colourAt(0)), 200u);
+    EXPECT_TRUE(grey(colourAt(1))) << std::hex << colourAt(1);
+    EXPECT_TRUE(grey(colourAt(2))) << std::hex << colourAt(2);
 }
 
 TEST(ScreenWindowFactory, ReturnPressesTheDefaultButton) {

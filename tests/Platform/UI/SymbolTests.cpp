@@ -1,8 +1,11 @@
+#include "Platform/UI/ControlLook.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/Symbols.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
 #include <cairo.h>
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -86,13 +89,12 @@ TEST(SymbolTest, EveryNameTheAppUsesIsRegisteredToOneGlyphOrDrawnParts) {
     for (const auto& name : names) {
         const SymbolDefinition* symbol = SymbolRegistry::find(name);
         ASSERT_TRUE(symbol) << name;
-        if (symbol->glyph.empty()) {
-            EXPECT_FALSE(symbol->parts.empty()) << name;
-        } else {
+        EXPECT_FALSE(symbol->glyphs.empty() && symbol->parts.empty()) << name;
+        for (const SymbolGlyph& piece : symbol->glyphs) {
             // The symbol font's ligature resolves to exactly one glyph (a missing one shapes letter by
             // letter).
-            EXPECT_EQ(TextEngine::shared().symbolGlyphCount(symbol->glyph), 1)
-                << name << " → " << symbol->glyph;
+            EXPECT_EQ(TextEngine::shared().symbolGlyphCount(piece.ligature), 1)
+                << name << " → " << piece.ligature;
         }
     }
 }
@@ -109,22 +111,28 @@ double inkCoverage(const Image& image) {
     return double(inked) / (image.pixelWidth() * image.pixelHeight());
 }
 
-double ink(const std::string& name, FontWeight weight = FontWeight::regular) {
+Image symbolImage(const std::string& name, FontWeight weight = FontWeight::regular, double size = 20) {
     OffscreenHost host(
-        [name, weight] { return Symbol(name).font(Font::system(20, weight)).foregroundStyle(Color::black); },
+        [name, weight, size] {
+            return Symbol(name).font(Font::system(size, weight)).foregroundStyle(Color::black);
+        },
         {.scale = 2});
-    return inkCoverage(host.render());
+    return host.render();
 }
 
-// The glyph filled, drawn in the same 24-point box at 2×.
-double filledInk(const std::string& glyph) {
-    const auto layout = TextEngine::shared().symbol(glyph, 24, FontWeight::regular, true);
+double ink(const std::string& name, FontWeight weight = FontWeight::regular, double size = 20) {
+    return inkCoverage(symbolImage(name, weight, size));
+}
+
+// One glyph of the symbol font alone, drawn in the same 24-point box at 2×.
+Image glyphImage(const std::string& glyph, bool filled) {
+    const auto layout = TextEngine::shared().symbol(glyph, 24, FontWeight::regular, filled);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
     cairo_surface_set_device_scale(surface, 2, 2);
     cairo_t* cr = cairo_create(surface);
     layout->draw(cr, {12 - layout->size().width / 2, 12 - layout->size().height / 2});
     cairo_destroy(cr);
-    return inkCoverage(Image(surface, 2));
+    return Image(surface, 2);
 }
 
 TEST(SymbolTest, KnownAndUnknownNamesBothDrawVisibly) {
@@ -149,6 +157,31 @@ TEST(SymbolTest, HeavierWeightsInkMore) {
     }
 }
 
+// A badged or composed symbol is more than its base glyph: the eye carries its warning, the set its
+// sparkles, the switch its twin.
+TEST(SymbolTest, ComposedSymbolsDrawMoreThanTheirBaseGlyph) {
+    for (const char* name : {"eye.trianglebadge.exclamationmark", "sparkles.tv", "switch.2"}) {
+        const Image composed = symbolImage(name);
+        const Image base = glyphImage(SymbolRegistry::find(name)->glyphs.front().ligature, false);
+        ASSERT_EQ(composed.pixelWidth(), base.pixelWidth()) << name;
+        int differing = 0;
+        for (int y = 0; y < base.pixelHeight(); ++y) {
+            for (int x = 0; x < base.pixelWidth(); ++x) {
+                const Point at{x / 2.0, y / 2.0};
+                differing += (composed.colorAt(at).alpha > 0.5) != (base.colorAt(at).alpha > 0.5);
+            }
+        }
+        EXPECT_GT(differing, base.pixelWidth() * base.pixelHeight() / 40) << name;
+    }
+}
+
+// Beside small text a symbol is drawn a step heavier, so its strokes keep their weight.
+TEST(SymbolTest, SmallSymbolsInkRelativelyMore) {
+    for (const char* name : {"gearshape", "checkmark.circle", "arrow.uturn.backward.circle"}) {
+        EXPECT_GT(ink(name, FontWeight::regular, 12), ink(name, FontWeight::regular, 13) * 1.08) << name;
+    }
+}
+
 // Outlined by default, filled only for ".fill" names.
 TEST(SymbolTest, OutlinedUnlessTheNameSaysFill) {
     for (const char* name : {"theatermasks", "moon"}) {
@@ -157,7 +190,44 @@ TEST(SymbolTest, OutlinedUnlessTheNameSaysFill) {
     // Outline symbols draw clearly less ink than their glyph's filled form.
     for (const char* name : {"checkmark.circle", "exclamationmark.triangle", "keyboard",
                              "list.bullet.clipboard", "bubble.left", "minus.circle"}) {
-        EXPECT_LT(ink(name), filledInk(SymbolRegistry::find(name)->glyph) * 0.75) << name;
+        EXPECT_LT(ink(name),
+                  inkCoverage(glyphImage(SymbolRegistry::find(name)->glyphs.front().ligature, true)) * 0.75)
+            << name;
+    }
+}
+
+// Every name the app uses at 11, 13 and 17 points, light and dark, on one sheet per appearance
+// for a person to look at: a symbol that lost its meaning or its weight shows at a glance.
+TEST(SymbolTest, SheetOfEveryNameTheAppUses) {
+    const auto entry = [](const std::string& name) {
+        std::vector<View> cells{
+            Text(name).font(Font::system(11)).lineLimit(1).frame(230, std::nullopt, Alignment::leading)};
+        for (const double size : {11.0, 13.0, 17.0}) {
+            cells.push_back(Symbol(name).font(Font::system(size)).frame(30, 24));
+        }
+        return HStack({VerticalAlignment::center, 4}, std::move(cells));
+    };
+    const std::size_t count = std::size(appSymbols), half = (count + 1) / 2;
+    std::vector<View> columns;
+    for (const auto& [from, to] : {std::pair{std::size_t{0}, half}, std::pair{half, count}}) {
+        std::vector<View> rows;
+        for (std::size_t i = from; i < to; ++i) {
+            rows.push_back(entry(appSymbols[i]));
+        }
+        columns.push_back(VStack({HorizontalAlignment::leading, 2}, std::move(rows)));
+    }
+    const View sheet = HStack({VerticalAlignment::top, 24}, std::move(columns))
+                           .padding(Edges::all, 16)
+                           .foregroundStyle(Color::primary)
+                           .background(SystemColor::windowBackground);
+    const std::filesystem::path folder = UI_KIT_OUTPUT_DIR;
+    std::filesystem::create_directories(folder);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        OffscreenHost host([sheet] { return sheet; }, {.scale = 2, .colorScheme = scheme});
+        const auto file = folder / (std::string("symbol-sheet-") +
+                                    (scheme == ColorScheme::light ? "light" : "dark") + ".png");
+        ASSERT_TRUE(host.writePNG(file.string()));
+        EXPECT_GT(std::filesystem::file_size(file), 20000u) << file;
     }
 }
 

@@ -14,9 +14,8 @@ std::string_view notifyCommandUsage() {
            "                                         notify app.ostrel.corvelane.cue start\n";
 }
 
-int runNotifyCommand(const std::vector<std::string>& arguments,
-                     const std::optional<std::filesystem::path>& appFolder, std::ostream& err,
-                     std::string_view usage) {
+int runNotifyCommand(const std::vector<std::string>& arguments, const std::filesystem::path& appFolder,
+                     std::ostream& err, std::string_view usage) {
     return runReportingErrors(err, usage, [&]() -> Host* {
         expectCount(arguments, 2, 3);
         expectUtf8(arguments);
@@ -24,11 +23,8 @@ int runNotifyCommand(const std::vector<std::string>& arguments,
         if (name.empty() || name.find(' ') != std::string::npos) {
             throw UsageError("notify: a name is one word");
         }
-        if (!appFolder) {
-            return nullptr; // no runtime folder, so no app that could observe it
-        }
         const auto object = arguments.size() == 3 ? std::optional(arguments[2]) : std::nullopt;
-        switch (runtime::DistributedNotificationCenter::post(*appFolder, name, object)) {
+        switch (runtime::DistributedNotificationCenter::post(appFolder, name, object)) {
         case runtime::IpcDelivery::sent:
         case runtime::IpcDelivery::notRunning:
             return nullptr;

@@ -14,8 +14,7 @@ namespace platform::host {
 // no app running nobody observes it, which is no error. Exit status as runHostCommand's.
 bool isNotifyCommand(std::string_view command);
 std::string_view notifyCommandUsage();
-int runNotifyCommand(const std::vector<std::string>& arguments,
-                     const std::optional<std::filesystem::path>& appFolder, std::ostream& err,
-                     std::string_view usage);
+int runNotifyCommand(const std::vector<std::string>& arguments, const std::filesystem::path& appFolder,
+                     std::ostream& err, std::string_view usage);
 
 } // namespace platform::host

@@ -28,12 +28,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!arguments.empty() && host::isNotifyCommand(arguments[0])) {
-        const auto runtimeDir = paths.runtimeDir();
         return host::runNotifyCommand(
-            arguments,
-            runtimeDir ? std::optional<std::filesystem::path>(*runtimeDir / appBundleIdentifier)
-                       : std::nullopt,
-            std::cerr, usage);
+            arguments, runtime::XdgPaths::fromProcess().runtimeDir() / appBundleIdentifier, std::cerr, usage);
     }
     // Opened only by a command that needs the state.
     const host::HostSource source = [] { return host::Host::shared(); };

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/IpcMessage.hpp"
 #include "Platform/Screen/Compositor.hpp"
 #include "Platform/Screen/Screen.hpp"
+#include "Platform/Screen/Window.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -13,13 +14,16 @@ namespace platform::screen {
 class WindowServer;
 
 // Acting on the emulated screen from outside, as a person would: a picture of the primary display
-// as screen capture sees it, a click, a key combination. Each answers an error sentence, or
-// nothing when it was done.
+// as screen capture sees it, a click, the pointer moved (what lies under it sees the hand arrive
+// or leave), the wheel turned, a key combination. Each answers an error sentence, or nothing when
+// it was done.
 std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
-void clickAt(WindowServer& server, Point location);
+void clickAt(WindowServer& server, Point location, MouseButton button = MouseButton::left);
+void movePointer(WindowServer& server, Point location);
+void scrollAt(WindowServer& server, Point location, double dy);
 std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);
 
-// The live app's answers to the socket's screen requests (screenshot, click, key): "ok" or
+// The live app's answers to the socket's screen requests (screenshot, click, pointer, scroll, key): "ok" or
 // "error " and a sentence; absent for the other requests, which the app handles itself.
 std::optional<std::string> answerScreenRequest(WindowServer& server, const runtime::IpcMessage& message);
 

@@ -235,8 +235,8 @@ struct ViewHost::Impl {
         }
     }
 
-    // Floating layers sit under their anchor at their ideal size (at least the anchor's width),
-    // moved above it or inward when they would leave the root's bounds.
+    // Floating layers take their ideal size (at least the anchor's width). One below its anchor goes
+    // above it when there is no room under it; every one is moved inward to stay in the root's bounds.
     static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
         if (n.as<FloatingNode>()) {
             collectAnchors(n.content(), out);
@@ -260,13 +260,15 @@ struct ViewHost::Impl {
             const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
             const double w = std::max(ideal.width, anchor.width());
             const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
-            double y = anchor.maxY() + floatingGap;
-            if (y + h > bounds.maxY()) {
-                y = anchor.minY() - floatingGap - h >= bounds.minY()
-                        ? anchor.minY() - floatingGap - h
-                        : std::max(bounds.minY(), bounds.maxY() - h);
+            const auto& how = *a->as<FloatingNode>();
+            Point at{anchor.minX(), anchor.maxY() + floatingGap};
+            if (how.placement == FloatingPlacement::atPoint) {
+                at = how.point;
+            } else if (at.y + h > bounds.maxY() && anchor.minY() - floatingGap - h >= bounds.minY()) {
+                at.y = anchor.minY() - floatingGap - h;
             }
-            const double x = std::max(bounds.minX(), std::min(anchor.minX(), bounds.maxX() - w));
+            const double x = std::max(bounds.minX(), std::min(at.x, bounds.maxX() - w));
+            const double y = std::max(bounds.minY(), std::min(at.y, bounds.maxY() - h));
             layout.place(layer, {x, y}, {w, h});
             floating.push_back(&layer);
         }
@@ -549,7 +551,7 @@ bool ViewHost::secondaryClick(Point p) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (auto c = (*it)->as<ContextMenuNode>(); c && (*it)->env->isEnabled) {
             auto open = c->open;
-            open();
+            open(p);
             impl_->update();
             return true;
         }

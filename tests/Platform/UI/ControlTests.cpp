@@ -359,6 +359,29 @@ TEST(ContextMenuTest, SecondaryClickOpensItsMenuAndAChoiceRunsIt) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST(ContextMenuTest, OpensAtTheClickAndPullDownsHangUnderTheirButton) {
+    ViewHost host([&] {
+        return HStack({Rectangle().frame(300, 300).contextMenu(
+                           [] { return std::vector<MenuItem>{MenuItem::button("Clear", [] {})}; }),
+                       Menu("Add", [] { return std::vector<MenuItem>{MenuItem::button("One", [] {})}; })})
+            .frame(400, 300, Alignment::topLeading);
+    });
+    host.setProposal(400, 300);
+    TestDriver driver(host);
+    ASSERT_TRUE(host.secondaryClick({60, 25}));
+    EXPECT_EQ(host.popupFrames().at(0).origin, (Point{60, 25}));
+    driver.pressKey(KeyCode::escape);
+    ASSERT_TRUE(host.secondaryClick({295, 295})); // near the foot it moves up to stay whole
+    const Rect list = host.popupFrames().at(0);
+    EXPECT_EQ(list.minX(), 295);
+    EXPECT_NEAR(list.maxY(), 300, 0.01);
+    driver.pressKey(KeyCode::escape);
+    driver.click("Add");
+    const Rect add = driver.find("Add")->frame;
+    EXPECT_GT(host.popupFrames().at(0).minY(), add.maxY());
+    EXPECT_EQ(host.popupFrames().at(0).minX(), add.minX());
+}
+
 TEST(ProgressViewTest, BarSaysItsPercentageCutTowardZero) {
     const std::pair<double, std::string> cases[] = {{0.429, "42%"}, {0.29, "29%"}, {1.7, "100%"}, {-1, "0%"}};
     for (const auto& [fraction, shown] : cases) {

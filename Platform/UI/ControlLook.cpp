@@ -1,6 +1,7 @@
 #include "Platform/UI/ControlLook.hpp"
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Node.hpp"
 #include "Platform/UI/State.hpp"
 
 #include <charconv>
@@ -54,7 +55,8 @@ View menuRow(const MenuItem& item, std::function<void()> close, bool checkColumn
         if (checkColumn) {
             parts.push_back((item.checked ? checkmark(ink) : EmptyView()).frame(14, 14, Alignment::center));
         }
-        parts.push_back(Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1));
+        const View title = Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1);
+        parts.push_back(item.checked ? title.id(floatingTitleId) : title);
         parts.push_back(Spacer(0));
         if (!item.keyEquivalent.empty()) {
             const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);

@@ -154,9 +154,13 @@ struct AccessibilityNode {
     std::optional<AccessibilityChildBehavior> element;
 };
 
-// Where a floating layer opens: under its anchor (a pull-down, a colour grid), or with its top left
-// corner at a point in root coordinates (a context menu at the click).
-enum class FloatingPlacement { below, atPoint };
+// Where a floating layer opens: under its anchor (a pull-down, a colour grid), over it with the
+// layer's title on the anchor's (a pop-up button: the chosen entry over the button's text), or with
+// its top left corner at a point in root coordinates (a context menu at the click).
+enum class FloatingPlacement { below, overTitle, atPoint };
+
+// The identity (`.id`) that marks the title text FloatingPlacement::overTitle lines up.
+inline constexpr const char* floatingTitleId = "floating-title";
 
 // A layer the host draws above the whole tree (an open pop-up or menu), placed by its anchor
 // (the wrapped view), inside the root's bounds. A click outside every such layer, or Escape, runs

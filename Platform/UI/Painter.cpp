@@ -3,6 +3,7 @@
 #include "Platform/Media/Blur.hpp"
 #include "Platform/UI/CairoDrawing.hpp"
 #include "Platform/UI/InkBounds.hpp"
+#include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
 #include <algorithm>
@@ -194,6 +195,7 @@ void Painter::draw(const RenderNode& n) {
                 cairo_rectangle(cr_, n.frame.minX(), n.frame.minY(), n.frame.width(), n.frame.height());
                 cairo_clip(cr_);
                 draw(n.content());
+                drawScroller(n, k.axis);
                 cairo_restore(cr_);
             } else if constexpr (std::is_same_v<K, ClipNode>) {
                 // Drawn whole into a group and filled through the shape once: cheaper than
@@ -404,6 +406,25 @@ void Painter::drawBlur(const RenderNode& n, double radius) {
     cairo_paint(cr_);
     cairo_pattern_destroy(content);
     cairo_restore(cr_);
+}
+
+void Painter::drawScroller(const RenderNode& n, Axis axis) {
+    if (n.scrollerOpacity <= 0) {
+        return;
+    }
+    const auto& position = *std::any_cast<ScrollPosition>(&n.scroll->value);
+    const auto thumb = scrollerThumb(axis, n.frame, n.content().frame.size, position.offset);
+    if (!thumb) {
+        return;
+    }
+    // A dark knob on light content, a light one on dark.
+    RGBA ink = n.env->colorScheme == ColorScheme::dark ? RGBA{1, 1, 1, 0.5} : RGBA{0, 0, 0, 0.45};
+    ink.alpha *= n.scrollerOpacity;
+    setColor(cr_, ink);
+    cairo_new_path(cr_);
+    const double radius = std::min(thumb->width(), thumb->height()) / 2;
+    appendPath(cr_, RoundedRectangleShape(radius).path(*thumb));
+    cairo_fill(cr_);
 }
 
 } // namespace platform::ui

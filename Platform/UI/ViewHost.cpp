@@ -3,6 +3,7 @@
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Renderer.hpp"
+#include "Platform/UI/Scroller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,23 @@ void collectFocusable(const RenderNode& n, std::vector<const RenderNode*>& out) 
 
 constexpr double floatingGap = 3;
 
+// The title a pop-up lines up: the first view marked floatingTitleId that shows.
+const RenderNode* floatingTitle(const RenderNode& n) {
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return nullptr;
+    }
+    const std::string mark = std::string("/#") + floatingTitleId;
+    if (n.path.size() >= mark.size() && n.path.compare(n.path.size() - mark.size(), mark.size(), mark) == 0) {
+        return &n;
+    }
+    for (const auto& c : n.children) {
+        if (auto found = floatingTitle(*c)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct ViewHost::Impl {
@@ -264,6 +282,14 @@ struct ViewHost::Impl {
             Point at{anchor.minX(), anchor.maxY() + floatingGap};
             if (how.placement == FloatingPlacement::atPoint) {
                 at = how.point;
+            } else if (how.placement == FloatingPlacement::overTitle) {
+                layout.place(layer, {0, 0}, {w, h});
+                const RenderNode* mine = floatingTitle(layer);
+                const RenderNode* theirs = floatingTitle(a->content());
+                if (mine && theirs) {
+                    at = {theirs->frame.minX() - mine->frame.minX(),
+                          theirs->frame.minY() - mine->frame.minY()};
+                }
             } else if (at.y + h > bounds.maxY() && anchor.minY() - floatingGap - h >= bounds.minY()) {
                 at.y = anchor.minY() - floatingGap - h;
             }
@@ -656,8 +682,9 @@ bool ViewHost::scroll(Point p, double dx, double dy) {
         const auto* s = (*it)->as<ScrollNode>();
         const double delta = s && s->axis == Axis::vertical ? dy : dx;
         if (s && delta != 0 && std::isfinite(delta)) {
-            double& offset = *std::any_cast<double>(&(*it)->scroll->value);
-            offset = std::max(0.0, offset + delta); // the next layout also holds it to the content's end
+            auto& position = *std::any_cast<ScrollPosition>(&(*it)->scroll->value);
+            position.offset = std::max(0.0, position.offset + delta); // layout holds it to the content's end
+            position.movedAt = impl_->table.now;
             impl_->markDirty();
             impl_->update();
             return true;

@@ -1,4 +1,6 @@
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,55 @@ TEST(ScrollTest, ScrollsWithinTheContentAndClipsHits) {
     host.pointerDown({50, 45});
     host.pointerUp({50, 45});
     EXPECT_EQ(clicked, (std::vector<int>{2}));
+}
+
+TEST(ScrollerTest, ShowsWhileScrollingAndFadesOnTheHostsClock) {
+    // Light content, 200 points of it in a 100-point room: the knob is half the track.
+    OffscreenHost host(
+        [] {
+            return ScrollView(Axis::vertical, Rectangle().fill(Color::white).frame(80, 200)).frame(80, 100);
+        },
+        {.size = Size{80, 100}, .scale = 1});
+    EXPECT_EQ(host.render().colorAt({74, 20}).red, 1); // no knob before any scrolling
+    ASSERT_TRUE(host.scroll({40, 50}, 0, 100));        // to the end: the knob sits at the foot
+    EXPECT_LT(host.render().colorAt({74, 80}).red, 0.7);
+    EXPECT_EQ(host.render().colorAt({74, 20}).red, 1);
+    EXPECT_TRUE(host.isAnimating()); // it asks for frames until it has faded
+    host.advance(0.5);
+    EXPECT_LT(host.render().colorAt({74, 80}).red, 0.7);
+    host.advance(0.25);
+    const double fading = host.render().colorAt({74, 80}).red;
+    EXPECT_GT(fading, 0.7);
+    EXPECT_LT(fading, 1);
+    host.advance(0.5);
+    EXPECT_EQ(host.render().colorAt({74, 80}).red, 1);
+    EXPECT_FALSE(host.isAnimating());
+    EXPECT_FALSE(host.scroll({40, 50}, 0, 0)); // no movement, no knob
+    EXPECT_EQ(host.render().colorAt({74, 80}).red, 1);
+}
+
+TEST(ScrollerTest, KnobFollowsTheOffsetAlongItsTrack) {
+    const Rect room(0, 0, 100, 200);
+    struct Case {
+        Axis axis;
+        Size content;
+        double offset;
+        std::optional<Rect> thumb;
+    };
+    const Case cases[] = {
+        {Axis::vertical, {100, 200}, 0, std::nullopt},           // it all fits
+        {Axis::vertical, {100, 400}, 0, Rect(91, 3, 6, 97)},     // half the room: half the track
+        {Axis::vertical, {100, 400}, 200, Rect(91, 100, 6, 97)}, // at the end
+        {Axis::vertical, {100, 400}, 900, Rect(91, 100, 6, 97)}, // past it: held there
+        {Axis::vertical, {100, 40000}, 0, Rect(91, 3, 6, 20)},   // never shorter than 20
+        {Axis::horizontal, {400, 200}, 150, Rect(38.25, 191, 23.5, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(scrollerThumb(c.axis, room, c.content, c.offset), c.thumb);
+    }
+    EXPECT_EQ(scrollerOpacity(-1), 0);
+    EXPECT_EQ(scrollerOpacity(0), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Screen/Window.hpp"
 
+#include "Platform/Host/Pasteboard.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/Renderer.hpp"
 #include "Platform/UI/Tree.hpp"
@@ -113,6 +114,12 @@ void Window::setContentView(std::function<ui::View()> root) {
     contentHost_ = std::make_unique<ui::ViewHost>([this] {
         return isTitled() ? ui::WindowChrome(ui::WindowFrame{title_, hasFullSizeContent()}, contentRoot_())
                           : contentRoot_();
+    });
+    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
+    contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
+        host::Pasteboard pasteboard(host);
+        pasteboard.clearContents();
+        pasteboard.setString(text);
     });
     contentSizeChanged();
     setNeedsDisplay();

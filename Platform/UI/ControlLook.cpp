@@ -16,6 +16,7 @@ const Color separator = Color::dynamic(Color::rgb(0, 0, 0, 0.1), Color::rgb(1, 1
 const Color tertiaryLabel = Color::dynamic(Color::rgb(0, 0, 0, 0.26), Color::rgb(1, 1, 1, 0.25));
 const Color textBackground = Color::dynamic(0xFFFFFF, 0x1E1E1E);
 const Color toolbar = Color::dynamic(0xF6F6F6, 0x3A3A3A);
+const Color selectedTextBackground = Color::dynamic(0xB3D7FF, 0x3F638B);
 } // namespace SystemColor
 
 namespace look {

@@ -2,6 +2,7 @@
 
 #include "Platform/Media/Blur.hpp"
 #include "Platform/UI/CairoDrawing.hpp"
+#include "Platform/UI/ControlLook.hpp"
 #include "Platform/UI/InkBounds.hpp"
 #include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TextEngine.hpp"
@@ -154,6 +155,7 @@ void Painter::draw(const RenderNode& n) {
             using K = std::decay_t<decltype(k)>;
             if constexpr (std::is_same_v<K, TextNode>) {
                 if (n.placedText) {
+                    drawTextSelection(n);
                     caches_.gradients.setSource(cr_, n.env->foreground, n.frame, scheme);
                     n.placedText->draw(cr_, n.frame.origin);
                 }
@@ -424,6 +426,19 @@ void Painter::drawScroller(const RenderNode& n, Axis axis) {
     cairo_new_path(cr_);
     const double radius = std::min(thumb->width(), thumb->height()) / 2;
     appendPath(cr_, RoundedRectangleShape(radius).path(*thumb));
+    cairo_fill(cr_);
+}
+
+void Painter::drawTextSelection(const RenderNode& n) {
+    const auto [from, to] = n.selectedText;
+    if (from >= to) {
+        return;
+    }
+    setColor(cr_, SystemColor::selectedTextBackground.resolve(n.env->colorScheme));
+    cairo_new_path(cr_);
+    for (const Rect& r : n.placedText->rangeRects(from, to)) {
+        cairo_rectangle(cr_, n.frame.minX() + r.minX(), n.frame.minY() + r.minY(), r.width(), r.height());
+    }
     cairo_fill(cr_);
 }
 

@@ -34,6 +34,8 @@ struct RenderNode {
     // scroller shows in this frame.
     std::shared_ptr<StateSlot> scroll;
     double scrollerOpacity = 0;
+    // A text's selected range, in bytes of its laid-out text (empty: none).
+    std::pair<std::size_t, std::size_t> selectedText{0, 0};
 
     // Per-pass layout memo.
     std::vector<std::pair<Proposal, Size>> sizes;

@@ -4,6 +4,7 @@
 #include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Renderer.hpp"
 #include "Platform/UI/Scroller.hpp"
+#include "Platform/UI/TextEngine.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace platform::ui {
 namespace {
 
 constexpr double tooltipDelay = 0.7;
+constexpr double doubleClickTime = 0.5;
+constexpr double doubleClickDistance = 4;
 constexpr int maxRebuildsPerUpdate = 8;
 
 bool isClearFill(const RenderNode& n) {
@@ -197,6 +200,18 @@ struct ViewHost::Impl {
     std::optional<std::string> tipText;
     double tipSince = 0;
 
+    // Selected text: the text view's identity and the range, anchor to head, in bytes.
+    struct TextSelection {
+        std::string path;
+        std::size_t anchor = 0, head = 0;
+    };
+    std::optional<TextSelection> selection;
+    bool selectingText = false; // a press on selectable text drags the head, while it lasts
+    // The last press on selectable text, on the clock: a second one soon after, close by, takes a word.
+    double lastTextPressAt = -1;
+    Point lastTextPress;
+    std::function<void(const std::string&)> copyText;
+
     void markDirty() {
         dirty = true;
         if (auto a = currentTransactionAnimation()) {
@@ -316,6 +331,79 @@ struct ViewHost::Impl {
         dirty = true;
     }
 
+    // A press on a selectable text starts a selection there (a second press soon after, on the
+    // same text, takes the word); a press anywhere else clears it. True when the text took it.
+    bool pressText(const std::vector<const RenderNode*>& chain, Point p) {
+        const RenderNode* leaf = chain.empty() ? nullptr : chain.back();
+        const bool selectable =
+            leaf && leaf->as<TextNode>() && leaf->placedText && leaf->env->textSelectable &&
+            leaf->env->isEnabled &&
+            std::none_of(chain.begin(), chain.end(), [](const RenderNode* n) { return n->as<ButtonNode>(); });
+        if (!selectable) {
+            if (selection) {
+                selection.reset();
+                dirty = true;
+            }
+            return false;
+        }
+        const std::size_t index =
+            leaf->placedText->indexAt({p.x - leaf->frame.minX(), p.y - leaf->frame.minY()});
+        const bool again = selection && selection->path == leaf->path &&
+                           table.now - lastTextPressAt < doubleClickTime &&
+                           std::hypot(p.x - lastTextPress.x, p.y - lastTextPress.y) <= doubleClickDistance;
+        lastTextPressAt = table.now;
+        lastTextPress = p;
+        if (again) {
+            const auto [from, to] = leaf->placedText->wordAround(index);
+            selection = TextSelection{leaf->path, from, to};
+            lastTextPressAt = -1; // a third press starts afresh
+        } else {
+            selection = TextSelection{leaf->path, index, index};
+            selectingText = true;
+        }
+        dirty = true;
+        return true;
+    }
+
+    void dragText(Point p) {
+        if (!selectingText || !selection || !tree) {
+            return;
+        }
+        if (auto t = findAt<TextNode>(*tree, selection->path); t && t->placedText) {
+            selection->head = t->placedText->indexAt({p.x - t->frame.minX(), p.y - t->frame.minY()});
+            dirty = true;
+        }
+    }
+
+    // Marks the selected range on its text for drawing; a selection whose text is gone goes too.
+    void markSelection(RenderNode& root) {
+        if (!selection) {
+            return;
+        }
+        auto* text = const_cast<RenderNode*>(findAt<TextNode>(root, selection->path));
+        if (!text || !text->placedText) {
+            selection.reset();
+            selectingText = false;
+            return;
+        }
+        const std::size_t length = text->placedText->text().size();
+        selection->anchor = std::min(selection->anchor, length);
+        selection->head = std::min(selection->head, length);
+        text->selectedText = std::minmax(selection->anchor, selection->head);
+    }
+
+    std::optional<std::string> selectedText() const {
+        if (!selection || selection->anchor == selection->head || !tree) {
+            return std::nullopt;
+        }
+        const auto* text = findAt<TextNode>(*tree, selection->path);
+        if (!text || !text->placedText) {
+            return std::nullopt;
+        }
+        const auto [from, to] = std::minmax(selection->anchor, selection->head);
+        return text->placedText->text().substr(from, to - from);
+    }
+
     const RenderNode* buttonAt(Point p) const {
         const auto chain = chainAt(p);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -349,6 +437,7 @@ struct ViewHost::Impl {
             LayoutEngine layout(resolver);
             layout.place(*built, {0, 0}, proposal);
             placeFloating(layout, *built);
+            markSelection(*built);
             tree = std::move(built);
             if (!table.focusedPath.empty() && !findAt<FocusNode>(*tree, table.focusedPath)) {
                 table.focusedPath.clear(); // the focused view is gone
@@ -489,6 +578,7 @@ void ViewHost::pointerMoved(Point p) {
     if (!impl_->armedPath.empty()) {
         impl_->dirty = true; // pressed look follows whether the pointer is still on the button
     }
+    impl_->dragText(p);
     if (!impl_->dragPath.empty()) {
         if (auto d = findAt<DragNode>(*impl_->tree, impl_->dragPath); d && d->env->isEnabled) {
             auto changed = d->as<DragNode>()->changed;
@@ -511,6 +601,10 @@ void ViewHost::pointerDown(Point p) {
             impl_->setFocus((*it)->path);
             break;
         }
+    }
+    if (impl_->pressText(chain, p)) {
+        impl_->update();
+        return;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const RenderNode* n = *it;
@@ -535,6 +629,7 @@ void ViewHost::pointerDown(Point p) {
 
 void ViewHost::pointerUp(Point p) {
     pointerMoved(p);
+    impl_->selectingText = false;
     if (const std::string drag = std::exchange(impl_->dragPath, std::string()); !drag.empty()) {
         if (auto d = findAt<DragNode>(*impl_->tree, drag); d && d->as<DragNode>()->ended) {
             auto ended = d->as<DragNode>()->ended;
@@ -603,6 +698,13 @@ bool ViewHost::keyDown(const KeyEvent& event) {
         return true; // an open menu keeps the keys from the views under it
     }
     const std::uint64_t chords = ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
+    if (event.keyCode == KeyCode::c &&
+        (event.modifierFlags & (chords | ModifierFlags::shift)) == ModifierFlags::command) {
+        if (const auto text = impl_->selectedText(); text && impl_->copyText) {
+            impl_->copyText(*text);
+            return true;
+        }
+    }
     if (event.keyCode == KeyCode::tab && !(event.modifierFlags & chords)) {
         return moveFocus(event.has(ModifierFlags::shift) ? -1 : 1);
     }
@@ -668,6 +770,15 @@ std::vector<Rect> ViewHost::popupFrames() {
         frames.push_back(layer->frame);
     }
     return frames;
+}
+
+void ViewHost::setCopyText(std::function<void(const std::string&)> copy) {
+    impl_->copyText = std::move(copy);
+}
+
+std::optional<std::string> ViewHost::selectedText() {
+    impl_->update();
+    return impl_->selectedText();
 }
 
 bool ViewHost::hasOpenPopup() {

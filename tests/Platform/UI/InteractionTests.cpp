@@ -1,4 +1,5 @@
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/ControlLook.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 #include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TestDriver.hpp"
@@ -335,6 +336,49 @@ TEST(ScrollerTest, KnobFollowsTheOffsetAlongItsTrack) {
     }
     EXPECT_EQ(scrollerOpacity(-1), 0);
     EXPECT_EQ(scrollerOpacity(0), 1);
+}
+
+TEST(TextSelectionTest, OnlyMarkedTextSelectsAndTheSelectionIsDrawnInTheSelectionColour) {
+    std::vector<std::string> copied;
+    OffscreenHost host(
+        [] {
+            return VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
+                          {Text("select me").font(Font::system(20)).textSelection(true),
+                           Text("not me").font(Font::system(20))})
+                .padding(10);
+        },
+        {.size = Size{200, 80}, .scale = 1});
+    host.setCopyText([&](const std::string& text) { copied.push_back(text); });
+    TestDriver driver(host);
+    const Rect marked = driver.find("select me")->frame, plain = driver.find("not me")->frame;
+    const KeyEvent commandC = KeyEvent::key(KeyCode::c, ModifierFlags::command);
+
+    host.pointerDown({plain.minX() + 1, plain.midY()});
+    host.pointerMoved({plain.maxX(), plain.midY()});
+    host.pointerUp({plain.maxX(), plain.midY()});
+    EXPECT_EQ(host.selectedText(), std::nullopt);
+    EXPECT_FALSE(host.keyDown(commandC));
+
+    // A drag from the end back into the text selects from where it went down.
+    host.pointerDown({marked.maxX() - 1, marked.midY()});
+    host.pointerMoved({marked.minX() + marked.width() * 0.72, marked.midY()});
+    EXPECT_EQ(host.selectedText(), "me");
+    const RGBA behind = host.render().colorAt({marked.maxX() - 2, marked.minY() + 2});
+    const RGBA selection = SystemColor::selectedTextBackground.resolve(ColorScheme::light);
+    EXPECT_NEAR(behind.red, selection.red, 0.01);
+    EXPECT_NEAR(behind.green, selection.green, 0.01);
+    EXPECT_NEAR(behind.blue, selection.blue, 0.01);
+    host.pointerUp({marked.minX() + marked.width() * 0.72, marked.midY()});
+    EXPECT_TRUE(host.keyDown(commandC));
+    EXPECT_FALSE(host.keyDown(KeyEvent::key(KeyCode::c, ModifierFlags::command | ModifierFlags::shift)));
+    EXPECT_EQ(copied, std::vector<std::string>{"me"});
+
+    // A double-click takes the word under it.
+    for (int i = 0; i < 2; ++i) {
+        host.pointerDown({marked.minX() + marked.width() * 0.2, marked.midY()});
+        host.pointerUp({marked.minX() + marked.width() * 0.2, marked.midY()});
+    }
+    EXPECT_EQ(host.selectedText(), "select");
 }
 
 } // namespace

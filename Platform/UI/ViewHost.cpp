@@ -268,8 +268,9 @@ struct ViewHost::Impl {
         }
     }
 
-    // Floating layers take their ideal size (at least the anchor's width). One below its anchor goes
-    // above it when there is no room under it; every one is moved inward to stay in the root's bounds.
+    // Floating layers take their ideal size (a pop-up or pull-down at least its anchor's width). One below
+    // its anchor goes above it when there is no room under it; every one is moved inward to stay in the
+    // root's bounds.
     static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
         if (n.as<FloatingNode>()) {
             collectAnchors(n.content(), out);
@@ -290,10 +291,13 @@ struct ViewHost::Impl {
         for (RenderNode* a : anchors) {
             RenderNode& layer = a->layer();
             const Rect anchor = a->frame;
-            const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
-            const double w = std::max(ideal.width, anchor.width());
-            const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
             const auto& how = *a->as<FloatingNode>();
+            const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
+            // A context menu is as wide as its entries, whatever it was opened on.
+            const double w = how.placement == FloatingPlacement::atPoint
+                                 ? ideal.width
+                                 : std::max(ideal.width, anchor.width());
+            const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
             Point at{anchor.minX(), anchor.maxY() + floatingGap};
             if (how.placement == FloatingPlacement::atPoint) {
                 at = how.point;

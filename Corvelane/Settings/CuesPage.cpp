@@ -101,7 +101,8 @@ View cueLinkBlock(const SettingsServices& services) {
         const std::string text = link;
         lines.push_back(HStack({Text(text)
                                     .font(Font::system(11, FontWeight::regular, FontDesign::monospaced))
-                                    .foregroundStyle(Theme::ink),
+                                    .foregroundStyle(Theme::ink)
+                                    .textSelection(true),
                                 Spacer(), Button("Copy", [copy = services.copyText, text] {
                                               if (copy) {
                                                   copy(text);

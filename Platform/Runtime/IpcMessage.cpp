@@ -33,6 +33,22 @@ std::string numberText(double value) {
     return std::string(buffer.data(), end);
 }
 
+// Exactly `count` finite numbers separated by single spaces.
+template <std::size_t count>
+std::optional<std::array<double, count>> finiteNumbers(std::string_view text) {
+    std::array<double, count> values{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto space = i + 1 < count ? text.find(' ') : std::string_view::npos;
+        const auto value = finiteNumber(text.substr(0, space));
+        if (!value || (i + 1 < count && space == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        values[i] = *value;
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    }
+    return values;
+}
+
 // The argument after `verb ` when the line starts with it.
 std::optional<std::string_view> argument(std::string_view line, std::string_view verb) {
     if (line.size() <= verb.size() + 1 || line.substr(0, verb.size()) != verb || line[verb.size()] != ' ') {
@@ -81,12 +97,22 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     if (const auto path = argument(line, "elements")) {
         return path->front() == '/' ? std::optional(IpcMessage::elements(std::string(*path))) : std::nullopt;
     }
-    if (const auto point = argument(line, "click")) {
-        const auto space = point->find(' ');
-        const auto x = finiteNumber(point->substr(0, space));
-        const auto y =
-            space == std::string_view::npos ? std::nullopt : finiteNumber(point->substr(space + 1));
-        return x && y ? std::optional(IpcMessage::click(*x, *y)) : std::nullopt;
+    for (const bool secondary : {false, true}) {
+        if (const auto point = argument(line, secondary ? "rightclick" : "click")) {
+            const auto p = finiteNumbers<2>(*point);
+            if (!p) {
+                return std::nullopt;
+            }
+            return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1]) : IpcMessage::click((*p)[0], (*p)[1]);
+        }
+    }
+    if (const auto point = argument(line, "pointer")) {
+        const auto p = finiteNumbers<2>(*point);
+        return p ? std::optional(IpcMessage::pointer((*p)[0], (*p)[1])) : std::nullopt;
+    }
+    if (const auto turn = argument(line, "scroll")) {
+        const auto s = finiteNumbers<3>(*turn);
+        return s ? std::optional(IpcMessage::scroll((*s)[0], (*s)[1], (*s)[2])) : std::nullopt;
     }
     if (const auto combo = argument(line, "key")) {
         return combo->find(' ') == std::string_view::npos
@@ -112,7 +138,12 @@ std::optional<std::string> formatIpcLine(const IpcMessage& message) {
     } else if (const auto* elements = std::get_if<IpcMessage::Elements>(&message.value())) {
         line = "elements " + elements->path;
     } else if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
-        line = "click " + numberText(click->x) + " " + numberText(click->y);
+        line =
+            (click->secondary ? "rightclick " : "click ") + numberText(click->x) + " " + numberText(click->y);
+    } else if (const auto* pointer = std::get_if<IpcMessage::Pointer>(&message.value())) {
+        line = "pointer " + numberText(pointer->x) + " " + numberText(pointer->y);
+    } else if (const auto* scroll = std::get_if<IpcMessage::Scroll>(&message.value())) {
+        line = "scroll " + numberText(scroll->x) + " " + numberText(scroll->y) + " " + numberText(scroll->dy);
     } else {
         line = "key " + std::get<IpcMessage::Key>(message.value()).combo;
     }

@@ -14,9 +14,10 @@ namespace platform::runtime {
 // notification with its name and optional text object (`notification <name>[ <object>]`; the
 // object is the rest of the line, spaces included), or an act on the emulated screen: a picture
 // of it written to a file (`screenshot <absolute path>`), what assistive software reads of the
-// app's windows written to a file (`elements <absolute path>`), a click at a point of the
-// displays' space
-// (`click <x> <y>`) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
+// app's windows written to a file (`elements <absolute path>`), a click or right-click at a point
+// of the displays' space (`click <x> <y>`, `rightclick <x> <y>`), the pointer moved there
+// (`pointer <x> <y>`), the wheel turned there (`scroll <x> <y> <dy>`, positive towards the
+// content's end) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
 public:
     struct Url {
@@ -43,13 +44,25 @@ public:
     struct Click {
         double x = 0;
         double y = 0;
+        bool secondary = false; // the right button
         friend bool operator==(const Click&, const Click&) = default;
+    };
+    struct Pointer {
+        double x = 0;
+        double y = 0;
+        friend bool operator==(const Pointer&, const Pointer&) = default;
+    };
+    struct Scroll {
+        double x = 0;
+        double y = 0;
+        double dy = 0;
+        friend bool operator==(const Scroll&, const Scroll&) = default;
     };
     struct Key {
         std::string combo;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    using Value = std::variant<Url, Cue, Notification, Screenshot, Elements, Click, Key>;
+    using Value = std::variant<Url, Cue, Notification, Screenshot, Elements, Click, Pointer, Scroll, Key>;
 
     static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
     static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
@@ -59,6 +72,9 @@ public:
     static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
     static IpcMessage elements(std::string path) { return IpcMessage(Elements{std::move(path)}); }
     static IpcMessage click(double x, double y) { return IpcMessage(Click{x, y}); }
+    static IpcMessage rightClick(double x, double y) { return IpcMessage(Click{x, y, true}); }
+    static IpcMessage pointer(double x, double y) { return IpcMessage(Pointer{x, y}); }
+    static IpcMessage scroll(double x, double y, double dy) { return IpcMessage(Scroll{x, y, dy}); }
     static IpcMessage key(std::string combo) { return IpcMessage(Key{std::move(combo)}); }
 
     const Value& value() const { return value_; }
@@ -74,9 +90,9 @@ inline constexpr std::size_t ipcLineLimit = 2048;
 
 // Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
 // malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL, key or
-// notification name with spaces, a screenshot
-// path that is not absolute, a click that is not two finite numbers, control characters, invalid
-// UTF-8 or more than ipcLineLimit bytes.
+// notification name with spaces, a screenshot or elements path that is not absolute, a click,
+// right-click or pointer that is not two finite numbers, a scroll that is not three, control
+// characters, invalid UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);
 
 // The line for a message, newline included; absent when it would not read back as the same

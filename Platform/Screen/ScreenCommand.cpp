@@ -26,6 +26,8 @@ constexpr std::string_view usageText =
     "  elements                               the running app's windows as assistive software reads them\n"
     "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
     "  click <x> <y>                          click there\n"
+    "  rightclick <x> <y>                     click there with the right button\n"
+    "  scroll <x> <y> <dy>                    turn the wheel there by dy points (positive: down)\n"
     "  key <combo>                            press keys, e.g. cmd+shift+a, ctrl+opt+f5, escape\n"
     "  screens add [<width> <height>]         plug in a display to the right; prints its id\n"
     "  screens remove <display id>\n"
@@ -145,8 +147,8 @@ void screensCommand(host::Host& host, const std::vector<std::string>& a, std::os
 } // namespace
 
 bool isScreenCommand(std::string_view command) {
-    constexpr std::array<std::string_view, 7> commands = {"screenshot", "elements", "pointer", "click",
-                                                          "key",        "screens",  "trust"};
+    constexpr std::array<std::string_view, 9> commands = {
+        "screenshot", "elements", "pointer", "click", "rightclick", "scroll", "key", "screens", "trust"};
     return std::find(commands.begin(), commands.end(), command) != commands.end();
 }
 
@@ -177,14 +179,29 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             printElements(appFolder, out);
             return nullptr;
         }
-        if (command == "click") {
+        if (command == "click" || command == "rightclick") {
             const Point p = point(a);
-            if (askApp(appFolder, runtime::IpcMessage::click(p.x, p.y))) {
+            const bool right = command == "rightclick";
+            if (askApp(appFolder, right ? runtime::IpcMessage::rightClick(p.x, p.y)
+                                        : runtime::IpcMessage::click(p.x, p.y))) {
                 return nullptr;
             }
             const auto host = source();
             auto server = withoutTheApp(host);
-            clickAt(server, p);
+            clickAt(server, p, right ? MouseButton::right : MouseButton::left);
+            return host.get();
+        }
+        if (command == "scroll") {
+            host::expectCount(a, 4, 4);
+            const Point p{host::number<double>(a[1], "x"), host::number<double>(a[2], "y")};
+            const double dy = host::number<double>(a[3], "dy");
+            if (askApp(appFolder, runtime::IpcMessage::scroll(p.x, p.y, dy))) {
+                return nullptr;
+            }
+            // The other apps' windows are pictures: nothing of theirs scrolls.
+            const auto host = source();
+            auto server = withoutTheApp(host);
+            scrollAt(server, p, dy);
             return host.get();
         }
         if (command == "key") {
@@ -208,7 +225,10 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
                              [&](const Screen& s) { return s.displayFrame.contains(p); })) {
                 throw NotFound("no display at " + a[1] + ", " + a[2]);
             }
-            host->change([&](host::HostState& state) { state.mouseLocation = p; });
+            // The running app moves it, so what lies under the hand sees it come and go.
+            if (!askApp(appFolder, runtime::IpcMessage::pointer(p.x, p.y))) {
+                host->change([&](host::HostState& state) { state.mouseLocation = p; });
+            }
         } else if (command == "screens") {
             screensCommand(*host, a, out);
         } else {

@@ -64,11 +64,23 @@ std::optional<std::string> writeElements(WindowServer& server, const std::filesy
     return std::nullopt;
 }
 
-void clickAt(WindowServer& server, Point location) {
+void clickAt(WindowServer& server, Point location, MouseButton button) {
     auto& events = server.events();
     events.mouseMoved(location);
-    events.mouseDown(location, MouseButton::left);
-    events.mouseUp(location, MouseButton::left);
+    events.mouseDown(location, button);
+    events.mouseUp(location, button);
+    events.savePointer();
+}
+
+void movePointer(WindowServer& server, Point location) {
+    server.events().mouseMoved(location);
+    server.events().savePointer();
+}
+
+void scrollAt(WindowServer& server, Point location, double dy) {
+    auto& events = server.events();
+    events.mouseMoved(location);
+    events.scrollWheel(location, 0, dy);
     events.savePointer();
 }
 
@@ -89,7 +101,11 @@ std::optional<std::string> answerScreenRequest(WindowServer& server, const runti
     } else if (const auto* elements = std::get_if<runtime::IpcMessage::Elements>(&message.value())) {
         error = writeElements(server, elements->path);
     } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
-        clickAt(server, {click->x, click->y});
+        clickAt(server, {click->x, click->y}, click->secondary ? MouseButton::right : MouseButton::left);
+    } else if (const auto* pointer = std::get_if<runtime::IpcMessage::Pointer>(&message.value())) {
+        movePointer(server, {pointer->x, pointer->y});
+    } else if (const auto* scroll = std::get_if<runtime::IpcMessage::Scroll>(&message.value())) {
+        scrollAt(server, {scroll->x, scroll->y}, scroll->dy);
     } else if (const auto* key = std::get_if<runtime::IpcMessage::Key>(&message.value())) {
         error = pressKeys(server, key->combo);
     } else {

@@ -1,5 +1,6 @@
 #include "Platform/Screen/Window.hpp"
 
+#include "Platform/Host/Pasteboard.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/Renderer.hpp"
 #include "Platform/UI/Tree.hpp"
@@ -120,6 +121,12 @@ void Window::setContentView(std::function<ui::View()> root) {
                             .miniaturizable = (styleMask_ & StyleMask::miniaturizable) != 0,
                             .zoomable = (styleMask_ & StyleMask::resizable) != 0},
             contentRoot_());
+    });
+    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
+    contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
+        host::Pasteboard pasteboard(host);
+        pasteboard.clearContents();
+        pasteboard.setString(text);
     });
     contentSizeChanged();
     setNeedsDisplay();

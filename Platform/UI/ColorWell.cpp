@@ -107,8 +107,9 @@ View ColorWell(std::string label, Binding<Color> color) {
                         .accessibilityLabel(label)
                         .accessibilityValue(hexString(Color::hex(current)));
         if (open.get()) {
-            well =
-                wrapView(FloatingNode{swatchGrid(current, color, open), [open] { open.set(false); }}, well);
+            well = wrapView(FloatingNode{.layer = swatchGrid(current, color, open),
+                                         .dismiss = [open] { open.set(false); }},
+                            well);
         }
         return well;
     });

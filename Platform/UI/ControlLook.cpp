@@ -1,6 +1,7 @@
 #include "Platform/UI/ControlLook.hpp"
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Node.hpp"
 #include "Platform/UI/State.hpp"
 
 #include <charconv>
@@ -15,6 +16,7 @@ const Color separator = Color::dynamic(Color::rgb(0, 0, 0, 0.1), Color::rgb(1, 1
 const Color tertiaryLabel = Color::dynamic(Color::rgb(0, 0, 0, 0.26), Color::rgb(1, 1, 1, 0.25));
 const Color textBackground = Color::dynamic(0xFFFFFF, 0x1E1E1E);
 const Color toolbar = Color::dynamic(0xF6F6F6, 0x3A3A3A);
+const Color selectedTextBackground = Color::dynamic(0xB3D7FF, 0x3F638B);
 } // namespace SystemColor
 
 namespace look {
@@ -54,7 +56,8 @@ View menuRow(const MenuItem& item, std::function<void()> close, bool checkColumn
         if (checkColumn) {
             parts.push_back((item.checked ? checkmark(ink) : EmptyView()).frame(14, 14, Alignment::center));
         }
-        parts.push_back(Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1));
+        const View title = Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1);
+        parts.push_back(item.checked ? title.id(floatingTitleId) : title);
         parts.push_back(Spacer(0));
         if (!item.keyEquivalent.empty()) {
             const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);

@@ -18,6 +18,7 @@ extern const Color separator;
 extern const Color tertiaryLabel;
 extern const Color textBackground; // inside text fields
 extern const Color toolbar;        // title bars and the tab bar under them
+extern const Color selectedTextBackground;
 } // namespace SystemColor
 
 // One entry of a pop-up menu, a menu button's list or a picker's pop-up.

@@ -38,6 +38,8 @@ struct Environment {
     std::shared_ptr<const ButtonStyle> buttonStyle; // none: the automatic (bordered) look
     // Controls keep their labels for accessibility but do not show them.
     bool labelsHidden = false;
+    // Texts the pointer can select (a drag, or a double-click for a word) and ⌘C copies.
+    bool textSelectable = false;
     // The animation that changes seen in this frame ride on (from .animation(_:value:) or withAnimation).
     std::optional<Animation> animation;
 };

@@ -1,5 +1,6 @@
 #include "Platform/UI/Layout.hpp"
 
+#include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
 #include <algorithm>
@@ -450,7 +451,7 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                 const Proposal cp = scrollProposal(k.axis, p);
                 const Size content = sizeThatFits(node.content(), cp);
                 const double overflow = std::max(0.0, main(content, k.axis) - main(size, k.axis));
-                double& offset = *std::any_cast<double>(&node.scroll->value);
+                double& offset = std::any_cast<ScrollPosition>(&node.scroll->value)->offset;
                 offset = std::clamp(offset, 0.0, overflow); // content that shrank pulls the offset back
                 place(node.content(),
                       k.axis == Axis::vertical ? Point{origin.x, origin.y - offset}

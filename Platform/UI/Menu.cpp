@@ -44,9 +44,9 @@ View Menu(std::string title, std::function<std::vector<MenuItem>()> content, Men
                           .accessibilityRole("menu")
                           .accessibilityLabel(title);
         if (open.get() && content) {
-            button = wrapView(FloatingNode{look::menuPanel(
+            button = wrapView(FloatingNode{.layer = look::menuPanel(
                                                content(), [open] { open.set(false); }, false),
-                                           [open] { open.set(false); }},
+                                           .dismiss = [open] { open.set(false); }},
                               button);
         }
         return button;
@@ -59,11 +59,13 @@ namespace platform::ui {
 
 View View::contextMenu(std::function<std::vector<MenuItem>()> items) const {
     return StatefulView([content = *this, items = std::move(items)](Scope& scope) {
-        auto open = scope.state("contextMenu", false);
-        View v = wrapView(ContextMenuNode{[open] { open.set(true); }}, content);
-        if (open.get() && items) {
-            auto close = [open] { open.set(false); };
-            v = wrapView(FloatingNode{look::menuPanel(items(), close, false), close}, v);
+        auto at = scope.state<std::optional<Point>>("contextMenu", std::nullopt);
+        View v = wrapView(ContextMenuNode{[at](Point p) { at.set(p); }}, content);
+        if (at.get() && items) {
+            auto close = [at] { at.set(std::nullopt); };
+            v = wrapView(FloatingNode{look::menuPanel(items(), close, false), close,
+                                      FloatingPlacement::atPoint, *at.get()},
+                         v);
         }
         return v;
     });

@@ -154,11 +154,22 @@ struct AccessibilityNode {
     std::optional<AccessibilityChildBehavior> element;
 };
 
-// A layer the host draws above the whole tree (an open pop-up or menu), placed under its anchor
-// (the wrapped view). A click outside every such layer, or Escape, runs `dismiss`.
+// Where a floating layer opens: under its anchor (a pull-down, a colour grid), over it with the
+// layer's title on the anchor's (a pop-up button: the chosen entry over the button's text), or with
+// its top left corner at a point in root coordinates (a context menu at the click).
+enum class FloatingPlacement { below, overTitle, atPoint };
+
+// The identity (`.id`) that marks the title text FloatingPlacement::overTitle lines up.
+inline constexpr const char* floatingTitleId = "floating-title";
+
+// A layer the host draws above the whole tree (an open pop-up or menu), placed by its anchor
+// (the wrapped view), inside the root's bounds. A click outside every such layer, or Escape, runs
+// `dismiss`.
 struct FloatingNode {
     View layer;
     std::function<void()> dismiss;
+    FloatingPlacement placement = FloatingPlacement::below;
+    Point point{};
 };
 // Takes the pointer while it is held down: `changed` gets each position (root coordinates) and the
 // region's frame, from the press on; `ended` runs on release.
@@ -173,9 +184,9 @@ struct FocusNode {
     std::function<void()> blurred;
 };
 
-// Opens a context menu on a secondary click inside the wrapped view.
+// Opens a context menu on a secondary click inside the wrapped view, at the click (root coordinates).
 struct ContextMenuNode {
-    std::function<void()> open;
+    std::function<void(Point)> open;
 };
 
 using NodeKind =

@@ -2,7 +2,9 @@
 
 #include "Platform/Media/Blur.hpp"
 #include "Platform/UI/CairoDrawing.hpp"
+#include "Platform/UI/ControlLook.hpp"
 #include "Platform/UI/InkBounds.hpp"
+#include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TextEngine.hpp"
 
 #include <algorithm>
@@ -153,6 +155,7 @@ void Painter::draw(const RenderNode& n) {
             using K = std::decay_t<decltype(k)>;
             if constexpr (std::is_same_v<K, TextNode>) {
                 if (n.placedText) {
+                    drawTextSelection(n);
                     caches_.gradients.setSource(cr_, n.env->foreground, n.frame, scheme);
                     n.placedText->draw(cr_, n.frame.origin);
                 }
@@ -194,6 +197,7 @@ void Painter::draw(const RenderNode& n) {
                 cairo_rectangle(cr_, n.frame.minX(), n.frame.minY(), n.frame.width(), n.frame.height());
                 cairo_clip(cr_);
                 draw(n.content());
+                drawScroller(n, k.axis);
                 cairo_restore(cr_);
             } else if constexpr (std::is_same_v<K, ClipNode>) {
                 // Drawn whole into a group and filled through the shape once: cheaper than
@@ -404,6 +408,38 @@ void Painter::drawBlur(const RenderNode& n, double radius) {
     cairo_paint(cr_);
     cairo_pattern_destroy(content);
     cairo_restore(cr_);
+}
+
+void Painter::drawScroller(const RenderNode& n, Axis axis) {
+    if (n.scrollerOpacity <= 0) {
+        return;
+    }
+    const auto& position = *std::any_cast<ScrollPosition>(&n.scroll->value);
+    const auto thumb = scrollerThumb(axis, n.frame, n.content().frame.size, position.offset);
+    if (!thumb) {
+        return;
+    }
+    // A dark knob on light content, a light one on dark.
+    RGBA ink = n.env->colorScheme == ColorScheme::dark ? RGBA{1, 1, 1, 0.5} : RGBA{0, 0, 0, 0.45};
+    ink.alpha *= n.scrollerOpacity;
+    setColor(cr_, ink);
+    cairo_new_path(cr_);
+    const double radius = std::min(thumb->width(), thumb->height()) / 2;
+    appendPath(cr_, RoundedRectangleShape(radius).path(*thumb));
+    cairo_fill(cr_);
+}
+
+void Painter::drawTextSelection(const RenderNode& n) {
+    const auto [from, to] = n.selectedText;
+    if (from >= to) {
+        return;
+    }
+    setColor(cr_, SystemColor::selectedTextBackground.resolve(n.env->colorScheme));
+    cairo_new_path(cr_);
+    for (const Rect& r : n.placedText->rangeRects(from, to)) {
+        cairo_rectangle(cr_, n.frame.minX() + r.minX(), n.frame.minY() + r.minY(), r.width(), r.height());
+    }
+    cairo_fill(cr_);
 }
 
 } // namespace platform::ui

@@ -47,6 +47,10 @@ private:
                             std::optional<RGBA> color);
     // A plain shape in one colour blurs into its blurred outline, from the cache.
     void drawBlur(const RenderNode& n, double radius);
+    // The selection colour under a text's selected range.
+    void drawTextSelection(const RenderNode& n);
+    // A scroll view's overlay scroller, over its content, while it shows.
+    void drawScroller(const RenderNode& n, Axis axis);
 
     cairo_t* cr_;
     RenderCaches& caches_;

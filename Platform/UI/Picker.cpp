@@ -21,12 +21,14 @@ public:
     }
 };
 
-View entryLabel(const PickerEntry& entry, double size) {
+// `title`: the text is the one an open pop-up menu lines its chosen entry up with.
+View entryLabel(const PickerEntry& entry, double size, bool title = false) {
     std::vector<View> parts;
     if (entry.symbol) {
         parts.push_back(Symbol(*entry.symbol).font(Font::system(size - 1)));
     }
-    parts.push_back(Text(entry.title).lineLimit(1));
+    const View text = Text(entry.title).lineLimit(1);
+    parts.push_back(title ? text.id(floatingTitleId) : text);
     return HStack({.spacing = 4}, std::move(parts)).font(Font::system(size));
 }
 
@@ -46,7 +48,7 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
     // As wide as its widest entry, like the Mac's pop-up buttons: the others are laid out unseen.
     std::vector<View> labels;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const View l = entryLabel(entries[i], 13);
+        const View l = entryLabel(entries[i], 13, selected == i);
         labels.push_back(selected == i ? l : l.opacity(0).accessibilityHidden(true));
     }
     const View face =
@@ -68,9 +70,10 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
             item.checked = selected == i;
             items.push_back(std::move(item));
         }
+        // As on a Mac, the menu opens over the button with the chosen entry on the button's text.
         button = wrapView(FloatingNode{look::menuPanel(
                                            items, [open] { open.set(false); }, true),
-                                       [open] { open.set(false); }},
+                                       [open] { open.set(false); }, FloatingPlacement::overTitle},
                           button);
     }
     return button;

@@ -1,5 +1,7 @@
 #include "Platform/UI/Resolver.hpp"
 
+#include "Platform/UI/Scroller.hpp"
+
 namespace platform::ui {
 
 namespace {
@@ -182,7 +184,12 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
                 resolveChildren(*out, k.children, path);
                 return std::move(out);
             } else if constexpr (std::is_same_v<K, ScrollNode>) {
-                out->scroll = table_.slot(path + "#scroll", [] { return std::any(0.0); });
+                out->scroll = table_.slot(path + "#scroll", [] { return std::any(ScrollPosition()); });
+                const double since = table_.now - std::any_cast<ScrollPosition>(&out->scroll->value)->movedAt;
+                out->scrollerOpacity = scrollerOpacity(since);
+                if (out->scrollerOpacity > 0) {
+                    table_.animating = true; // frames until the scroller has faded
+                }
                 out->children.push_back(resolve(k.content, env, path + "/content", path + "/content"));
                 return std::move(out);
             } else if constexpr (std::is_same_v<K, StatefulNode>) {

@@ -139,6 +139,73 @@ void TextLayout::draw(cairo_t* cr, Point at) const {
     pango_cairo_show_layout(cr, layout_);
 }
 
+std::string TextLayout::text() const {
+    return pango_layout_get_text(layout_);
+}
+
+std::size_t TextLayout::indexAt(Point local) const {
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout_, static_cast<int>((local.x + origin_.x) * PANGO_SCALE),
+                             static_cast<int>((local.y + origin_.y) * PANGO_SCALE), &index, &trailing);
+    const char* base = pango_layout_get_text(layout_);
+    // Past a character's middle the offset is after it.
+    return static_cast<std::size_t>(g_utf8_offset_to_pointer(base + index, trailing) - base);
+}
+
+std::pair<std::size_t, std::size_t> TextLayout::wordAround(std::size_t index) const {
+    const char* base = pango_layout_get_text(layout_);
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout_, &count);
+    const long chars = count - 1; // one attribute per character, and one for the end
+    if (chars <= 0) {
+        return {0, 0};
+    }
+    const long at = std::min(g_utf8_pointer_to_offset(base, base + index), chars - 1);
+    long start = at;
+    while (start > 0 && !attrs[start].is_word_start && !attrs[start].is_word_end) {
+        --start;
+    }
+    long end = at + 1;
+    if (attrs[start].is_word_start) {
+        while (end < chars && !attrs[end].is_word_end) {
+            ++end;
+        }
+    } else {
+        start = at; // between words: the character alone
+    }
+    const auto byte = [base](long offset) {
+        return static_cast<std::size_t>(g_utf8_offset_to_pointer(base, offset) - base);
+    };
+    return {byte(start), byte(end)};
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::size_t from, std::size_t to) const {
+    std::vector<Rect> rects;
+    if (from >= to) {
+        return rects;
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(it, &top, &bottom);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, static_cast<int>(from), static_cast<int>(to), &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            const double left = double(ranges[2 * i]) / PANGO_SCALE,
+                         right = double(ranges[2 * i + 1]) / PANGO_SCALE;
+            if (right > left) {
+                rects.emplace_back(left - origin_.x, double(top) / PANGO_SCALE - origin_.y, right - left,
+                                   double(bottom - top) / PANGO_SCALE);
+            }
+        }
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return rects;
+}
+
 TextEngine& TextEngine::shared() {
     static TextEngine engine;
     return engine;

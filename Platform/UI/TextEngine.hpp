@@ -36,6 +36,14 @@ public:
     // Draws with the current source of `cr`, the frame's top leading corner at `at`.
     void draw(cairo_t* cr, Point at) const;
 
+    // Selecting, in byte offsets into the laid-out text (`text()`) and points from the frame's
+    // top leading corner: the offset nearest a point, the word (or lone character) around an
+    // offset, and the boxes a range covers, one per line piece.
+    std::string text() const;
+    std::size_t indexAt(Point local) const;
+    std::pair<std::size_t, std::size_t> wordAround(std::size_t index) const;
+    std::vector<Rect> rangeRects(std::size_t from, std::size_t to) const;
+
 private:
     friend class TextEngine;
     PangoLayout* layout_;

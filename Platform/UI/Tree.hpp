@@ -30,8 +30,12 @@ struct RenderNode {
     std::vector<std::unique_ptr<RenderNode>> children;
     Rect frame; // placed, in root coordinates
 
-    // A scroll view's offset, kept by identity across frames.
+    // A scroll view's ScrollPosition, kept by identity across frames, and how much its overlay
+    // scroller shows in this frame.
     std::shared_ptr<StateSlot> scroll;
+    double scrollerOpacity = 0;
+    // A text's selected range, in bytes of its laid-out text (empty: none).
+    std::pair<std::size_t, std::size_t> selectedText{0, 0};
 
     // Per-pass layout memo.
     std::vector<std::pair<Proposal, Size>> sizes;

@@ -119,6 +119,10 @@ View View::minimumScaleFactor(double factor) const {
 View View::multilineTextAlignment(TextAlignment alignment) const {
     return transformEnvironment([alignment](Environment& e) { e.multilineTextAlignment = alignment; });
 }
+View View::textSelection(bool enabled) const {
+    return transformEnvironment([enabled](Environment& e) { e.textSelectable = enabled; });
+}
+
 View View::labelsHidden(bool hidden) const {
     return transformEnvironment([hidden](Environment& e) { e.labelsHidden = hidden; });
 }

@@ -148,6 +148,8 @@ public:
     View disabled(bool disabled) const;
     // Controls in the subtree show no visible label (they still give it to accessibility).
     View labelsHidden(bool hidden = true) const;
+    // Lets the texts inside be selected and copied.
+    View textSelection(bool enabled) const;
     View buttonStyle(std::shared_ptr<const ButtonStyle> style) const;
     template <class Style>
     View buttonStyle(Style style) const {

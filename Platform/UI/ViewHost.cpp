@@ -3,6 +3,8 @@
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Renderer.hpp"
+#include "Platform/UI/Scroller.hpp"
+#include "Platform/UI/TextEngine.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,8 @@ namespace platform::ui {
 namespace {
 
 constexpr double tooltipDelay = 0.7;
+constexpr double doubleClickTime = 0.5;
+constexpr double doubleClickDistance = 4;
 constexpr int maxRebuildsPerUpdate = 8;
 
 bool isClearFill(const RenderNode& n) {
@@ -157,6 +161,23 @@ void collectFocusable(const RenderNode& n, std::vector<const RenderNode*>& out) 
 
 constexpr double floatingGap = 3;
 
+// The title a pop-up lines up: the first view marked floatingTitleId that shows.
+const RenderNode* floatingTitle(const RenderNode& n) {
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return nullptr;
+    }
+    const std::string mark = std::string("/#") + floatingTitleId;
+    if (n.path.size() >= mark.size() && n.path.compare(n.path.size() - mark.size(), mark.size(), mark) == 0) {
+        return &n;
+    }
+    for (const auto& c : n.children) {
+        if (auto found = floatingTitle(*c)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct ViewHost::Impl {
@@ -178,6 +199,18 @@ struct ViewHost::Impl {
     std::vector<std::string> hovered;
     std::optional<std::string> tipText;
     double tipSince = 0;
+
+    // Selected text: the text view's identity and the range, anchor to head, in bytes.
+    struct TextSelection {
+        std::string path;
+        std::size_t anchor = 0, head = 0;
+    };
+    std::optional<TextSelection> selection;
+    bool selectingText = false; // a press on selectable text drags the head, while it lasts
+    // The last press on selectable text, on the clock: a second one soon after, close by, takes a word.
+    double lastTextPressAt = -1;
+    Point lastTextPress;
+    std::function<void(const std::string&)> copyText;
 
     void markDirty() {
         dirty = true;
@@ -235,8 +268,9 @@ struct ViewHost::Impl {
         }
     }
 
-    // Floating layers sit under their anchor at their ideal size (at least the anchor's width),
-    // moved above it or inward when they would leave the root's bounds.
+    // Floating layers take their ideal size (a pop-up or pull-down at least its anchor's width). One below
+    // its anchor goes above it when there is no room under it; every one is moved inward to stay in the
+    // root's bounds.
     static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
         if (n.as<FloatingNode>()) {
             collectAnchors(n.content(), out);
@@ -257,16 +291,29 @@ struct ViewHost::Impl {
         for (RenderNode* a : anchors) {
             RenderNode& layer = a->layer();
             const Rect anchor = a->frame;
+            const auto& how = *a->as<FloatingNode>();
             const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
-            const double w = std::max(ideal.width, anchor.width());
+            // A context menu is as wide as its entries, whatever it was opened on.
+            const double w = how.placement == FloatingPlacement::atPoint
+                                 ? ideal.width
+                                 : std::max(ideal.width, anchor.width());
             const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
-            double y = anchor.maxY() + floatingGap;
-            if (y + h > bounds.maxY()) {
-                y = anchor.minY() - floatingGap - h >= bounds.minY()
-                        ? anchor.minY() - floatingGap - h
-                        : std::max(bounds.minY(), bounds.maxY() - h);
+            Point at{anchor.minX(), anchor.maxY() + floatingGap};
+            if (how.placement == FloatingPlacement::atPoint) {
+                at = how.point;
+            } else if (how.placement == FloatingPlacement::overTitle) {
+                layout.place(layer, {0, 0}, {w, h});
+                const RenderNode* mine = floatingTitle(layer);
+                const RenderNode* theirs = floatingTitle(a->content());
+                if (mine && theirs) {
+                    at = {theirs->frame.minX() - mine->frame.minX(),
+                          theirs->frame.minY() - mine->frame.minY()};
+                }
+            } else if (at.y + h > bounds.maxY() && anchor.minY() - floatingGap - h >= bounds.minY()) {
+                at.y = anchor.minY() - floatingGap - h;
             }
-            const double x = std::max(bounds.minX(), std::min(anchor.minX(), bounds.maxX() - w));
+            const double x = std::max(bounds.minX(), std::min(at.x, bounds.maxX() - w));
+            const double y = std::max(bounds.minY(), std::min(at.y, bounds.maxY() - h));
             layout.place(layer, {x, y}, {w, h});
             floating.push_back(&layer);
         }
@@ -286,6 +333,79 @@ struct ViewHost::Impl {
         }
         table.focusedPath = path;
         dirty = true;
+    }
+
+    // A press on a selectable text starts a selection there (a second press soon after, on the
+    // same text, takes the word); a press anywhere else clears it. True when the text took it.
+    bool pressText(const std::vector<const RenderNode*>& chain, Point p) {
+        const RenderNode* leaf = chain.empty() ? nullptr : chain.back();
+        const bool selectable =
+            leaf && leaf->as<TextNode>() && leaf->placedText && leaf->env->textSelectable &&
+            leaf->env->isEnabled &&
+            std::none_of(chain.begin(), chain.end(), [](const RenderNode* n) { return n->as<ButtonNode>(); });
+        if (!selectable) {
+            if (selection) {
+                selection.reset();
+                dirty = true;
+            }
+            return false;
+        }
+        const std::size_t index =
+            leaf->placedText->indexAt({p.x - leaf->frame.minX(), p.y - leaf->frame.minY()});
+        const bool again = selection && selection->path == leaf->path &&
+                           table.now - lastTextPressAt < doubleClickTime &&
+                           std::hypot(p.x - lastTextPress.x, p.y - lastTextPress.y) <= doubleClickDistance;
+        lastTextPressAt = table.now;
+        lastTextPress = p;
+        if (again) {
+            const auto [from, to] = leaf->placedText->wordAround(index);
+            selection = TextSelection{leaf->path, from, to};
+            lastTextPressAt = -1; // a third press starts afresh
+        } else {
+            selection = TextSelection{leaf->path, index, index};
+            selectingText = true;
+        }
+        dirty = true;
+        return true;
+    }
+
+    void dragText(Point p) {
+        if (!selectingText || !selection || !tree) {
+            return;
+        }
+        if (auto t = findAt<TextNode>(*tree, selection->path); t && t->placedText) {
+            selection->head = t->placedText->indexAt({p.x - t->frame.minX(), p.y - t->frame.minY()});
+            dirty = true;
+        }
+    }
+
+    // Marks the selected range on its text for drawing; a selection whose text is gone goes too.
+    void markSelection(RenderNode& root) {
+        if (!selection) {
+            return;
+        }
+        auto* text = const_cast<RenderNode*>(findAt<TextNode>(root, selection->path));
+        if (!text || !text->placedText) {
+            selection.reset();
+            selectingText = false;
+            return;
+        }
+        const std::size_t length = text->placedText->text().size();
+        selection->anchor = std::min(selection->anchor, length);
+        selection->head = std::min(selection->head, length);
+        text->selectedText = std::minmax(selection->anchor, selection->head);
+    }
+
+    std::optional<std::string> selectedText() const {
+        if (!selection || selection->anchor == selection->head || !tree) {
+            return std::nullopt;
+        }
+        const auto* text = findAt<TextNode>(*tree, selection->path);
+        if (!text || !text->placedText) {
+            return std::nullopt;
+        }
+        const auto [from, to] = std::minmax(selection->anchor, selection->head);
+        return text->placedText->text().substr(from, to - from);
     }
 
     const RenderNode* buttonAt(Point p) const {
@@ -321,6 +441,7 @@ struct ViewHost::Impl {
             LayoutEngine layout(resolver);
             layout.place(*built, {0, 0}, proposal);
             placeFloating(layout, *built);
+            markSelection(*built);
             tree = std::move(built);
             if (!table.focusedPath.empty() && !findAt<FocusNode>(*tree, table.focusedPath)) {
                 table.focusedPath.clear(); // the focused view is gone
@@ -461,6 +582,7 @@ void ViewHost::pointerMoved(Point p) {
     if (!impl_->armedPath.empty()) {
         impl_->dirty = true; // pressed look follows whether the pointer is still on the button
     }
+    impl_->dragText(p);
     if (!impl_->dragPath.empty()) {
         if (auto d = findAt<DragNode>(*impl_->tree, impl_->dragPath); d && d->env->isEnabled) {
             auto changed = d->as<DragNode>()->changed;
@@ -483,6 +605,10 @@ void ViewHost::pointerDown(Point p) {
             impl_->setFocus((*it)->path);
             break;
         }
+    }
+    if (impl_->pressText(chain, p)) {
+        impl_->update();
+        return;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const RenderNode* n = *it;
@@ -507,6 +633,7 @@ void ViewHost::pointerDown(Point p) {
 
 void ViewHost::pointerUp(Point p) {
     pointerMoved(p);
+    impl_->selectingText = false;
     if (const std::string drag = std::exchange(impl_->dragPath, std::string()); !drag.empty()) {
         if (auto d = findAt<DragNode>(*impl_->tree, drag); d && d->as<DragNode>()->ended) {
             auto ended = d->as<DragNode>()->ended;
@@ -549,7 +676,7 @@ bool ViewHost::secondaryClick(Point p) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (auto c = (*it)->as<ContextMenuNode>(); c && (*it)->env->isEnabled) {
             auto open = c->open;
-            open();
+            open(p);
             impl_->update();
             return true;
         }
@@ -575,6 +702,13 @@ bool ViewHost::keyDown(const KeyEvent& event) {
         return true; // an open menu keeps the keys from the views under it
     }
     const std::uint64_t chords = ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
+    if (event.keyCode == KeyCode::c &&
+        (event.modifierFlags & (chords | ModifierFlags::shift)) == ModifierFlags::command) {
+        if (const auto text = impl_->selectedText(); text && impl_->copyText) {
+            impl_->copyText(*text);
+            return true;
+        }
+    }
     if (event.keyCode == KeyCode::tab && !(event.modifierFlags & chords)) {
         return moveFocus(event.has(ModifierFlags::shift) ? -1 : 1);
     }
@@ -642,6 +776,15 @@ std::vector<Rect> ViewHost::popupFrames() {
     return frames;
 }
 
+void ViewHost::setCopyText(std::function<void(const std::string&)> copy) {
+    impl_->copyText = std::move(copy);
+}
+
+std::optional<std::string> ViewHost::selectedText() {
+    impl_->update();
+    return impl_->selectedText();
+}
+
 bool ViewHost::hasOpenPopup() {
     impl_->update();
     return !impl_->floating.empty();
@@ -654,8 +797,9 @@ bool ViewHost::scroll(Point p, double dx, double dy) {
         const auto* s = (*it)->as<ScrollNode>();
         const double delta = s && s->axis == Axis::vertical ? dy : dx;
         if (s && delta != 0 && std::isfinite(delta)) {
-            double& offset = *std::any_cast<double>(&(*it)->scroll->value);
-            offset = std::max(0.0, offset + delta); // the next layout also holds it to the content's end
+            auto& position = *std::any_cast<ScrollPosition>(&(*it)->scroll->value);
+            position.offset = std::max(0.0, position.offset + delta); // layout holds it to the content's end
+            position.movedAt = impl_->table.now;
             impl_->markDirty();
             impl_->update();
             return true;

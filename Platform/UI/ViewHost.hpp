@@ -58,9 +58,9 @@ public:
     // content's end). False when no scroll view there moves along that axis.
     bool scroll(Point p, double dx, double dy);
     // A key press. Local key monitors see it first (one may consume it); an open pop-up or menu
-    // takes it next (Escape closes it); Tab and shift-Tab move the focus; then the focused view
-    // gets it; Return and Escape left over fire the enabled button marked defaultAction or
-    // cancelAction. True when something used the key.
+    // takes it next (Escape closes it); ⌘C copies selected text; Tab and shift-Tab move the focus;
+    // then the focused view gets it; Return and Escape left over fire the enabled button marked defaultAction
+    // or cancelAction. True when something used the key.
     bool keyDown(const KeyEvent& event);
     bool keyDown(Key key); // Return or Escape without modifiers
     // Moves the keyboard focus to the next (1) or previous (-1) focusable view in tree order.
@@ -68,6 +68,10 @@ public:
     // The identity of the view holding the keyboard focus.
     std::optional<std::string> focusedPath();
     bool hasOpenPopup();
+    // Where ⌘C puts the selected text (the general pasteboard); without it nothing is copied.
+    void setCopyText(std::function<void(const std::string&)> copy);
+    // The text selected in a view marked textSelection, if any.
+    std::optional<std::string> selectedText();
     // Where the open floating layers sit, in root coordinates, topmost last (a window host opens
     // its pop-up windows there, draws the tree with renderContent and each layer, from
     // collectFloating, in its own window, with render caches of its own).

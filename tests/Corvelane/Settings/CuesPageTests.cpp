@@ -107,6 +107,38 @@ TEST(CuesPage, CopyPutsExactlyItsLinkOnThePasteboard) {
     EXPECT_EQ(rig.copied.size(), 2u);
 }
 
+TEST(CuesPage, ACueLinkCanBeSelectedAndCopied) {
+    SettingsRig rig;
+    rig.show(cuesPage);
+    rig.host->setCopyText([&rig](const std::string& text) { rig.copied.push_back(text); });
+    const std::string link = "corvelane://switch/darkMode/on";
+    auto driver = rig.driver();
+    const auto frame = driver.find(link)->frame;
+    const auto copy = [&] { return driver.pressKey(KeyCode::c, platform::ui::ModifierFlags::command); };
+
+    // Dragged over from its first letter to past its end: the whole link.
+    rig.host->pointerDown({frame.minX() + 1, frame.midY()});
+    rig.host->pointerMoved({frame.maxX() + 30, frame.midY()});
+    rig.host->pointerUp({frame.maxX() + 30, frame.midY()});
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(rig.copied.back(), link);
+
+    // A double-click takes the word under it (the link is monospaced: "darkMode" starts at the 20th).
+    const platform::ui::Point word{frame.minX() + frame.width() * 22 / 30, frame.midY()};
+    for (int i = 0; i < 2; ++i) {
+        rig.host->pointerDown(word);
+        rig.host->pointerUp(word);
+    }
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(rig.copied.back(), "darkMode");
+
+    // A click elsewhere lets go of it: nothing more is copied.
+    rig.host->pointerDown({frame.minX(), frame.maxY() + 40});
+    rig.host->pointerUp({frame.minX(), frame.maxY() + 40});
+    EXPECT_FALSE(copy());
+    EXPECT_EQ(rig.copied.size(), 2u);
+}
+
 TEST(CuesPage, TheShowHotkeyIsRecordedIntoTheSettings) {
     SettingsRig rig;
     rig.show(cuesPage);

@@ -1,8 +1,8 @@
 // Renders the settings window, in its frame, light and dark, into the build tree's
 // ui-gallery/settings folder for people to look at: every tab as a demo store shows it, the
-// Backdrop page in each kind, the hotkey field recording and refusing a key, the Switches page
-// with a hotkey problem, and the update window in each phase. The checks here only make sure
-// each picture was written and is not blank.
+// Backdrop page in each kind, a page scrolled, a pop-up open and a link selected, the hotkey field
+// recording and refusing a key, the Switches page with a hotkey problem, and the update window in each phase.
+// The checks here only make sure each picture was written and is not blank.
 #include "Corvelane/Settings/BackdropPage.hpp"
 #include "Corvelane/Settings/CuesPage.hpp"
 #include "Corvelane/Settings/MenuBarPage.hpp"
@@ -107,6 +107,27 @@ TEST(SettingsGallery, BackdropPageInEachKind) {
                         rig.store->editSettings([kind](StageSettings& s) { s.backdropStyle.kind = kind; });
                     });
     }
+}
+
+// A page part way down with its scroller showing, a pop-up open over its button, and a cue link
+// selected.
+TEST(SettingsGallery, ScrolledOpenAndSelected) {
+    writeWindow("stage-scrolled", SettingsTab::stage, [](SettingsRig& rig, TestDriver&) {
+        rig.host->scroll({330, 400}, 0, 320);
+    });
+    writeWindow("stage-popup", SettingsTab::stage, [](SettingsRig& rig, TestDriver& driver) {
+        rig.host->scroll({330, 400}, 0, 320);
+        rig.host->advance(5); // the scroller has faded
+        ASSERT_TRUE(driver.click("Time limit"));
+    });
+    writeWindow("cues-selected", SettingsTab::cues, [](SettingsRig& rig, TestDriver& driver) {
+        rig.host->scroll({330, 400}, 0, 2000);
+        rig.host->advance(5);
+        const auto link = driver.find("corvelane://switch/darkMode/on")->frame;
+        rig.host->pointerDown({link.minX() + 1, link.midY()});
+        rig.host->pointerMoved({link.maxX() + 5, link.midY()});
+        rig.host->pointerUp({link.maxX() + 5, link.midY()});
+    });
 }
 
 TEST(SettingsGallery, HotkeyFieldRecordingRefusingAndTheStoresProblem) {

@@ -170,6 +170,14 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"click 120 nan", std::nullopt},
         {"click 1,5 2", std::nullopt},
         {"click 1 2 3", std::nullopt},
+        {"rightclick 5 6", IpcMessage::rightClick(5, 6)},
+        {"rightclick 5", std::nullopt},
+        {"pointer 7.5 8", IpcMessage::pointer(7.5, 8)},
+        {"pointer 7.5  8", std::nullopt},
+        {"scroll 1 2 -30", IpcMessage::scroll(1, 2, -30)},
+        {"scroll 1 2", std::nullopt},
+        {"scroll 1 2 3 ", std::nullopt},
+        {"scroll 1 2 inf", std::nullopt},
         {"key cmd+shift+a", IpcMessage::key("cmd+shift+a")},
         {"key cmd a", std::nullopt},
         {"keys a", std::nullopt},
@@ -193,6 +201,9 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::cue("stop\r")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::url(std::string(ipcLineLimit, 'x'))), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::rightClick(3, 4)), "rightclick 3 4\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::pointer(3, 4)), "pointer 3 4\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::scroll(3, 4, -12.5)), "scroll 3 4 -12.5\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("/a b/c.png")), "screenshot /a b/c.png\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("c.png")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::elements("/a/seen.txt")), "elements /a/seen.txt\n");

@@ -79,6 +79,11 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
     EXPECT_EQ(state().mouseLocation, (Point{10, 20}));
     EXPECT_EQ(tool({"pointer", "-5", "20"}).exitStatus, 1); // on no display
     EXPECT_EQ(tool({"pointer", "5"}).exitStatus, 2);
+    // Nothing of the other apps scrolls, but the hand went there.
+    ASSERT_EQ(tool({"scroll", "30", "40", "120"}).exitStatus, 0);
+    EXPECT_EQ(state().mouseLocation, (Point{30, 40}));
+    EXPECT_EQ(tool({"scroll", "30", "40"}).exitStatus, 2);
+    EXPECT_EQ(tool({"scroll", "30", "40", "inf"}).exitStatus, 2);
     const auto key = tool({"key", "cmd+shift+a"});
     EXPECT_EQ(key.exitStatus, 0); // the front app takes it
 
@@ -100,13 +105,13 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
 TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     // The live app's side: its window server answering the socket on its run loop.
     ScreenFixture app;
-    std::vector<Point> clicks;
+    std::vector<std::pair<Point, MouseButton>> clicks;
     auto panel = app.panel(Rect(100, 900 - 300, 200, 100), 1000); // display (100, 200)
     panel->setContentDrawing([](cairo_t* cr, Size) {
         cairo_set_source_rgb(cr, 1, 0, 0);
         cairo_paint(cr);
     });
-    panel->onMouseDown = [&](const MouseEvent& e) { clicks.push_back(e.location); };
+    panel->onMouseDown = [&](const MouseEvent& e) { clicks.emplace_back(e.location, e.button); };
     panel->orderFrontRegardless();
     auto settings = std::make_shared<Window>(app.server, Rect(300, 300, 400, 200), StyleMask::titled);
     settings->setTitle("Settings");
@@ -125,6 +130,10 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto shot = temp / "live.png";
     const auto screenshot = tool({"screenshot", shot.string()});
     const auto click = tool({"click", "150", "250"});
+    const auto rightClick = tool({"rightclick", "160", "260"});
+    const auto pointer = tool({"pointer", "170", "270"});
+    const auto scroll = tool({"scroll", "170", "270", "-40"});
+    const Point hand = app.server.events().displayMouseLocation();
     const auto key = tool({"key", "escape"});
     const auto elements = tool({"elements"});
     const auto unwritable = tool({"screenshot", (temp / "missing" / "x.png").string()});
@@ -137,7 +146,12 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     EXPECT_EQ(picture->width(), 2880); // the app's display at its backing scale
     EXPECT_EQ(platform::media::redOf(picture->pixel(150 * 2, 250 * 2)), 255u); // with the app's panel
     EXPECT_EQ(click.exitStatus, 0);
-    EXPECT_EQ(clicks, (std::vector<Point>{{50, 50}}));
+    EXPECT_EQ(clicks, (std::vector<std::pair<Point, MouseButton>>{{{50, 50}, MouseButton::left},
+                                                                  {{60, 60}, MouseButton::right}}));
+    EXPECT_EQ(rightClick.exitStatus, 0);
+    EXPECT_EQ(pointer.exitStatus, 0);
+    EXPECT_EQ(scroll.exitStatus, 0);
+    EXPECT_EQ(hand, (Point{170, 270})); // the app moved its pointer
     EXPECT_EQ(key.exitStatus, 0);
     EXPECT_EQ(unwritable.exitStatus, 1);
     // Front to back (the panel's level is higher), each element where it is on the screen: the

@@ -8,6 +8,7 @@
 #include "Platform/UI/TestDriver.hpp"
 #include "Platform/UI/TextField.hpp"
 #include "Platform/UI/Toggle.hpp"
+#include "Platform/UI/Tree.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,12 +137,6 @@ TEST(PickerTest, PopUpChoosesClosesAndIgnoresClicksOutside) {
     // Open, the list is spoken with the chosen entry selected; a click outside only closes it.
     driver.click("Time limit");
     ASSERT_TRUE(host.hasOpenPopup());
-    // The list hangs under the button, at least as wide as it.
-    const Rect button = driver.find("Time limit")->frame;
-    const Rect list = host.popupFrames().at(0);
-    EXPECT_GT(list.minY(), button.maxY());
-    EXPECT_EQ(list.minX(), button.minX());
-    EXPECT_GE(list.width(), button.width());
     EXPECT_NE(driver.dump().find("menuitem \"1 h 30 min\" selected"), std::string::npos) << driver.dump();
     driver.click("Behind");
     EXPECT_FALSE(host.hasOpenPopup());
@@ -152,6 +147,65 @@ TEST(PickerTest, PopUpChoosesClosesAndIgnoresClicksOutside) {
     EXPECT_EQ(limit.writes, 1);
     EXPECT_FALSE(driver.choose("Time limit", "2 hours"));
     EXPECT_FALSE(host.hasOpenPopup());
+}
+
+// The frames of the visible texts reading `text`, in tree order.
+void collectTexts(const RenderNode& n, const std::string& text, std::vector<Rect>& out) {
+    if (auto o = n.as<OpacityNode>(); o && o->alpha <= 0) {
+        return;
+    }
+    if (auto t = n.as<TextNode>(); t && t->text == text) {
+        out.push_back(n.frame);
+    }
+    for (const auto& c : n.children) {
+        collectTexts(*c, text, out);
+    }
+}
+
+TEST(PickerTest, PopUpOpensOverItsButtonWithTheChosenEntryOnTheTitleKeptInTheWindow) {
+    const std::vector<PickerOption<int>> options{
+        {"None", std::nullopt, 0}, {"30 min", std::nullopt, 30}, {"1 hour", std::nullopt, 60}};
+    struct Case {
+        Point at;  // the button's place in a 400 × 300 window
+        int value; // the chosen entry
+        bool shifted;
+    };
+    for (const Case& c : {Case{{150, 140}, 30, false}, Case{{150, 140}, 60, false}, Case{{150, 2}, 60, true},
+                          Case{{0, 140}, 0, true}, Case{{330, 276}, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << ": " << c.value);
+        Store<int> limit{c.value};
+        ViewHost host([&] {
+            return Picker("Limit", limit.binding(host), options)
+                .labelsHidden()
+                .padding(EdgeInsets{c.at.y, c.at.x, 0, 0})
+                .frame(400, 300, Alignment::topLeading);
+        });
+        host.setProposal(400, 300);
+        TestDriver driver(host);
+        driver.click("Limit");
+        ASSERT_TRUE(host.hasOpenPopup());
+        const Rect list = host.popupFrames().at(0);
+        const std::string title = c.value == 0 ? "None" : c.value == 30 ? "30 min" : "1 hour";
+        std::vector<Rect> texts;
+        collectTexts(host.tree(), title, texts);
+        ASSERT_EQ(texts.size(), 2u); // the button's title, then the entry in the open list
+        EXPECT_GE(list.minX(), 0);
+        EXPECT_LE(list.maxX(), 400);
+        EXPECT_GE(list.minY(), 0);
+        EXPECT_LE(list.maxY(), 300);
+        const Rect button = driver.find("Limit")->frame;
+        if (c.shifted) {
+            EXPECT_GT(std::abs(texts[0].minX() - texts[1].minX()) +
+                          std::abs(texts[0].minY() - texts[1].minY()),
+                      0.5);
+        } else {
+            EXPECT_NEAR(texts[1].minX(), texts[0].minX(), 0.5);
+            EXPECT_NEAR(texts[1].minY(), texts[0].minY(), 0.5);
+            EXPECT_LT(list.minY(), button.minY()); // it covers the button
+            EXPECT_GT(list.maxY(), button.maxY());
+        }
+        EXPECT_GE(list.width(), button.width());
+    }
 }
 
 TEST(PickerTest, SegmentedWritesTheClickedSegment) {
@@ -357,6 +411,29 @@ TEST(ContextMenuTest, SecondaryClickOpensItsMenuAndAChoiceRunsIt) {
     EXPECT_FALSE(host.hasOpenPopup());
     driver.click("Record");
     EXPECT_EQ(presses, 1);
+}
+
+TEST(ContextMenuTest, OpensAtTheClickAndPullDownsHangUnderTheirButton) {
+    ViewHost host([&] {
+        return HStack({Rectangle().frame(300, 300).contextMenu(
+                           [] { return std::vector<MenuItem>{MenuItem::button("Clear", [] {})}; }),
+                       Menu("Add", [] { return std::vector<MenuItem>{MenuItem::button("One", [] {})}; })})
+            .frame(400, 300, Alignment::topLeading);
+    });
+    host.setProposal(400, 300);
+    TestDriver driver(host);
+    ASSERT_TRUE(host.secondaryClick({60, 25}));
+    EXPECT_EQ(host.popupFrames().at(0).origin, (Point{60, 25}));
+    driver.pressKey(KeyCode::escape);
+    ASSERT_TRUE(host.secondaryClick({295, 295})); // near the foot it moves up to stay whole
+    const Rect list = host.popupFrames().at(0);
+    EXPECT_EQ(list.minX(), 295);
+    EXPECT_NEAR(list.maxY(), 300, 0.01);
+    driver.pressKey(KeyCode::escape);
+    driver.click("Add");
+    const Rect add = driver.find("Add")->frame;
+    EXPECT_GT(host.popupFrames().at(0).minY(), add.maxY());
+    EXPECT_EQ(host.popupFrames().at(0).minX(), add.minX());
 }
 
 TEST(ProgressViewTest, BarSaysItsPercentageCutTowardZero) {

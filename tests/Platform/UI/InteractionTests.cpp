@@ -1,4 +1,7 @@
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/ControlLook.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
+#include "Platform/UI/Scroller.hpp"
 #include "Platform/UI/TestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -284,6 +287,98 @@ TEST(ScrollTest, ScrollsWithinTheContentAndClipsHits) {
     host.pointerDown({50, 45});
     host.pointerUp({50, 45});
     EXPECT_EQ(clicked, (std::vector<int>{2}));
+}
+
+TEST(ScrollerTest, ShowsWhileScrollingAndFadesOnTheHostsClock) {
+    // Light content, 200 points of it in a 100-point room: the knob is half the track.
+    OffscreenHost host(
+        [] {
+            return ScrollView(Axis::vertical, Rectangle().fill(Color::white).frame(80, 200)).frame(80, 100);
+        },
+        {.size = Size{80, 100}, .scale = 1});
+    EXPECT_EQ(host.render().colorAt({74, 20}).red, 1); // no knob before any scrolling
+    ASSERT_TRUE(host.scroll({40, 50}, 0, 100));        // to the end: the knob sits at the foot
+    EXPECT_LT(host.render().colorAt({74, 80}).red, 0.7);
+    EXPECT_EQ(host.render().colorAt({74, 20}).red, 1);
+    EXPECT_TRUE(host.isAnimating()); // it asks for frames until it has faded
+    host.advance(0.5);
+    EXPECT_LT(host.render().colorAt({74, 80}).red, 0.7);
+    host.advance(0.25);
+    const double fading = host.render().colorAt({74, 80}).red;
+    EXPECT_GT(fading, 0.7);
+    EXPECT_LT(fading, 1);
+    host.advance(0.5);
+    EXPECT_EQ(host.render().colorAt({74, 80}).red, 1);
+    EXPECT_FALSE(host.isAnimating());
+    EXPECT_FALSE(host.scroll({40, 50}, 0, 0)); // no movement, no knob
+    EXPECT_EQ(host.render().colorAt({74, 80}).red, 1);
+}
+
+TEST(ScrollerTest, KnobFollowsTheOffsetAlongItsTrack) {
+    const Rect room(0, 0, 100, 200);
+    struct Case {
+        Axis axis;
+        Size content;
+        double offset;
+        std::optional<Rect> thumb;
+    };
+    const Case cases[] = {
+        {Axis::vertical, {100, 200}, 0, std::nullopt},           // it all fits
+        {Axis::vertical, {100, 400}, 0, Rect(91, 3, 6, 97)},     // half the room: half the track
+        {Axis::vertical, {100, 400}, 200, Rect(91, 100, 6, 97)}, // at the end
+        {Axis::vertical, {100, 400}, 900, Rect(91, 100, 6, 97)}, // past it: held there
+        {Axis::vertical, {100, 40000}, 0, Rect(91, 3, 6, 20)},   // never shorter than 20
+        {Axis::horizontal, {400, 200}, 150, Rect(38.25, 191, 23.5, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(scrollerThumb(c.axis, room, c.content, c.offset), c.thumb);
+    }
+    EXPECT_EQ(scrollerOpacity(-1), 0);
+    EXPECT_EQ(scrollerOpacity(0), 1);
+}
+
+TEST(TextSelectionTest, OnlyMarkedTextSelectsAndTheSelectionIsDrawnInTheSelectionColour) {
+    std::vector<std::string> copied;
+    OffscreenHost host(
+        [] {
+            return VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
+                          {Text("select me").font(Font::system(20)).textSelection(true),
+                           Text("not me").font(Font::system(20))})
+                .padding(10);
+        },
+        {.size = Size{200, 80}, .scale = 1});
+    host.setCopyText([&](const std::string& text) { copied.push_back(text); });
+    TestDriver driver(host);
+    const Rect marked = driver.find("select me")->frame, plain = driver.find("not me")->frame;
+    const KeyEvent commandC = KeyEvent::key(KeyCode::c, ModifierFlags::command);
+
+    host.pointerDown({plain.minX() + 1, plain.midY()});
+    host.pointerMoved({plain.maxX(), plain.midY()});
+    host.pointerUp({plain.maxX(), plain.midY()});
+    EXPECT_EQ(host.selectedText(), std::nullopt);
+    EXPECT_FALSE(host.keyDown(commandC));
+
+    // A drag from the end back into the text selects from where it went down.
+    host.pointerDown({marked.maxX() - 1, marked.midY()});
+    host.pointerMoved({marked.minX() + marked.width() * 0.72, marked.midY()});
+    EXPECT_EQ(host.selectedText(), "me");
+    const RGBA behind = host.render().colorAt({marked.maxX() - 2, marked.minY() + 2});
+    const RGBA selection = SystemColor::selectedTextBackground.resolve(ColorScheme::light);
+    EXPECT_NEAR(behind.red, selection.red, 0.01);
+    EXPECT_NEAR(behind.green, selection.green, 0.01);
+    EXPECT_NEAR(behind.blue, selection.blue, 0.01);
+    host.pointerUp({marked.minX() + marked.width() * 0.72, marked.midY()});
+    EXPECT_TRUE(host.keyDown(commandC));
+    EXPECT_FALSE(host.keyDown(KeyEvent::key(KeyCode::c, ModifierFlags::command | ModifierFlags::shift)));
+    EXPECT_EQ(copied, std::vector<std::string>{"me"});
+
+    // A double-click takes the word under it.
+    for (int i = 0; i < 2; ++i) {
+        host.pointerDown({marked.minX() + marked.width() * 0.2, marked.midY()});
+        host.pointerUp({marked.minX() + marked.width() * 0.2, marked.midY()});
+    }
+    EXPECT_EQ(host.selectedText(), "select");
 }
 
 } // namespace

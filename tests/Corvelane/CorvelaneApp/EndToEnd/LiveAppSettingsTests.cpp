@@ -1,8 +1,10 @@
 // The settings window of the built app on its emulated screen: opened from the app's menu, a switch
 // clicked there is saved at once and the next show follows it; the Backdrop page's "Choose…" runs
-// an open panel whose choice is saved.
+// an open panel whose choice is saved. A hand driven from outside hovers, scrolls and right-clicks
+// there as a person's would.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
+#include "Platform/Media/PictureFile.hpp"
 #include "ShowChecks.hpp"
 
 #include <algorithm>
@@ -27,9 +29,40 @@ std::optional<base::Rect> ourWindow(LiveAppRig& rig, std::int64_t layer, double 
     return std::nullopt;
 }
 
+// corvelane-host's `verb` at a point of the window, with any further arguments.
+void act(LiveAppRig& rig, const std::string& verb, const base::Rect& window, double x, double y,
+         std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments{verb, std::to_string(static_cast<int>(window.minX() + x)),
+                                       std::to_string(static_cast<int>(window.minY() + y))};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    rig.host(arguments);
+}
+
 void click(LiveAppRig& rig, const base::Rect& window, double x, double y) {
-    rig.host({"click", std::to_string(static_cast<int>(window.minX() + x)),
-              std::to_string(static_cast<int>(window.minY() + y))});
+    act(rig, "click", window, x, y);
+}
+
+// The screen's pixels over a region of the window, at the picture's scale.
+std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
+                                  const std::string& name) {
+    const auto shot = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
+    std::filesystem::create_directories(shot.parent_path());
+    rig.host({"screenshot", shot.string()});
+    const auto picture = platform::media::loadPicture(shot);
+    if (!picture) {
+        ADD_FAILURE() << "no screenshot";
+        return {};
+    }
+    const double scale = picture->width() / rig.state().displays.front().frame.width();
+    std::vector<std::uint32_t> out;
+    for (int y = static_cast<int>((window.minY() + region.minY()) * scale);
+         y < static_cast<int>((window.minY() + region.maxY()) * scale); ++y) {
+        for (int x = static_cast<int>((window.minX() + region.minX()) * scale);
+             x < static_cast<int>((window.minX() + region.maxX()) * scale); ++x) {
+            out.push_back(picture->pixel(x, y));
+        }
+    }
+    return out;
 }
 
 // ⌘, with the app in front opens the settings window (a title bar over 660 × 660 of tabs).
@@ -95,6 +128,54 @@ TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
     EXPECT_EQ(style.kind, BackdropStyle::Kind::picture);
     EXPECT_EQ(style.picturePath, (home / "Pictures/curtain.png").string());
     EXPECT_FALSE(ourWindow(rig, 8, 480));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSettings, TheHandScrollsHoversAndRightClicksOnTheCuesPage) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto window = openSettings(rig);
+    click(rig, window, 169, 52);                    // the Cues tab
+    act(rig, "scroll", window, 330, 400, {"5000"}); // to the foot of the page, by the wheel
+    rig.host({"pointer", "5", "400"});
+
+    // The first cue link's "Copy" washes while the hand is over it, and not once it has left.
+    const base::Rect copy(572, 486, 54, 22);
+    const auto away = pixels(rig, window, copy, "settings-cues-foot.png");
+    act(rig, "pointer", window, copy.midX(), copy.midY());
+    const auto over = pixels(rig, window, copy, "settings-cues-copy-hovered.png");
+    rig.host({"pointer", "5", "400"});
+    EXPECT_NE(over, away);
+    EXPECT_EQ(pixels(rig, window, copy, "settings-cues-foot.png"), away);
+
+    // The hotkey field's context menu, open where it was clicked, clears the show's hotkey.
+    const auto settingsFile = rig.support() / "settings.json";
+    ASSERT_TRUE(SettingsFile::load(settingsFile).stageHotkey.has_value());
+    act(rig, "rightclick", window, 566, 360);
+    pixels(rig, window, copy, "settings-hotkey-context-menu.png");
+    click(rig, window, 596, 376); // "Clear"
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).stageHotkey.has_value(); }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSettings, TheWheelReachesTheFootOfTheStagePage) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto window = openSettings(rig);
+    act(rig, "scroll", window, 330, 400, {"5000"});
+
+    // "Open at login", the page's last row, is now at the window's foot.
+    const auto settingsFile = rig.support() / "settings.json";
+    ASSERT_FALSE(SettingsFile::load(settingsFile).launchAtLogin);
+    click(rig, window, 605, 646);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).launchAtLogin; }, 10));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -160,14 +160,20 @@ TEST(LiveSettings, RecheckingShortcutsListsThemAgainAndStampsTheLastTick) {
     EXPECT_EQ(rig.spy->count("availability("), int(allEffectKinds.size()));
 }
 
-TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconciles) {
-    LiveRig rig;
+// A store whose show a call app's share has started, the ticks of the start delay gone by.
+auto liveOnAShare(LiveRig& rig) {
     rig.services->snapshot = DemoCapture::zoomSharing();
     auto store = rig.make();
     for (int i = 0; i < 3; ++i) {
         rig.clock->advance(1);
         store->tick();
     }
+    return store;
+}
+
+TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconciles) {
+    LiveRig rig;
+    auto store = liveOnAShare(rig);
     ASSERT_TRUE(store->phase().isLive());
 
     bool resetBeforeLooking = false;
@@ -195,12 +201,7 @@ TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconcile
 
 TEST(LiveSettings, AShareThatEndsSoonAfterWakeEndsTheShowAfterTheStopDelay) {
     LiveRig rig;
-    rig.services->snapshot = DemoCapture::zoomSharing();
-    auto store = rig.make();
-    for (int i = 0; i < 3; ++i) {
-        rig.clock->advance(1);
-        store->tick();
-    }
+    auto store = liveOnAShare(rig);
     ASSERT_TRUE(store->phase().isLive());
 
     rig.clock->advance(3600); // asleep: no ticks

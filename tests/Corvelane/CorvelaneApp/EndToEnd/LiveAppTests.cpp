@@ -15,20 +15,8 @@ namespace {
 
 using testkit::describe;
 using testkit::LiveAppRig;
+using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
-
-// The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
-// put back); null when it never does.
-nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
-    nlohmann::json sheets;
-    LiveAppRig::waitUntil(
-        [&] {
-            sheets = rig.runSheets();
-            return sheets.size() >= count;
-        },
-        10);
-    return sheets.size() == count ? sheets.front() : nlohmann::json();
-}
 
 TEST(LiveApp, AShareRaisesTheCurtainAndItsEndPutsTheMacBack) {
     LiveAppRig rig;

@@ -11,19 +11,13 @@ namespace {
 
 using testkit::describe;
 using testkit::LiveAppRig;
+using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
 
 constexpr const char* cue = "app.ostrel.corvelane.cue";
 
 // Longer than the stop delay: what the app would do about a share gone, it has done by then.
 constexpr double pastTheStopDelay = 4.5;
-
-// The newest run sheet once the history holds `count`; null when it never does.
-nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
-    nlohmann::json sheets;
-    LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, 10);
-    return sheets.size() == count ? sheets.front() : nlohmann::json();
-}
 
 TEST(LiveAppWake, AShareGoneWhileTheMacSleptEndsTheShowAtWake) {
     LiveAppRig rig;

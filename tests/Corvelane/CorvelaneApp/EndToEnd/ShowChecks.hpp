@@ -45,4 +45,12 @@ inline std::string describe(LiveAppRig& rig) {
     return text;
 }
 
+// The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
+// put back); null when it never does.
+inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
+    nlohmann::json sheets;
+    LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, 10);
+    return sheets.size() == count ? sheets.front() : nlohmann::json();
+}
+
 } // namespace corvelane::testkit

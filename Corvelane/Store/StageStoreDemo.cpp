@@ -13,13 +13,13 @@ std::shared_ptr<StageStore> StageStore::demo(TimePoint now, std::optional<std::f
     parts.fake = std::move(sys);
     parts.settings = settings ? std::move(*settings) : demoSettings();
     parts.demoClock = std::make_shared<ManualClock>(now);
+    std::optional<std::filesystem::path> journalURL;
     if (dir) {
-        parts.journal = std::make_shared<JournalStore>(*dir / "journal.json");
+        journalURL = *dir / "journal.json";
         parts.settingsURL = *dir / "settings.json";
         parts.sheetsURL = *dir / "runsheets.json";
-    } else {
-        parts.journal = std::make_shared<JournalStore>();
     }
+    parts.journal = std::make_shared<JournalStore>(std::move(journalURL));
     auto store = make(std::move(parts));
     // A folder keeps its own history, even an empty one.
     if (sheets && !dir) {

@@ -24,10 +24,10 @@ bool ManualScheduler::isValid(TimerId id) const {
 }
 
 void ManualScheduler::post(Task task) {
-    {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(task));
-    }
+    // Notified under the lock: a waiter woken by this task may go on to destroy the scheduler,
+    // which it cannot do before this thread has let go of the lock.
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
     postedArrived_.notify_all();
 }
 

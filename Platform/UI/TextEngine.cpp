@@ -212,10 +212,17 @@ TextEngine& TextEngine::shared() {
 }
 
 TextEngine::TextEngine() : fontsFolder_(bundledFontsFolder()) {
+    // A new font map starts a thread that initialises fontconfig's current configuration unless
+    // one is in place. Ours goes in first, loaded on this thread: that thread then finds nothing
+    // to do, so it cannot race this one inside fontconfig, nor load every font a second time.
+    FcConfig* config = makeFontConfig(fontsFolder_);
+    if (config) {
+        FcConfigSetCurrent(config);
+    }
     PangoFontMap* map = pango_cairo_font_map_new();
-    if (FcConfig* config = makeFontConfig(fontsFolder_)) {
+    if (config) {
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-        FcConfigDestroy(config); // the map holds its own reference
+        FcConfigDestroy(config); // fontconfig and the map hold references of their own
     }
     pango_fc_font_map_set_default_substitute(
         PANGO_FC_FONT_MAP(map),

@@ -133,12 +133,14 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto rightClick = tool({"rightclick", "160", "260"});
     const auto pointer = tool({"pointer", "170", "270"});
     const auto scroll = tool({"scroll", "170", "270", "-40"});
-    const Point hand = app.server.events().displayMouseLocation();
     const auto key = tool({"key", "escape"});
     const auto elements = tool({"elements"});
     const auto unwritable = tool({"screenshot", (temp / "missing" / "x.png").string()});
     loop.stop();
     serving.join();
+    // Read once the app's thread is done with its window server (nothing after the scroll moves
+    // the pointer).
+    const Point hand = app.server.events().displayMouseLocation();
 
     EXPECT_EQ(screenshot.exitStatus, 0);
     const auto picture = platform::media::loadPicture(shot);

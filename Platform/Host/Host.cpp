@@ -251,13 +251,11 @@ void Host::clearCalls() {
 }
 
 int Host::addActivationObserver(ActivationObserver observer) {
-    const int token = nextObserver_++;
-    observers_.emplace(token, std::move(observer));
-    return token;
+    return activationObservers_.add(std::move(observer));
 }
 
 void Host::removeActivationObserver(int token) {
-    observers_.erase(token);
+    activationObservers_.remove(token);
 }
 
 void Host::activate(std::int32_t pid) {
@@ -273,13 +271,11 @@ void Host::activate(std::int32_t pid) {
 }
 
 int Host::addPowerObserver(PowerObserver observer) {
-    const int token = nextObserver_++;
-    powerObservers_.emplace(token, std::move(observer));
-    return token;
+    return powerObservers_.add(std::move(observer));
 }
 
 void Host::removePowerObserver(int token) {
-    powerObservers_.erase(token);
+    powerObservers_.remove(token);
 }
 
 void Host::sleep() {
@@ -320,18 +316,11 @@ void Host::notify(std::function<void(Host&)> tell) {
 }
 
 void Host::tellActivation(const std::optional<AppRecord>& app) {
-    // A copy: an observer may remove itself while being told.
-    const auto observers = observers_;
-    for (const auto& [token, observer] : observers) {
-        observer(app);
-    }
+    activationObservers_.tell(app);
 }
 
 void Host::tellPower(PowerEvent event) {
-    const auto observers = powerObservers_;
-    for (const auto& [token, observer] : observers) {
-        observer(event);
-    }
+    powerObservers_.tell(event);
 }
 
 } // namespace platform::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/ObserverList.hpp"
 #include "Platform/Host/HostCall.hpp"
 #include "Platform/Host/HostState.hpp"
 
@@ -9,7 +10,6 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,11 +135,10 @@ private:
     std::vector<std::pair<std::pair<HostCall, std::string>, Fault>> faults_;
     std::deque<CallRecord> calls_;
     std::array<std::size_t, rawValues(HostCall{}).size()> callCounts_{};
-    std::map<int, ActivationObserver> observers_;
-    std::map<int, PowerObserver> powerObservers_;
+    base::ObserverList<std::optional<AppRecord>> activationObservers_;
+    base::ObserverList<PowerEvent> powerObservers_;
     std::vector<std::function<void(Host&)>> pending_;
     Post post_;
-    int nextObserver_ = 1;
 };
 
 } // namespace platform::host

@@ -66,13 +66,11 @@ void EventSystem::savePointer() {
 }
 
 int EventSystem::addPointerObserver(std::function<void()> observer) {
-    const int token = nextMonitor_++;
-    pointerObservers_.emplace(token, std::move(observer));
-    return token;
+    return pointerObservers_.add(std::move(observer));
 }
 
 void EventSystem::removePointerObserver(int token) {
-    pointerObservers_.erase(token);
+    pointerObservers_.remove(token);
 }
 
 void EventSystem::hostChanged() {
@@ -80,10 +78,7 @@ void EventSystem::hostChanged() {
 }
 
 void EventSystem::tellPointerObservers() {
-    const auto observers = pointerObservers_; // an observer may remove itself
-    for (const auto& [token, observer] : observers) {
-        observer();
-    }
+    pointerObservers_.tell();
 }
 
 bool EventSystem::passesTaps(CGEventType type, std::uint64_t flags) {
@@ -134,10 +129,7 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
     if (!passesTaps(downType(button), flags)) {
         return;
     }
-    const auto monitors = mouseDownMonitors_;
-    for (const auto& [token, monitor] : monitors) {
-        monitor(location);
-    }
+    mouseDownMonitors_.tell(location);
     // A window with an open pop-up takes the click wherever it lands (a click outside closes it).
     for (const auto& window : server_.orderedWindows()) {
         if (auto* host = window->contentHost(); host && host->hasOpenPopup()) {
@@ -291,13 +283,11 @@ void EventSystem::systemKey() {
 }
 
 int EventSystem::addMouseDownMonitor(std::function<void(Point)> monitor) {
-    const int token = nextMonitor_++;
-    mouseDownMonitors_.emplace(token, std::move(monitor));
-    return token;
+    return mouseDownMonitors_.add(std::move(monitor));
 }
 
 void EventSystem::removeMouseDownMonitor(int token) {
-    mouseDownMonitors_.erase(token);
+    mouseDownMonitors_.remove(token);
 }
 
 } // namespace platform::screen

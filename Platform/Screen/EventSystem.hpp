@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/ObserverList.hpp"
 #include "Platform/Screen/EventHotKeys.hpp"
 #include "Platform/Screen/EventTaps.hpp"
 #include "Platform/Screen/Window.hpp"
@@ -7,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -103,10 +103,9 @@ private:
     std::optional<Point> hostSeen_;
     Pressed pressed_;
     std::weak_ptr<Window> hovered_;
-    std::map<int, std::function<void(Point)>> mouseDownMonitors_;
-    std::map<int, std::function<void()>> pointerObservers_;
+    base::ObserverList<Point> mouseDownMonitors_;
+    base::ObserverList<> pointerObservers_;
     bool hostWatched_ = false;
-    int nextMonitor_ = 1;
 };
 
 } // namespace platform::screen

@@ -82,21 +82,16 @@ std::string WindowServer::menuBarClock() const {
 }
 
 int WindowServer::addDamageObserver(std::function<void()> observer) {
-    const int token = nextObserver_++;
-    damageObservers_.emplace(token, std::move(observer));
-    return token;
+    return damageObservers_.add(std::move(observer));
 }
 
 void WindowServer::removeDamageObserver(int token) {
-    damageObservers_.erase(token);
+    damageObservers_.remove(token);
 }
 
 void WindowServer::setNeedsDisplay() {
     ++damageCount_;
-    const auto observers = damageObservers_; // an observer may remove itself
-    for (const auto& [token, observer] : observers) {
-        observer();
-    }
+    damageObservers_.tell();
 }
 
 std::int64_t WindowServer::allocateWindowNumber() {

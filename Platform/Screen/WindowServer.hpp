@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/ObserverList.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 #include "Platform/Screen/EventSystem.hpp"
 #include "Platform/Screen/MenuBar.hpp"
@@ -97,8 +98,7 @@ private:
     EventSystem events_{*this};
     MainMenu mainMenu_;
     std::function<std::string()> menuBarClock_;
-    std::map<int, std::function<void()>> damageObservers_;
-    int nextObserver_ = 1;
+    base::ObserverList<> damageObservers_;
     std::uint64_t damageCount_ = 0;
 };
 

@@ -17,6 +17,7 @@ using testkit::describe;
 using testkit::LiveAppRig;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
+using testkit::waitUntilPutBack;
 
 TEST(LiveApp, AShareRaisesTheCurtainAndItsEndPutsTheMacBack) {
     LiveAppRig rig;
@@ -29,9 +30,7 @@ TEST(LiveApp, AShareRaisesTheCurtainAndItsEndPutsTheMacBack) {
     EXPECT_TRUE(rig.journalExists());
 
     rig.stopSharing();
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10))
-        << rig.userVisible().dump(1);
+    ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     const auto sheet = sheetNumber(rig, 1);
     EXPECT_EQ(sheet["reason"], "captureEnded");
     EXPECT_EQ(sheet["how"], "Zoom is sharing your screen");

@@ -13,6 +13,7 @@ using testkit::describe;
 using testkit::LiveAppRig;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
+using testkit::waitUntilPutBack;
 
 constexpr const char* cue = "app.ostrel.corvelane.cue";
 
@@ -34,9 +35,7 @@ TEST(LiveAppWake, AShareGoneWhileTheMacSleptEndsTheShowAtWake) {
         << describe(rig);
 
     rig.host({"wake"});
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10))
-        << rig.userVisible().dump(1);
+    ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(sheetNumber(rig, 1)["reason"], "captureEnded");
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -60,9 +59,7 @@ TEST(LiveAppWake, AShareStillThereAtWakeKeepsTheShowUntilItEnds) {
     rig.host({"sleep"});
     rig.host({"wake"});
     rig.stopSharing();
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10))
-        << rig.userVisible().dump(1);
+    ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(sheetNumber(rig, 1)["reason"], "captureEnded");
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -45,6 +45,11 @@ inline std::string describe(LiveAppRig& rig) {
     return text;
 }
 
+// Until the Mac a person sees is as it was `before` and no journal is left; false after 10 s.
+inline bool waitUntilPutBack(LiveAppRig& rig, const nlohmann::json& before) {
+    return LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10);
+}
+
 // The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
 // put back); null when it never does.
 inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {

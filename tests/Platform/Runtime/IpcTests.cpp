@@ -149,6 +149,8 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"url", std::nullopt},
         {"url ", std::nullopt},
         {"url corvelane://a b", std::nullopt},
+        {"url corvelane://stárt", std::nullopt}, // a link the app could not read
+        {"url corvelane://%zz", std::nullopt},
         {"URL corvelane://start", std::nullopt},
         {" cue", std::nullopt},
         {"cue\tstart", std::nullopt},
@@ -208,6 +210,30 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("c.png")), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::elements("/a/seen.txt")), "elements /a/seen.txt\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::key("ctrl+opt+s")), "key ctrl+opt+s\n");
+}
+
+TEST(IpcMessage, SaysWhyAMessageCannotBeSent) {
+    struct Case {
+        IpcMessage message;
+        std::optional<std::string_view> fault;
+    };
+    const std::vector<Case> cases = {
+        {IpcMessage::url("corvelane://start"), std::nullopt},
+        {IpcMessage::screenshot("/tmp/my shot.png"), std::nullopt},
+        {IpcMessage::url("corvelane://" + std::string(ipcLineLimit, 'a')),
+         "is too long to send (a request holds at most 2048 bytes)"},
+        {IpcMessage::screenshot("/tmp/\xff.png"), "is not UTF-8"},
+        {IpcMessage::cue("stop\r"), "holds control characters"},
+        {IpcMessage::url("corvelane://stárt"), "is not well-formed (ASCII letters, digits and URL "
+                                               "punctuation only, and % only before two hex digits)"},
+        {IpcMessage::url("corvelane://%zz"), "is not well-formed (ASCII letters, digits and URL punctuation "
+                                             "only, and % only before two hex digits)"},
+        {IpcMessage::screenshot("shot.png"), "is not well-formed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ipcFault(c.message), c.fault);
+        EXPECT_EQ(formatIpcLine(c.message).has_value(), !c.fault.has_value());
+    }
 }
 
 TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {

@@ -1,3 +1,4 @@
+#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
@@ -290,6 +291,14 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     EXPECT_TRUE(InstanceLock::acquire(folder).has_value());
     chmod(folder.c_str(), 0755);
     EXPECT_THROW(InstanceLock::acquire(folder), PrivateFolderError);
+}
+
+TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
+    corvelane::testkit::TempDir base;
+    std::filesystem::create_symlink(base / "elsewhere", base / "linked.lock");
+    EXPECT_THROW(FileLock::tryLock(base / "linked.lock"), std::system_error);
+    EXPECT_FALSE(std::filesystem::exists(base / "elsewhere"));
+    EXPECT_THROW(FileLock::tryLock(base / "missing" / "live.lock"), std::system_error);
 }
 
 TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {

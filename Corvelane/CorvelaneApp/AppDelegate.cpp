@@ -4,6 +4,8 @@
 #include "Corvelane/Store/StageStore.hpp"
 #include "Foundation/Url.hpp"
 
+#include <stdexcept>
+
 namespace corvelane {
 
 void AppDelegate::didFinishLaunching() {
@@ -23,12 +25,16 @@ void AppDelegate::didFinishLaunching() {
         decide(LaunchMode::otherTestRun);
         return;
     }
-    if (platform_.anotherCopyRuns()) {
-        for (const std::string& url : waiting_) {
-            platform_.forwardToRunningCopy(url);
-        }
-        decide(LaunchMode::duplicate);
-        platform_.terminate();
+    LaunchPlatform::OtherCopy other = LaunchPlatform::OtherCopy::none;
+    try {
+        other = platform_.anotherCopyRuns();
+    } catch (const std::runtime_error& error) {
+        platform_.printError(error.what());
+        platform_.exit(1);
+        return;
+    }
+    if (other != LaunchPlatform::OtherCopy::none) {
+        quitAsSecondCopy(other == LaunchPlatform::OtherCopy::reachable);
         return;
     }
     platform_.becomeAccessory();
@@ -45,6 +51,20 @@ void AppDelegate::didFinishLaunching() {
         handleURL(url);
     }
     platform_.startListening();
+}
+
+void AppDelegate::quitAsSecondCopy(bool reachable) {
+    bool handedOver = reachable;
+    for (const std::string& url : waiting_) {
+        handedOver = handedOver && platform_.forwardToRunningCopy(url);
+    }
+    decide(LaunchMode::duplicate);
+    if (!handedOver) {
+        platform_.printError("Corvelane is already running for this user.");
+        platform_.exit(1);
+        return;
+    }
+    platform_.terminate();
 }
 
 void AppDelegate::decide(LaunchMode mode) {
@@ -65,7 +85,9 @@ void AppDelegate::handleURL(const std::string& text) {
 }
 
 void AppDelegate::willTerminate() {
-    if (!Harness::isTestRun()) {
+    // Only a copy that went live has a store to shut down; a second copy never makes one, so it
+    // never reads the running copy's journal.
+    if (mode_ == LaunchMode::live) {
         platform_.store().shutdown();
     }
 }

@@ -12,8 +12,9 @@ namespace corvelane {
 enum class LaunchMode { selfTest, snapshots, otherTestRun, duplicate, live };
 
 // The application's delegate: decides the launch mode when launching has finished, hands links to
-// the store, quits a second copy, routes the three signals to an orderly shutdown and shuts the
-// store down at quit. Main thread only.
+// the store, quits a second copy (handing its links to the running one, or saying that one runs
+// out of its reach), routes the three signals to an orderly shutdown and shuts the store down at
+// quit. Main thread only.
 class AppDelegate {
 public:
     explicit AppDelegate(LaunchPlatform& platform) : platform_(platform) {}
@@ -23,7 +24,7 @@ public:
     // it never acts on a store that has not recovered; in a mode that does not go live it is
     // dropped, and a second copy hands it to the copy that runs.
     void handleURL(const std::string& text);
-    // Quitting (not in a test run): the store shuts down.
+    // Quitting a live copy: the store shuts down.
     void willTerminate();
     // Closing the settings window never quits the app.
     bool shouldTerminateAfterLastWindowClosed() const { return false; }
@@ -31,6 +32,9 @@ public:
     const std::optional<LaunchMode>& mode() const { return mode_; }
 
 private:
+    // Hands the waiting links over and quits; when the running copy is out of reach or a link
+    // does not get there, says so and ends with status 1.
+    void quitAsSecondCopy(bool reachable);
     void decide(LaunchMode mode);
 
     LaunchPlatform& platform_;

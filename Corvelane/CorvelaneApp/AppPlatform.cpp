@@ -1,10 +1,12 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
 #include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Corvelane/Snapshots/Snapshotter.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "Foundation/Assert.hpp"
 #include "OstrelKit/Ostrel/Ostrel.hpp"
 #include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 namespace corvelane {
@@ -73,29 +76,56 @@ std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {
     }
 }
 
-bool AppPlatform::anotherCopyRuns() {
-    // Only an app bundle with an identifier is one copy among others; a bare executable may run
-    // beside it.
-    if (!bundle_.identifier() || bundle_.path().extension() != ".app") {
-        return false;
+AppPlatform::InstanceHolder AppPlatform::instanceLock() {
+    if (lock_) {
+        return InstanceHolder::thisCopy;
     }
     const auto folder = runtimeFolder();
     if (!folder) {
-        return false;
+        return InstanceHolder::nobody;
     }
     try {
         lock_ = platform::runtime::InstanceLock::acquire(*folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Corvelane: the instance lock cannot be taken (%s).\n", error.what());
-        return false;
+        return InstanceHolder::nobody;
     }
-    return !lock_;
+    return lock_ ? InstanceHolder::thisCopy : InstanceHolder::anotherCopy;
 }
 
-void AppPlatform::forwardToRunningCopy(const std::string& url) {
-    if (const auto folder = runtimeFolder()) {
-        platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url));
+bool AppPlatform::holdDataFolder() {
+    dataFolder_ = AppPaths::support();
+    try {
+        std::filesystem::create_directories(dataFolder_);
+        dataFolderLock_ = platform::runtime::FileLock::tryLock(dataFolder_ / "live.lock");
+    } catch (const std::exception& error) {
+        throw std::runtime_error("Corvelane cannot lock its data folder, so it does not run (" +
+                                 std::string(error.what()) + ").");
     }
+    return dataFolderLock_.has_value();
+}
+
+AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
+    // An app bundle with an identifier is one copy among others in its runtime folder.
+    if (bundle_.identifier() && bundle_.path().extension() == ".app" &&
+        instanceLock() == InstanceHolder::anotherCopy) {
+        return OtherCopy::reachable;
+    }
+    // Two live copies on one journal would each take the other's changes for the user's own.
+    if (holdDataFolder()) {
+        return OtherCopy::none;
+    }
+    return instanceLock() == InstanceHolder::anotherCopy ? OtherCopy::reachable : OtherCopy::unreachable;
+}
+
+bool AppPlatform::forwardToRunningCopy(const std::string& url) {
+    const auto folder = runtimeFolder();
+    return folder && platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)) ==
+                         platform::runtime::IpcDelivery::sent;
+}
+
+void AppPlatform::printError(const std::string& sentence) {
+    std::fprintf(stderr, "%s\n", sentence.c_str());
 }
 
 void AppPlatform::terminate() {
@@ -107,6 +137,7 @@ StageStore& AppPlatform::store() {
 }
 
 StageStore::LiveParts AppPlatform::liveParts() {
+    BASE_ASSERT(dataFolderLock_.has_value(), "only the copy that holds the data folder reads its journal");
     live_ = std::make_unique<LiveMac>(app_, bundle_.identifier(), policy_);
     services_ = std::make_shared<LiveMacServices>(*live_, bundle_, paths_);
     StageStore::LiveParts parts;
@@ -115,6 +146,7 @@ StageStore::LiveParts AppPlatform::liveParts() {
         system->settings = std::move(settings);
     };
     parts.services = services_;
+    parts.folder = dataFolder_;
     // The run loop outlives the store's use of it: the process ends from inside it.
     parts.scheduler = std::shared_ptr<platform::runtime::Scheduler>(std::shared_ptr<void>(), &app_.loop());
     return parts;
@@ -127,17 +159,8 @@ void AppPlatform::routeSignals(std::function<void()> handler) {
 }
 
 void AppPlatform::startListening() {
-    if (!lock_) {
-        if (const auto folder = runtimeFolder()) {
-            try {
-                lock_ = platform::runtime::InstanceLock::acquire(*folder);
-            } catch (const std::exception&) {
-                lock_.reset();
-            }
-        }
-    }
-    if (!lock_) {
-        // Another copy answers links and cues; this one runs without them.
+    if (instanceLock() != InstanceHolder::thisCopy) {
+        // Another copy answers links and cues in this runtime folder; this one runs without them.
         return;
     }
     try {

@@ -7,6 +7,7 @@
 #include "Corvelane/Store/StageStore.hpp"
 #include "Platform/Host/HostState.hpp"
 #include "Platform/Runtime/Bundle.hpp"
+#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
@@ -19,9 +20,9 @@
 
 namespace corvelane {
 
-// The launch sequence's platform in the running app: the kit, the one-copy lock in the per-user
-// runtime folder, the live Mac behind the process's store, the signals and the socket that other
-// processes' links, cues and screen requests arrive on. Main thread only.
+// The launch sequence's platform in the running app: the kit, the one-copy locks (in the per-user
+// runtime folder and beside the journal), the live Mac behind the process's store, the signals and
+// the socket that other processes' links, cues and screen requests arrive on. Main thread only.
 class AppPlatform : public LaunchPlatform {
 public:
     AppPlatform(Application& app, platform::runtime::Bundle bundle, platform::runtime::XdgPaths paths);
@@ -35,8 +36,9 @@ public:
     void runSelfTest(const std::string& dir) override;
     void startKit() override;
     void runSnapshots(const std::string& dir) override;
-    bool anotherCopyRuns() override;
-    void forwardToRunningCopy(const std::string& url) override;
+    OtherCopy anotherCopyRuns() override;
+    bool forwardToRunningCopy(const std::string& url) override;
+    void printError(const std::string& sentence) override;
     void terminate() override;
     StageStore& store() override;
     void routeSignals(std::function<void()> handler) override;
@@ -47,9 +49,18 @@ public:
     LiveMac* live() { return live_.get(); }
 
 private:
+    // Who holds the instance lock of this copy's runtime folder.
+    enum class InstanceHolder { thisCopy, anotherCopy, nobody };
+
     StageStore::LiveParts liveParts();
     // This app's private folder in the runtime folder, made when missing; absent without one.
     std::optional<std::filesystem::path> runtimeFolder();
+    // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder
+    // cannot be used.
+    InstanceHolder instanceLock();
+    // Takes the data folder's lock, made beside the journal; false when another copy holds it.
+    // Throws std::runtime_error when it cannot be taken.
+    bool holdDataFolder();
     std::optional<std::string> answer(const platform::runtime::IpcMessage& message);
     void registerLinkHandler();
 
@@ -58,6 +69,10 @@ private:
     platform::runtime::XdgPaths paths_;
     platform::host::ActivationPolicy policy_ = platform::host::ActivationPolicy::regular;
     std::optional<platform::runtime::InstanceLock> lock_;
+    // One live store per data folder, whatever the runtime folder or the bundle: held from before
+    // the store reads the journal until the process ends.
+    std::filesystem::path dataFolder_;
+    std::optional<platform::runtime::FileLock> dataFolderLock_;
     std::unique_ptr<LiveMac> live_;
     std::shared_ptr<LiveMacServices> services_;
     std::unique_ptr<platform::runtime::IpcServer> listener_;

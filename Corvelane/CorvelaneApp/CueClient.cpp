@@ -20,6 +20,12 @@ bool hasOurScheme(std::string_view argument) {
 
 } // namespace
 
+std::string refusal(const IpcMessage& message) {
+    const bool link = std::holds_alternative<IpcMessage::Url>(message.value());
+    return std::string("Corvelane: that ") + (link ? "link " : "cue ") +
+           std::string(platform::runtime::ipcFault(message).value_or("is not well-formed")) + ".";
+}
+
 std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     if (arguments.size() == 1 && hasOurScheme(arguments[0])) {
         return IpcMessage::url(arguments[0]);
@@ -35,7 +41,7 @@ IpcDelivery deliver(const IpcMessage& message, const std::filesystem::path& runt
     return platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message);
 }
 
-int exitStatus(IpcDelivery delivery) {
+int exitStatus(const IpcMessage& message, IpcDelivery delivery) {
     switch (delivery) {
     case IpcDelivery::sent:
         return 0;
@@ -43,8 +49,7 @@ int exitStatus(IpcDelivery delivery) {
         std::fputs("Corvelane is not running.\n", stderr);
         return 1;
     case IpcDelivery::refused:
-        std::fputs("Corvelane: that link or cue cannot be sent (too long, or holds control characters).\n",
-                   stderr);
+        std::fprintf(stderr, "%s\n", refusal(message).c_str());
         return 2;
     case IpcDelivery::failed:
         break;
@@ -54,7 +59,7 @@ int exitStatus(IpcDelivery delivery) {
 }
 
 int send(const IpcMessage& message, const std::filesystem::path& runtimeBase) {
-    return exitStatus(deliver(message, runtimeBase));
+    return exitStatus(message, deliver(message, runtimeBase));
 }
 
 } // namespace corvelane::CueClient

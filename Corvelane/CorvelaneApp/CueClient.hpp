@@ -18,11 +18,14 @@ inline constexpr std::string_view bundleIdentifier = "app.ostrel.corvelane";
 // `corvelane://…` (scheme in any case) alone, or `--cue` with at most one word. Absent otherwise.
 std::optional<platform::runtime::IpcMessage> request(const std::vector<std::string>& arguments);
 
+// The one sentence that says why the message cannot be sent.
+std::string refusal(const platform::runtime::IpcMessage& message);
+
 // Hands the message to the instance whose runtime folder lies in `runtimeBase`.
 platform::runtime::IpcDelivery deliver(const platform::runtime::IpcMessage& message,
                                        const std::filesystem::path& runtimeBase);
-// The exit status of a delivery, after saying on standard error what went wrong.
-int exitStatus(platform::runtime::IpcDelivery delivery);
+// The exit status of the message's delivery, after saying on standard error what went wrong.
+int exitStatus(const platform::runtime::IpcMessage& message, platform::runtime::IpcDelivery delivery);
 // deliver() then exitStatus().
 int send(const platform::runtime::IpcMessage& message, const std::filesystem::path& runtimeBase);
 

@@ -21,10 +21,20 @@ public:
     virtual void startKit() = 0;
     // Renders the snapshots into `dir`; quits the app itself unless told to stay.
     virtual void runSnapshots(const std::string& dir) = 0;
-    // Whether another copy of this app (same bundle identifier, run from an app bundle) runs.
-    virtual bool anotherCopyRuns() = 0;
-    // Hands a link to the copy that runs.
-    virtual void forwardToRunningCopy(const std::string& url) = 0;
+    // Who runs besides this copy.
+    enum class OtherCopy {
+        none,        // nobody: this copy holds its data folder from now on and may go live
+        reachable,   // another copy, listening in this copy's runtime folder
+        unreachable, // another copy live on this data folder, out of this copy's reach
+    };
+    // From an app bundle, another copy with its bundle identifier in this runtime folder; from
+    // anywhere, another copy live on this data folder. Throws std::runtime_error, whose what() is
+    // the sentence for the user, when the data folder cannot be locked.
+    virtual OtherCopy anotherCopyRuns() = 0;
+    // Hands a link to the copy that runs; false when it did not get there.
+    virtual bool forwardToRunningCopy(const std::string& url) = 0;
+    // Says one sentence on standard error.
+    virtual void printError(const std::string& sentence) = 0;
     // The ordinary quit: the delegate's will-terminate step, the quit observers, then the end.
     virtual void terminate() = 0;
     virtual StageStore& store() = 0;

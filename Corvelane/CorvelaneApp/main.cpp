@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         // A link opens in the running copy, or starts the app with it.
         const IpcDelivery delivery = corvelane::CueClient::deliver(*message, runtimeBase);
         if (delivery == IpcDelivery::sent || delivery == IpcDelivery::refused) {
-            return corvelane::CueClient::exitStatus(delivery);
+            return corvelane::CueClient::exitStatus(*message, delivery);
         }
         links = arguments;
     } else if (!arguments.empty()) {

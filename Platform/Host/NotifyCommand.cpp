@@ -29,7 +29,9 @@ int runNotifyCommand(const std::vector<std::string>& arguments, const std::files
         case runtime::IpcDelivery::notRunning:
             return nullptr;
         case runtime::IpcDelivery::refused:
-            throw UsageError("notify: too long, or holds control characters");
+            throw UsageError("notify: that notification " +
+                             std::string(runtime::ipcFault(runtime::IpcMessage::notification(name, object))
+                                             .value_or("is not well-formed")));
         case runtime::IpcDelivery::failed:
             break;
         }

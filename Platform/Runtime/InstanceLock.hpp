@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Foundation/UniqueFd.hpp"
+#include "Platform/Runtime/FileLock.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -20,11 +20,11 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    InstanceLock(std::filesystem::path folder, base::UniqueFd fd)
-        : folder_(std::move(folder)), fd_(std::move(fd)) {}
+    InstanceLock(std::filesystem::path folder, FileLock lock)
+        : folder_(std::move(folder)), lock_(std::move(lock)) {}
 
     std::filesystem::path folder_;
-    base::UniqueFd fd_; // closing it releases the lock
+    FileLock lock_;
 };
 
 } // namespace platform::runtime

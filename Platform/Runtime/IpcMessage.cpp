@@ -1,5 +1,6 @@
 #include "Platform/Runtime/IpcMessage.hpp"
 
+#include "Foundation/Url.hpp"
 #include "Platform/Runtime/Utf8.hpp"
 
 #include <algorithm>
@@ -57,13 +58,59 @@ std::optional<std::string_view> argument(std::string_view line, std::string_view
     return line.substr(verb.size() + 1);
 }
 
+// What is wrong with a line whatever its verb.
+std::optional<std::string_view> lineFault(std::string_view line) {
+    if (line.size() > ipcLineLimit) {
+        static_assert(ipcLineLimit == 2048, "the sentence names the limit");
+        return "is too long to send (a request holds at most 2048 bytes)";
+    }
+    if (!isValidUtf8(line)) {
+        return "is not UTF-8";
+    }
+    if (hasControlCharacters(line)) {
+        return "holds control characters";
+    }
+    return std::nullopt;
+}
+
+// The message's line, without its newline, whether or not it reads back.
+std::string lineOf(const IpcMessage& message) {
+    if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
+        return "url " + url->url;
+    }
+    if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
+        return cue->word ? "cue " + *cue->word : "cue";
+    }
+    if (const auto* notification = std::get_if<IpcMessage::Notification>(&message.value())) {
+        return "notification " + notification->name +
+               (notification->object ? " " + *notification->object : "");
+    }
+    if (const auto* screenshot = std::get_if<IpcMessage::Screenshot>(&message.value())) {
+        return "screenshot " + screenshot->path;
+    }
+    if (const auto* elements = std::get_if<IpcMessage::Elements>(&message.value())) {
+        return "elements " + elements->path;
+    }
+    if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
+        return (click->secondary ? "rightclick " : "click ") + numberText(click->x) + " " +
+               numberText(click->y);
+    }
+    if (const auto* pointer = std::get_if<IpcMessage::Pointer>(&message.value())) {
+        return "pointer " + numberText(pointer->x) + " " + numberText(pointer->y);
+    }
+    if (const auto* scroll = std::get_if<IpcMessage::Scroll>(&message.value())) {
+        return "scroll " + numberText(scroll->x) + " " + numberText(scroll->y) + " " + numberText(scroll->dy);
+    }
+    return "key " + std::get<IpcMessage::Key>(message.value()).combo;
+}
+
 } // namespace
 
 std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (line.size() > ipcLineLimit || !isValidUtf8(line) || hasControlCharacters(line)) {
+    if (lineFault(line)) {
         return std::nullopt;
     }
     if (line == "cue") {
@@ -84,8 +131,9 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
                                             : std::optional(std::string(rest->substr(space + 1))));
     }
     if (line.rfind("url ", 0) == 0) {
+        // Only a link the app can read: anything else would be dropped there without a word.
         const std::string_view url = line.substr(4);
-        if (url.empty() || url.find(' ') != std::string_view::npos) {
+        if (url.empty() || !base::Url::parse(url)) {
             return std::nullopt;
         }
         return IpcMessage::url(std::string(url));
@@ -122,36 +170,27 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     return std::nullopt;
 }
 
-std::optional<std::string> formatIpcLine(const IpcMessage& message) {
-    std::string line;
-    if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
-        line = "url " + url->url;
-    } else if (const auto* cue = std::get_if<IpcMessage::Cue>(&message.value())) {
-        line = cue->word ? "cue " + *cue->word : "cue";
-    } else if (const auto* notification = std::get_if<IpcMessage::Notification>(&message.value())) {
-        line = "notification " + notification->name;
-        if (notification->object) {
-            line += " " + *notification->object;
-        }
-    } else if (const auto* screenshot = std::get_if<IpcMessage::Screenshot>(&message.value())) {
-        line = "screenshot " + screenshot->path;
-    } else if (const auto* elements = std::get_if<IpcMessage::Elements>(&message.value())) {
-        line = "elements " + elements->path;
-    } else if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
-        line =
-            (click->secondary ? "rightclick " : "click ") + numberText(click->x) + " " + numberText(click->y);
-    } else if (const auto* pointer = std::get_if<IpcMessage::Pointer>(&message.value())) {
-        line = "pointer " + numberText(pointer->x) + " " + numberText(pointer->y);
-    } else if (const auto* scroll = std::get_if<IpcMessage::Scroll>(&message.value())) {
-        line = "scroll " + numberText(scroll->x) + " " + numberText(scroll->y) + " " + numberText(scroll->dy);
-    } else {
-        line = "key " + std::get<IpcMessage::Key>(message.value()).combo;
+std::optional<std::string_view> ipcFault(const IpcMessage& message) {
+    const std::string line = lineOf(message);
+    if (const auto fault = lineFault(line)) {
+        return fault;
     }
     const auto back = parseIpcLine(line);
-    if (!back || !(*back == message)) {
+    if (back && *back == message) {
         return std::nullopt;
     }
-    return line + "\n";
+    if (std::holds_alternative<IpcMessage::Url>(message.value())) {
+        return "is not well-formed (ASCII letters, digits and URL punctuation only, and % only before two "
+               "hex digits)";
+    }
+    return "is not well-formed";
+}
+
+std::optional<std::string> formatIpcLine(const IpcMessage& message) {
+    if (ipcFault(message)) {
+        return std::nullopt;
+    }
+    return lineOf(message) + "\n";
 }
 
 std::vector<std::string> IpcLineReader::feed(std::string_view bytes) {

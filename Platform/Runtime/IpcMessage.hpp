@@ -89,14 +89,18 @@ private:
 inline constexpr std::size_t ipcLineLimit = 2048;
 
 // Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
-// malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL, key or
-// notification name with spaces, a screenshot or elements path that is not absolute, a click,
-// right-click or pointer that is not two finite numbers, a scroll that is not three, control
-// characters, invalid UTF-8 or more than ipcLineLimit bytes.
+// malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL that does not
+// parse as one (base::Url), a key or notification name with spaces, a screenshot or elements path
+// that is not absolute, a click, right-click or pointer that is not two finite numbers, a scroll
+// that is not three, control characters, invalid UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);
 
-// The line for a message, newline included; absent when it would not read back as the same
-// message (so a client never sends what the server drops).
+// Why the server would drop the message's line, as the predicate of a sentence whose subject the
+// caller names ("is not UTF-8"); absent when it would read back as the same message.
+std::optional<std::string_view> ipcFault(const IpcMessage& message);
+
+// The line for a message, newline included; absent when ipcFault finds one (so a client never
+// sends what the server drops).
 std::optional<std::string> formatIpcLine(const IpcMessage& message);
 
 // Splits a byte stream into lines, dropping every line longer than the limit whole (the rest

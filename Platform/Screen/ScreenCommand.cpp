@@ -54,7 +54,10 @@ std::optional<std::string> askApp(const std::optional<std::filesystem::path>& fo
     case runtime::IpcDelivery::notRunning:
         return std::nullopt;
     case runtime::IpcDelivery::refused:
-        throw UsageError("that request cannot be sent (too long, or holds control characters)");
+        // Only a path is free text in a request: numbers and key combinations were checked before.
+        throw UsageError("the path " +
+                         std::string(runtime::ipcFault(message).value_or("is not well-formed")) +
+                         ", so it cannot be sent to Corvelane");
     case runtime::IpcDelivery::failed:
         break;
     }

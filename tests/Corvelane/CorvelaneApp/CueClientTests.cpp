@@ -73,5 +73,18 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
 TEST(CueClient, ExitStatusSaysWhetherTheMessageWasDelivered) {
     corvelane::testkit::TempDir base;
     EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), base.path()), 1); // nobody listens
-    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url("corvelane://a\nb"), base.path()), 2);
+    // A link the app could not act on is refused before anything is sent, running copy or not.
+    for (const char* link : {"corvelane://a\nb", "corvelane://stárt", "corvelane://%zz", "corvelane://a b"}) {
+        EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url(link), base.path()), 2) << link;
+    }
+}
+
+TEST(CueClient, ARefusalSaysWhatIsWrongInOneSentence) {
+    using corvelane::CueClient::refusal;
+    EXPECT_EQ(
+        refusal(IpcMessage::url("corvelane://stárt")),
+        "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
+        "only before two hex digits).");
+    EXPECT_EQ(refusal(IpcMessage::url("corvelane://\xff")), "Corvelane: that link is not UTF-8.");
+    EXPECT_EQ(refusal(IpcMessage::cue("a\tb")), "Corvelane: that cue holds control characters.");
 }

@@ -4,6 +4,8 @@
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
 
 namespace corvelane {
 namespace {
@@ -17,24 +19,38 @@ public:
     explicit FakePlatform(std::shared_ptr<StageStore> store) : store_(std::move(store)) {}
 
     Calls calls;
-    bool otherCopy = false;
+    OtherCopy otherCopy = OtherCopy::none;
+    std::optional<std::string> dataFolderError;
+    // The links the running copy does not get.
+    std::set<std::string> lost;
     std::function<void()> signalHandler;
     AppDelegate* delegate = nullptr;
+    int storeAsked = 0;
 
     void becomeAccessory() override { calls.push_back("becomeAccessory"); }
     void runSelfTest(const std::string& dir) override { calls.push_back("runSelfTest(" + dir + ")"); }
     void startKit() override { calls.push_back("startKit"); }
     void runSnapshots(const std::string& dir) override { calls.push_back("runSnapshots(" + dir + ")"); }
-    bool anotherCopyRuns() override {
+    OtherCopy anotherCopyRuns() override {
         calls.push_back("anotherCopyRuns");
+        if (dataFolderError) {
+            throw std::runtime_error(*dataFolderError);
+        }
         return otherCopy;
     }
-    void forwardToRunningCopy(const std::string& url) override { calls.push_back("forward(" + url + ")"); }
+    bool forwardToRunningCopy(const std::string& url) override {
+        calls.push_back("forward(" + url + ")");
+        return lost.count(url) == 0;
+    }
+    void printError(const std::string& sentence) override { calls.push_back("error: " + sentence); }
     void terminate() override {
         calls.push_back("terminate");
         delegate->willTerminate();
     }
-    StageStore& store() override { return *store_; }
+    StageStore& store() override {
+        ++storeAsked;
+        return *store_;
+    }
     void routeSignals(std::function<void()> handler) override {
         calls.push_back("routeSignals");
         signalHandler = std::move(handler);
@@ -128,7 +144,7 @@ TEST(LaunchModes, ASecondCopyHandsItsLinksOnAndQuitsWithoutTouchingTheFiles) {
         running->startShow("Started from the menu", false);
         running->stopShow();
     });
-    launch.platform.otherCopy = true;
+    launch.platform.otherCopy = LaunchPlatform::OtherCopy::reachable;
     const auto saved = std::filesystem::last_write_time(launch.rig.file("runsheets.json"));
 
     launch.delegate.handleURL("corvelane://start");
@@ -139,8 +155,61 @@ TEST(LaunchModes, ASecondCopyHandsItsLinksOnAndQuitsWithoutTouchingTheFiles) {
     EXPECT_EQ(launch.platform.calls, (Calls{"startKit", "anotherCopyRuns", "forward(corvelane://start)",
                                             "forward(corvelane://switch/darkMode/on)", "terminate"}));
     EXPECT_FALSE(launch.wentLive());
+    EXPECT_EQ(launch.platform.storeAsked, 0); // not even at quit: the journal is the running copy's
     EXPECT_TRUE(launch.rig.services->calls.empty());
     EXPECT_EQ(std::filesystem::last_write_time(launch.rig.file("runsheets.json")), saved);
+}
+
+TEST(LaunchModes, ACopyThatCannotHandOverSaysWhyAndEndsWithOne) {
+    using OtherCopy = LaunchPlatform::OtherCopy;
+    const std::string running = "error: Corvelane is already running for this user.";
+    const std::string unlockable =
+        "Corvelane cannot lock its data folder, so it does not run (Permission denied).";
+    const std::vector<std::string> links = {"corvelane://start", "corvelane://stop"};
+    struct Case {
+        const char* name;
+        OtherCopy other;
+        std::vector<std::string> links;
+        std::optional<std::string> dataFolderError;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"live out of reach",
+         OtherCopy::unreachable,
+         {},
+         std::nullopt,
+         {"startKit", "anotherCopyRuns", running, "exit(1)"}},
+        {"live out of reach, with links",
+         OtherCopy::unreachable,
+         links,
+         std::nullopt,
+         {"startKit", "anotherCopyRuns", running, "exit(1)"}},
+        {"a link does not get there",
+         OtherCopy::reachable,
+         links,
+         std::nullopt,
+         {"startKit", "anotherCopyRuns", "forward(corvelane://start)", "forward(corvelane://stop)", running,
+          "exit(1)"}},
+        {"the data folder cannot be locked",
+         OtherCopy::none,
+         links,
+         unlockable,
+         {"startKit", "anotherCopyRuns", "error: " + unlockable, "exit(1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch(Harness::Environment{});
+        launch.platform.otherCopy = c.other;
+        launch.platform.dataFolderError = c.dataFolderError;
+        launch.platform.lost = {"corvelane://stop"};
+        for (const auto& link : c.links) {
+            launch.delegate.handleURL(link);
+        }
+        launch.run();
+        EXPECT_EQ(launch.platform.calls, c.calls);
+        EXPECT_FALSE(launch.wentLive());
+        EXPECT_EQ(launch.platform.storeAsked, 0);
+    }
 }
 
 TEST(LaunchModes, LinksThatCameBeforeLaunchWaitForTheRecoveryAndKeepTheirOrder) {

@@ -1,10 +1,12 @@
 #include "Platform/Host/Host.hpp"
+#include "Platform/Host/NotifyCommand.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Support/TempDir.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace platform::host;
 using corvelane::testkit::TempDir;
@@ -202,4 +204,11 @@ TEST_F(ToolTest, TheMacSleepsAndWakesAndANotificationNobodyObservesIsNoError) {
     EXPECT_EQ(hostTool({"notify", "two words"}).exitStatus, 2);
     EXPECT_EQ(hostTool({"notify", "n", "a", "b"}).exitStatus, 2);
     EXPECT_EQ(hostTool({"notify", "n", "line\nbreak"}).exitStatus, 2);
+}
+
+TEST(NotifyCommand, ARefusalSaysWhatIsWrong) {
+    TempDir runtime;
+    std::ostringstream err;
+    EXPECT_EQ(runNotifyCommand({"notify", "n", "line\nbreak"}, runtime.path(), err, ""), 2);
+    EXPECT_EQ(err.str(), "corvelane-host: notify: that notification holds control characters\n");
 }

@@ -1,3 +1,4 @@
+#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
@@ -149,6 +150,8 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"url", std::nullopt},
         {"url ", std::nullopt},
         {"url corvelane://a b", std::nullopt},
+        {"url corvelane://stárt", std::nullopt}, // a link the app could not read
+        {"url corvelane://%zz", std::nullopt},
         {"URL corvelane://start", std::nullopt},
         {" cue", std::nullopt},
         {"cue\tstart", std::nullopt},
@@ -210,6 +213,30 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::key("ctrl+opt+s")), "key ctrl+opt+s\n");
 }
 
+TEST(IpcMessage, SaysWhyAMessageCannotBeSent) {
+    struct Case {
+        IpcMessage message;
+        std::optional<std::string_view> fault;
+    };
+    const std::vector<Case> cases = {
+        {IpcMessage::url("corvelane://start"), std::nullopt},
+        {IpcMessage::screenshot("/tmp/my shot.png"), std::nullopt},
+        {IpcMessage::url("corvelane://" + std::string(ipcLineLimit, 'a')),
+         "is too long to send (a request holds at most 2048 bytes)"},
+        {IpcMessage::screenshot("/tmp/\xff.png"), "is not UTF-8"},
+        {IpcMessage::cue("stop\r"), "holds control characters"},
+        {IpcMessage::url("corvelane://stárt"), "is not well-formed (ASCII letters, digits and URL "
+                                               "punctuation only, and % only before two hex digits)"},
+        {IpcMessage::url("corvelane://%zz"), "is not well-formed (ASCII letters, digits and URL punctuation "
+                                             "only, and % only before two hex digits)"},
+        {IpcMessage::screenshot("shot.png"), "is not well-formed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ipcFault(c.message), c.fault);
+        EXPECT_EQ(formatIpcLine(c.message).has_value(), !c.fault.has_value());
+    }
+}
+
 TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
     IpcLineReader reader;
     EXPECT_EQ(reader.feed("cue st"), std::vector<std::string>{});
@@ -264,6 +291,14 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     EXPECT_TRUE(InstanceLock::acquire(folder).has_value());
     chmod(folder.c_str(), 0755);
     EXPECT_THROW(InstanceLock::acquire(folder), PrivateFolderError);
+}
+
+TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
+    corvelane::testkit::TempDir base;
+    std::filesystem::create_symlink(base / "elsewhere", base / "linked.lock");
+    EXPECT_THROW(FileLock::tryLock(base / "linked.lock"), std::system_error);
+    EXPECT_FALSE(std::filesystem::exists(base / "elsewhere"));
+    EXPECT_THROW(FileLock::tryLock(base / "missing" / "live.lock"), std::system_error);
 }
 
 TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {

@@ -5,6 +5,7 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
+#include "Platform/Screen/ScreenCommand.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
 #include "Platform/UI/View.hpp"
 #include "ScreenFixture.hpp"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 using namespace screentest;
@@ -167,4 +169,25 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     ASSERT_EQ(std::sscanf(elements.output.c_str() + windows.size(), "%lf,%lf", &x, &y), 2);
     EXPECT_TRUE(Rect(300, 400, 400, 200).contains({x, y})) << elements.output;
     EXPECT_FALSE(std::filesystem::exists(file)); // none of it touched the state file
+}
+
+TEST(ScreenCommand, APathTheAppCannotBeSentSaysWhatIsWrong) {
+    TempDir runtime;
+    const auto noMac = []() -> std::shared_ptr<Host> { return nullptr; }; // refused before it is needed
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"/tmp/\xff.png", "corvelane-host: the path is not UTF-8, so it cannot be sent to Corvelane\n"},
+        {"/tmp/a\tb.png",
+         "corvelane-host: the path holds control characters, so it cannot be sent to Corvelane\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            runScreenCommand(noMac, {"screenshot", c.path}, runtime / "app.ostrel.corvelane", out, err, ""),
+            2);
+        EXPECT_EQ(err.str(), c.error);
+    }
 }

@@ -83,10 +83,10 @@ StageSettings everythingOn() {
 } // namespace
 
 LiveAppRig::LiveAppRig() {
-    for (const char* folder : {"home", "data", "config", "state", "cache", "runtime", "logs"}) {
+    for (const char* folder : {"home", "data", "config", "state", "cache", "logs"}) {
         std::filesystem::create_directories(root_ / folder);
     }
-    ::chmod((root_ / "runtime").c_str(), 0700);
+    runtimeDir("runtime");
     // Where the app and corvelane-host keep the emulated Mac when nothing says otherwise.
     mac_ = platform::host::Host::backedBy(root_ / "state/corvelane-host/host.json");
     host({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"});
@@ -170,9 +170,18 @@ std::vector<std::string> LiveAppRig::environment(const std::map<std::string, std
     return result;
 }
 
+std::filesystem::path LiveAppRig::runtimeDir(const std::string& name) const {
+    const auto folder = root_ / name;
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+    return folder;
+}
+
 pid_t LiveAppRig::launch(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& extra) {
     static int launches = 0;
+    const auto runtime = extra.find("XDG_RUNTIME_DIR");
+    runtime_ = runtime == extra.end() ? root_ / "runtime" : std::filesystem::path(runtime->second);
     pid_ = spawn(CORVELANE_APP, arguments, environment(extra),
                  root_ / "logs" / ("app-" + std::to_string(++launches) + ".txt"));
     return pid_;
@@ -180,7 +189,7 @@ pid_t LiveAppRig::launch(const std::vector<std::string>& arguments,
 
 bool LiveAppRig::waitUntilLive(pid_t pid, double timeout) {
     // Its hotkeys come after the recovery; the socket opens once the signals are routed too.
-    const auto socket = root_ / "runtime/app.ostrel.corvelane/ipc.sock";
+    const auto socket = runtime_ / "app.ostrel.corvelane/ipc.sock";
     return waitUntil(
         [&] {
             const auto& keys = state().hotKeys;
@@ -218,11 +227,14 @@ void LiveAppRig::reap(pid_t earlier) {
 }
 
 int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
-                    std::string* output, const std::map<std::string, std::string>& extra) {
+                    std::string* output, const std::map<std::string, std::string>& extra, double timeout) {
     const auto file = root_ / "logs" / "run.txt";
     const pid_t child = spawn(executable, arguments, environment(extra), file);
     int raw = 0;
-    while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    if (!waitUntil([&] { return ::waitpid(child, &raw, WNOHANG) == child; }, timeout)) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+        }
     }
     if (output) {
         *output = base::readWholeFile(file).value_or("");

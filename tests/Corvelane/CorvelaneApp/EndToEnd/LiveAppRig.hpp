@@ -29,7 +29,8 @@ public:
     LiveAppRig(const LiveAppRig&) = delete;
     LiveAppRig& operator=(const LiveAppRig&) = delete;
 
-    // Starts the app; `environment` adds or replaces variables.
+    // Starts the app; `environment` adds or replaces variables (its XDG_RUNTIME_DIR is where
+    // waitUntilLive() looks for the app's socket).
     pid_t launch(const std::vector<std::string>& arguments = {},
                  const std::map<std::string, std::string>& environment = {});
     // Until the running app has gone live (its recovery done, its hotkeys registered).
@@ -43,9 +44,11 @@ public:
     void reap(pid_t earlier);
 
     // Runs another process in the app's environment (with `extra` variables) and waits for it;
-    // its exit status, and in `output` what it wrote.
+    // its exit status, and in `output` what it wrote. One still running after `timeout` seconds
+    // is killed (128 + SIGKILL), so a copy that should have ended never holds the test up.
     int run(const std::string& executable, const std::vector<std::string>& arguments,
-            std::string* output = nullptr, const std::map<std::string, std::string>& extra = {});
+            std::string* output = nullptr, const std::map<std::string, std::string>& extra = {},
+            double timeout = 30);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // The call app's share frame, on and off.
@@ -59,6 +62,9 @@ public:
     nlohmann::json userVisible();
 
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }
+    // A private runtime folder `name` in the rig's folder ("runtime" is the one launches use
+    // unless told otherwise), made on first use.
+    std::filesystem::path runtimeDir(const std::string& name) const;
     std::filesystem::path stateFile() const { return root_ / "host.json"; }
     bool journalExists() const;
     nlohmann::json runSheets() const;
@@ -79,6 +85,7 @@ private:
     TempDir root_;
     std::shared_ptr<platform::host::Host> mac_;
     pid_t pid_ = -1;
+    std::filesystem::path runtime_;
     int journalWatch_ = -1;
     int journalWrites_ = 0;
 };

@@ -120,6 +120,16 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/DARKMODE"}), 0);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
 
+    // A link the app could not read is refused in one sentence, and nothing changes.
+    for (const char* link : {"corvelane://stárt", "corvelane://%zz"}) {
+        std::string output;
+        EXPECT_EQ(rig.run(CORVELANE_APP, {link}, &output), 2) << link;
+        EXPECT_EQ(output,
+                  "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation "
+                  "only, and % only before two hex digits).\n");
+    }
+    EXPECT_EQ(rig.userVisible(), before);
+
     // A second copy launched from the bundle hands over and quits at once, writing nothing.
     const auto sheets = std::filesystem::last_write_time(rig.support() / "runsheets.json");
     EXPECT_EQ(rig.run(CORVELANE_APP, {}), 0);

@@ -1,0 +1,30 @@
+#include "Platform/Runtime/FileLock.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <system_error>
+#include <utility>
+
+namespace platform::runtime {
+
+std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
+    base::UniqueFd fd(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.valid()) {
+        throw std::system_error(errno, std::generic_category(), file.string());
+    }
+    // An open file description of its own, so another lock in this process conflicts too.
+    while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        throw std::system_error(error, std::generic_category(), file.string());
+    }
+    return FileLock(std::move(fd));
+}
+
+} // namespace platform::runtime

@@ -1,0 +1,66 @@
+// One live copy per data folder: a copy started beside the live one with a runtime folder of its
+// own, or from outside the bundle, never runs live on the same journal; the lock goes with the
+// live copy when it is killed, and the next copy puts the Mac back.
+#include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace corvelane {
+namespace {
+
+using testkit::describe;
+using testkit::LiveAppRig;
+using testkit::showIsOnTheMac;
+using testkit::waitUntilPutBack;
+
+const std::string alreadyRunning = "Corvelane is already running for this user.\n";
+
+TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    const std::map<std::string, std::string> elsewhere = {{"XDG_RUNTIME_DIR", rig.runtimeDir("runtime-2")}};
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+
+    // Out of the live copy's reach, a copy says so and ends, with or without a link to hand over.
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"corvelane://stop"}}) {
+        std::string output;
+        EXPECT_EQ(rig.run(CORVELANE_APP, arguments, &output, elsewhere), 1);
+        EXPECT_EQ(output, alreadyRunning);
+    }
+    // The executable run outside its bundle, in the live copy's runtime folder, ends at once.
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_EXECUTABLE, {}, &output), 0) << output;
+    EXPECT_FALSE(rig.waitForExit(0)); // the live copy runs on, its show untouched
+    EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
+
+    // Killed mid-show, the live copy lets go of the folder: a copy in the other runtime folder
+    // now goes live and puts back what the killed one left.
+    rig.signal(SIGKILL);
+    ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
+    rig.stopSharing();
+    rig.launch({}, elsewhere);
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output), 1); // and now the first runtime folder is out of reach
+    EXPECT_EQ(output, alreadyRunning);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppOneCopy, ADataFolderThatCannotBeLockedKeepsTheAppFromRunning) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    const auto notAFolder = rig.support() / "settings.json";
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, {{"XDG_DATA_HOME", notAFolder.string()}}), 1);
+    EXPECT_EQ(output.rfind("Corvelane cannot lock its data folder, so it does not run (", 0), 0u) << output;
+    EXPECT_EQ(rig.userVisible(), before);
+}
+
+} // namespace
+} // namespace corvelane

@@ -71,6 +71,8 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
     settingsServices.updates = ostrel::UpdateModel::shared();
     // The Updates tab follows the updater, not only the store.
     settingsServices.updates->observe([this] { settings.contentChanged(); });
+    // A hotkey field records the keys the app's own hot keys would otherwise take.
+    settingsServices.pauseHotkeys = [this](bool paused) { server.events().hotKeys().setPaused(paused); };
     settingsServices.chooseImage = [this](std::function<void(std::optional<std::string>)> done) {
         chooseImage(std::move(done));
     };

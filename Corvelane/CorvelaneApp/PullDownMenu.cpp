@@ -46,6 +46,15 @@ void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem>
                               server_.primaryHeight()));
     host->setProposal(size.width, size.height);
     window_->orderFrontRegardless();
+    if (!keyMonitor_) {
+        // An open menu keeps the keys from the app's windows; Escape closes it.
+        keyMonitor_ = platform::ui::addLocalKeyMonitor([this](const platform::ui::KeyEvent& event) {
+            if (event.keyCode == platform::ui::KeyCode::escape) {
+                close();
+            }
+            return true;
+        });
+    }
     if (!monitor_) {
         monitor_ = server_.events().addMouseDownMonitor([this](Point location) {
             if (!window_->displayFrame().contains(location) && !title_.contains(location)) {
@@ -56,6 +65,10 @@ void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem>
 }
 
 void PullDownMenu::close() {
+    if (keyMonitor_) {
+        platform::ui::removeKeyMonitor(*keyMonitor_);
+        keyMonitor_.reset();
+    }
     if (monitor_) {
         server_.events().removeMouseDownMonitor(*monitor_);
         monitor_.reset();

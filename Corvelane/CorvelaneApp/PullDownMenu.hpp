@@ -2,6 +2,7 @@
 
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/ControlLook.hpp"
+#include "Platform/UI/KeyMonitor.hpp"
 
 #include <memory>
 #include <optional>
@@ -10,8 +11,8 @@
 namespace corvelane {
 
 // A menu pulled down from a title of the menu bar: a panel of rows under the title that closes
-// when a row is chosen, when the title is clicked again or when the user clicks elsewhere.
-// Main thread only.
+// when a row is chosen, when the title is clicked again, when the user clicks elsewhere or on
+// Escape. While it is open the app's windows get no keys. Main thread only.
 class PullDownMenu {
 public:
     explicit PullDownMenu(platform::screen::WindowServer& server);
@@ -32,6 +33,7 @@ private:
     std::vector<platform::ui::MenuItem> items_;
     platform::screen::Rect title_;
     std::optional<int> monitor_;
+    std::optional<platform::ui::KeyMonitorToken> keyMonitor_;
 };
 
 } // namespace corvelane

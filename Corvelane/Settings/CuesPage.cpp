@@ -127,7 +127,8 @@ View byHandSection(StageStore& store, const SettingsServices& services) {
         {
             SettingRow("Hotkey", "Starts or stops the show from any app.", "command", false,
                        HotkeyField(bindSetting(
-                           store, [](auto& s) -> auto& { return s.stageHotkey; }))),
+                                       store, [](auto& s) -> auto& { return s.stageHotkey; }),
+                                   services.pauseHotkeys)),
             SettingRow("\u2325-click the menu bar icon", "Starts or stops without opening the dropdown.",
                        "cursorarrow.click", false, EmptyView()),
             SettingRow("Shortcuts and links",

@@ -23,6 +23,7 @@ std::function<void()>& activeRecordingStop() {
 
 struct Recorder {
     Binding<std::optional<Hotkey>> hotkey;
+    std::function<void(bool)> pauseHotkeys;
     State<bool> recording;
     State<std::optional<KeyMonitorToken>> monitor;
     State<bool> refused;
@@ -33,6 +34,9 @@ struct Recorder {
             removeKeyMonitor(*token);
             monitor.set(std::nullopt);
             activeRecordingStop() = nullptr;
+            if (pauseHotkeys) {
+                pauseHotkeys(false);
+            }
         }
     }
 
@@ -49,6 +53,9 @@ struct Recorder {
         }));
         if (monitor.get()) {
             activeRecordingStop() = [self] { self.stop(); };
+            if (pauseHotkeys) {
+                pauseHotkeys(true);
+            }
         }
     }
 
@@ -95,9 +102,9 @@ View steadyText(const std::string& text, const Color& color) {
 
 } // namespace
 
-View HotkeyField(Binding<std::optional<Hotkey>> hotkey) {
-    return StatefulView([hotkey = std::move(hotkey)](Scope& scope) {
-        const Recorder recorder{hotkey, scope.state("recording", false),
+View HotkeyField(Binding<std::optional<Hotkey>> hotkey, std::function<void(bool paused)> pauseHotkeys) {
+    return StatefulView([hotkey = std::move(hotkey), pauseHotkeys = std::move(pauseHotkeys)](Scope& scope) {
+        const Recorder recorder{hotkey, pauseHotkeys, scope.state("recording", false),
                                 scope.state<std::optional<KeyMonitorToken>>("monitor", std::nullopt),
                                 scope.state("refused", false)};
         const std::optional<Hotkey> current = hotkey.get();

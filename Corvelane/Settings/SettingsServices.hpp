@@ -23,6 +23,9 @@ struct SettingsServices {
     std::function<void(std::function<void(std::optional<std::string>)> done)> chooseImage;
     // The main screen's desktop picture; none without a main screen or a picture.
     std::function<std::optional<platform::media::Picture>()> desktopPicture;
+    // Pauses (true) or resumes (false) the app's global hot keys: a hotkey field pauses them while
+    // it records, so that a combination the app holds reaches the field instead of acting.
+    std::function<void(bool paused)> pauseHotkeys;
     // The updater the Updates tab shows (the app's shared one).
     std::shared_ptr<ostrel::UpdateModel> updates;
 

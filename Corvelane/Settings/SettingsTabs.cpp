@@ -25,7 +25,7 @@ View SettingsTabs(StageStore& store, const SettingsServices& services) {
         {"Backdrop", "rectangle.inset.filled", SettingsTab::backdrop,
          [s, services] { return BackdropPage(*s, services); }},
         {"Menu Bar", "menubar.rectangle", SettingsTab::menuBar, [s] { return MenuBarPage(*s); }},
-        {"Switches", "switch.2", SettingsTab::switches, [s] { return SwitchesPage(*s); }},
+        {"Switches", "switch.2", SettingsTab::switches, [s, services] { return SwitchesPage(*s, services); }},
         {"Quiet", "moon", SettingsTab::quiet, [s, services] { return QuietPage(*s, services); }},
         {"Run Sheets", "list.bullet.clipboard", SettingsTab::runSheets, [s] { return RunSheetsPage(*s); }},
         {"Updates", "arrow.triangle.2.circlepath", SettingsTab::updates,

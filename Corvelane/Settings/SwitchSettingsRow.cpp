@@ -43,7 +43,7 @@ View autoOffMenu(const Binding<SwitchPrefs>& prefs) {
 
 } // namespace
 
-View SwitchSettingsRow(StageStore& store, SwitchKind kind, bool last) {
+View SwitchSettingsRow(StageStore& store, SwitchKind kind, bool last, const SettingsServices& services) {
     const auto prefs = prefsBinding(store, kind);
     const std::string title(corvelane::title(kind));
     std::vector<View> row{
@@ -64,7 +64,7 @@ View SwitchSettingsRow(StageStore& store, SwitchKind kind, bool last) {
     if (!isAction(kind)) {
         row.push_back(autoOffMenu(prefs));
     }
-    row.push_back(HotkeyField(prefsField(prefs, &SwitchPrefs::hotkey)));
+    row.push_back(HotkeyField(prefsField(prefs, &SwitchPrefs::hotkey), services.pauseHotkeys));
     row.push_back(Toggle("Pin " + title, prefsField(prefs, &SwitchPrefs::pinned), ToggleStyle::checkbox)
                       .labelsHidden()
                       .help("Pin to the dropdown"));

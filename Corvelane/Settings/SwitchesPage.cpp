@@ -50,7 +50,7 @@ View slider(StageStore& store, std::string label, double StageSettings::*field, 
 
 } // namespace
 
-View SwitchesPage(StageStore& store) {
+View SwitchesPage(StageStore& store, const SettingsServices& services) {
     std::vector<View> content;
     if (const auto& problem = store.hotkeyProblem()) {
         content.push_back(Banner("keyboard", *problem, Theme::velvet, Theme::velvetSoft));
@@ -58,8 +58,8 @@ View SwitchesPage(StageStore& store) {
     std::vector<View> rows{columnHeader()};
     for (std::size_t i = 0; i < allSwitchKinds.size(); ++i) {
         const SwitchKind kind = allSwitchKinds[i];
-        rows.push_back(
-            SwitchSettingsRow(store, kind, i + 1 == allSwitchKinds.size()).id(std::string(rawValue(kind))));
+        rows.push_back(SwitchSettingsRow(store, kind, i + 1 == allSwitchKinds.size(), services)
+                           .id(std::string(rawValue(kind))));
     }
     content.push_back(SettingsSection("Switches", std::nullopt, std::move(rows)));
     content.push_back(

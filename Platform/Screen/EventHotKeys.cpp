@@ -52,10 +52,13 @@ OSStatus EventHotKeys::unregisterEventHotKey(EventHotKeyRef ref) {
     return noErr;
 }
 
-EventHotKeys::Press EventHotKeys::press(std::uint16_t keyCode, std::uint64_t modifierFlags) {
+EventHotKeys::Press EventHotKeys::press(std::uint16_t keyCode, std::uint64_t modifierFlags, bool toThisApp) {
     const std::uint32_t modifiers = carbonModifiers(modifierFlags);
     for (const auto& [ref, record] : registered_) {
         if (record.keyCode == keyCode && record.modifiers == modifiers) {
+            if (paused_ && toThisApp) {
+                return Press::none;
+            }
             if (handler_) {
                 handler_(EventHotKeyID{record.signature, record.id});
             }

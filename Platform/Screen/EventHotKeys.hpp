@@ -53,9 +53,16 @@ public:
         handler_ = std::move(handler);
     }
 
+    // Paused while this app records a shortcut: a press of one of its own hot keys that would reach
+    // this app anyway is not taken, so the recording sees the combination. The registrations stay,
+    // so no other app can take them meanwhile, and other apps' hot keys work as ever.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
+
     enum class Press { none, ours, otherApp };
-    // A key press: one of ours runs the handler; another app's is taken by that app.
-    Press press(std::uint16_t keyCode, std::uint64_t modifierFlags);
+    // A key press: one of ours runs the handler (paused, it goes on as a plain key when
+    // `toThisApp`); another app's is taken by that app.
+    Press press(std::uint16_t keyCode, std::uint64_t modifierFlags, bool toThisApp);
 
 private:
     host::Host& host_;
@@ -64,6 +71,7 @@ private:
     std::map<std::int64_t, host::HotKeyRecord> registered_;
     std::int64_t nextRef_ = 1;
     std::function<OSStatus(EventHotKeyID)> handler_;
+    bool paused_ = false;
 };
 
 } // namespace platform::screen

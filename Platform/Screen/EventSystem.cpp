@@ -3,6 +3,7 @@
 #include "Platform/Host/WindowOrder.hpp"
 #include "Platform/Screen/HitTest.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/KeyMonitor.hpp"
 
 namespace platform::screen {
 
@@ -248,7 +249,11 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
     const ui::KeyEvent key = passed->keyCode == event.keyCode && passed->flags == event.modifierFlags
                                  ? event
                                  : ui::KeyEvent::key(passed->keyCode, passed->flags);
-    switch (hotKeys_.press(key.keyCode, key.modifierFlags)) {
+    const auto window = server_.keyWindow();
+    const bool panel = window && (window->styleMask() & StyleMask::nonactivatingPanel) != 0;
+    // This app gets keys while it is active, or through a key panel that does not activate it.
+    const bool toThisApp = server_.isActive() || (panel && window->isVisible());
+    switch (hotKeys_.press(key.keyCode, key.modifierFlags, toThisApp)) {
     case EventHotKeys::Press::ours:
         return KeyDelivery::hotKey;
     case EventHotKeys::Press::otherApp:
@@ -256,14 +261,20 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
     case EventHotKeys::Press::none:
         break;
     }
-    // While this app is active its menus' key equivalents come before the key window.
+    if (!toThisApp) {
+        return KeyDelivery::otherApp;
+    }
+    // The app's local monitors (a shortcut being recorded, an open menu) come before its menus'
+    // key equivalents, which come before the key window.
+    if (ui::offerToKeyMonitors(key)) {
+        server_.setNeedsDisplay();
+        return KeyDelivery::keyMonitor;
+    }
     if (server_.isActive() && server_.mainMenu().performKeyEquivalent &&
         server_.mainMenu().performKeyEquivalent(key)) {
         return KeyDelivery::menuKey;
     }
-    const auto window = server_.keyWindow();
-    const bool panel = window && (window->styleMask() & StyleMask::nonactivatingPanel) != 0;
-    if (window && window->isVisible() && (server_.isActive() || panel)) {
+    if (window && window->isVisible()) {
         window->keyDown(key);
         return KeyDelivery::keyWindow;
     }

@@ -16,9 +16,21 @@ constexpr double cornerRadius = 10, arrowWidth = 20, screenMargin = 8;
 // A popover's window: borderless, yet it takes the keyboard (its content has text fields).
 class PopoverWindow : public Window {
 public:
-    using Window::Window;
+    PopoverWindow(WindowServer& server, Popover& popover)
+        : Window(server, Rect(0, 0, 1, 1), StyleMask::borderless), popover_(popover) {}
     bool canBecomeKeyWindow() const override { return true; }
     bool canBecomeMainWindow() const override { return false; }
+    // Escape closes a popover that closes by itself, unless its content gave Escape a use.
+    bool cancelOperation() override {
+        if (popover_.behavior == PopoverBehavior::applicationDefined) {
+            return false;
+        }
+        popover_.performClose();
+        return true;
+    }
+
+private:
+    Popover& popover_;
 };
 
 ui::Shape arrow(bool up) {
@@ -36,7 +48,7 @@ ui::Shape arrow(bool up) {
 } // namespace
 
 Popover::Popover(WindowServer& server) : server_(server) {
-    window_ = std::make_shared<PopoverWindow>(server_, Rect(0, 0, 1, 1), StyleMask::borderless);
+    window_ = std::make_shared<PopoverWindow>(server_, *this);
     window_->setLevel(WindowLevel::popUpMenu);
     window_->setOpaque(false);
     window_->setHasShadow(true);

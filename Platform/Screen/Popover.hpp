@@ -17,7 +17,8 @@ enum class RectEdge { minX, minY, maxX, maxY };
 
 // A popover (NSPopover): a bubble with an arrow that shows a view next to an anchor rectangle,
 // in a window of its own above the menu bar. A transient popover closes when the user clicks
-// outside it (a click on its anchor is left to the anchor's own action).
+// outside it (a click on its anchor is left to the anchor's own action) and on an Escape that its
+// content does not use.
 class Popover {
 public:
     static constexpr double arrowHeight = 10;

@@ -3,6 +3,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/KeyCombo.hpp"
+#include "Platform/Screen/MenuBar.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/ViewHost.hpp"
 
@@ -53,6 +54,33 @@ std::string describeElements(WindowServer& server) {
         for (std::string line; std::getline(lines, line);) {
             out += "  " + line + "\n";
         }
+    }
+    // Then this app's part of the menu bar, as assistive software finds it: its menus' titles while
+    // it is active, and its status items.
+    const auto screen = server.mainScreen();
+    const auto layout =
+        screen ? layoutMenuBar(server, screen->displayFrame.width(), server.menuBarClock()) : MenuBarLayout{};
+    if (layout.thisAppIsActive) {
+        for (const auto& title : layout.titles) {
+            ui::SemanticElement described;
+            described.role = "menubaritem";
+            described.label = title.text;
+            described.frame = title.frame.offsetBy(screen->displayFrame.minX(), screen->displayFrame.minY());
+            out += ui::formatSemantics({described});
+        }
+    }
+    for (const auto& item : server.statusBar().items()) {
+        const auto frame = item->button().frameOnScreen();
+        if (!item->isVisible() || !frame) {
+            continue;
+        }
+        ui::SemanticElement described;
+        described.role = "menuextra";
+        described.label = item->button().accessibilityLabel();
+        described.value = item->button().accessibilityValue();
+        described.help = item->button().toolTip();
+        described.frame = *frame;
+        out += ui::formatSemantics({described});
     }
     return out;
 }

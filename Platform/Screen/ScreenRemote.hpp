@@ -25,7 +25,9 @@ void scrollAt(WindowServer& server, Point location, double dy);
 std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);
 
 // This process's windows on screen, front to back: a line with each one's title and frame, then
-// its content's accessibility elements, indented, with their frames in the displays' space.
+// its content's accessibility elements, indented, with their frames in the displays' space; then a
+// line for each of its menus' titles in the menu bar while it is active ("menubaritem") and for
+// each of its status items ("menuextra").
 std::string describeElements(WindowServer& server);
 
 // The live app's answers to the socket's screen requests (screenshot, elements, click, pointer,

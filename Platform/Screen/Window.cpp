@@ -203,6 +203,9 @@ void Window::close() {
         onClose();
     }
     orderOut();
+    if (contentHost_) {
+        contentHost_->windowClosed();
+    }
 }
 
 void Window::performClose() {
@@ -303,12 +306,22 @@ void Window::mouseUp(const MouseEvent& event) {
 }
 
 bool Window::keyDown(const ui::KeyEvent& event) {
-    if (!contentHost_) {
-        return false;
+    if (contentHost_) {
+        const bool used = contentHost_->viewsKeyDown(event);
+        server_.setNeedsDisplay();
+        if (used) {
+            return true;
+        }
     }
-    const bool used = contentHost_->keyDown(event);
-    server_.setNeedsDisplay();
-    return used;
+    namespace Flags = ui::ModifierFlags;
+    const std::uint64_t held =
+        event.modifierFlags & (Flags::command | Flags::control | Flags::option | Flags::shift);
+    if (event.keyCode == ui::KeyCode::w && held == Flags::command &&
+        (styleMask_ & StyleMask::closable) != 0) {
+        performClose();
+        return true;
+    }
+    return event.keyCode == ui::KeyCode::escape && held == 0 && cancelOperation();
 }
 
 void Window::scrollWheel(Point local, double dx, double dy) {

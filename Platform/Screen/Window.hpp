@@ -134,7 +134,12 @@ public:
     void mouseExited();
     void mouseDown(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
+    // A key for this window, once the app's key monitors and menus have let it by: its content
+    // first; left over, ⌘W closes a window with a close button (as File › Close does) and Escape
+    // goes to cancelOperation. True when something used it.
     bool keyDown(const ui::KeyEvent& event);
+    // Escape that nothing in the content used: nothing by default.
+    virtual bool cancelOperation() { return false; }
     // Scrolls the content's scroll view under the point (positive: towards its end).
     void scrollWheel(Point local, double dx, double dy);
     // The close light of a titled window, in window coordinates.

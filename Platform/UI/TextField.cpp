@@ -71,21 +71,33 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                std::function<void()> onSubmit) {
     return StatefulView([label = std::move(label), text, prompt = std::move(prompt),
                          onSubmit = std::move(onSubmit)](Scope& scope) {
-        // No caret position means "at the end", where focus puts it.
+        // No caret position means "at the end", where focus puts it. With an anchor apart from the
+        // caret, the text between them is selected.
         auto caretState = scope.state<std::optional<std::size_t>>("caret", std::nullopt);
+        auto anchorState = scope.state<std::optional<std::size_t>>("anchor", std::nullopt);
         const std::string value = sanitizedUtf8(text.get());
         const std::size_t caret = clampCaret(value, caretState.get().value_or(value.size()));
+        const std::size_t anchor = clampCaret(value, anchorState.get().value_or(caret));
+        const auto [from, to] = std::minmax(anchor, caret);
         const bool focused = scope.isFocused();
         const bool enabled = scope.environment().isEnabled;
 
         Environment measure = scope.environment();
         measure.font = Font::system(13);
         const double caretX = textWidth(value.substr(0, caret), measure);
+        const double fromX = textWidth(value.substr(0, from), measure);
+        const double toX = textWidth(value.substr(0, to), measure);
 
         const View content = GeometryReader([=](Size s) {
             const double room = std::max(s.width - 2 * inset, 1.0);
             const double scroll = focused ? std::max(0.0, caretX - room + 1) : 0;
             std::vector<View> layers;
+            if (focused && from != to) {
+                layers.push_back(Rectangle()
+                                     .fill(SystemColor::selectedTextBackground)
+                                     .frame(toX - fromX, 16)
+                                     .offset(fromX - scroll, 0));
+            }
             if (value.empty()) {
                 layers.push_back(Text(prompt).foregroundStyle(SystemColor::tertiaryLabel).lineLimit(1));
             } else {
@@ -95,7 +107,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                                      .fixedSize()
                                      .offset(-scroll, 0));
             }
-            if (focused) {
+            if (focused && from == to) {
                 layers.push_back(Rectangle().fill(Color::primary).frame(1, 15).offset(caretX - scroll, 0));
             }
             return ZStack(Alignment::leading, std::move(layers))
@@ -116,13 +128,28 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                 .opacity(enabled ? 1 : 0.6)
                 .contentShape(outline);
 
-        auto handle = [text, caretState, value, caret, onSubmit](const KeyEvent& e) {
-            auto edit = [&](std::string next, std::size_t at) {
+        auto handle = [text, caretState, anchorState, value, caret, from, to, onSubmit](const KeyEvent& e) {
+            // Every caret move or edit ends the selection.
+            auto moveTo = [&](std::size_t at) {
+                anchorState.set(std::nullopt);
                 caretState.set(at);
+                return true;
+            };
+            auto edit = [&](std::string next, std::size_t at) {
+                moveTo(at);
                 text.set(std::move(next));
                 return true;
             };
             const bool command = e.has(ModifierFlags::command);
+            const bool selected = from != to;
+            const std::uint64_t chords =
+                ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
+            if (e.keyCode == KeyCode::a &&
+                (e.modifierFlags & (chords | ModifierFlags::shift)) == ModifierFlags::command) {
+                anchorState.set(std::size_t(0));
+                caretState.set(value.size());
+                return true;
+            }
             switch (e.keyCode) {
             case KeyCode::returnKey:
                 if (onSubmit) {
@@ -130,42 +157,50 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                 }
                 return true;
             case KeyCode::deleteKey:
+                if (selected) {
+                    return edit(value.substr(0, from) + value.substr(to), from);
+                }
                 if (caret == 0) {
                     return true;
                 }
                 {
-                    const std::size_t from = command ? 0 : previousBoundary(value, caret);
-                    return edit(value.substr(0, from) + value.substr(caret), from);
+                    const std::size_t start = command ? 0 : previousBoundary(value, caret);
+                    return edit(value.substr(0, start) + value.substr(caret), start);
                 }
             case KeyCode::forwardDelete:
+                if (selected) {
+                    return edit(value.substr(0, from) + value.substr(to), from);
+                }
                 if (caret >= value.size()) {
                     return true;
                 }
                 return edit(value.substr(0, caret) + value.substr(nextBoundary(value, caret)), caret);
             case KeyCode::leftArrow:
-                caretState.set(command ? 0 : previousBoundary(value, caret));
-                return true;
+                return moveTo(command ? 0 : selected ? from : previousBoundary(value, caret));
             case KeyCode::rightArrow:
-                caretState.set(command ? value.size() : nextBoundary(value, caret));
-                return true;
+                return moveTo(command ? value.size() : selected ? to : nextBoundary(value, caret));
             case KeyCode::home:
             case KeyCode::upArrow:
-                caretState.set(std::size_t(0));
-                return true;
+                return moveTo(0);
             case KeyCode::end:
             case KeyCode::downArrow:
-                caretState.set(value.size());
-                return true;
+                return moveTo(value.size());
             default:
                 break;
             }
             if (command || e.has(ModifierFlags::control) || !typesText(e.characters)) {
                 return false; // shortcuts and keys that type nothing go on to others
             }
+            // Typing replaces the selection.
             const std::string typed = sanitizedUtf8(e.characters);
-            return edit(value.substr(0, caret) + typed + value.substr(caret), caret + typed.size());
+            return edit(value.substr(0, from) + typed + value.substr(to), from + typed.size());
         };
-        return wrapView(FocusNode{handle, [caretState] { caretState.set(std::nullopt); }}, field)
+        return wrapView(FocusNode{handle,
+                                  [caretState, anchorState] {
+                                      caretState.set(std::nullopt);
+                                      anchorState.set(std::nullopt);
+                                  }},
+                        field)
             .accessibilityElement()
             .accessibilityRole("textfield")
             .accessibilityLabel(label)

@@ -656,6 +656,23 @@ void ViewHost::pointerUp(Point p) {
     impl_->update();
 }
 
+void ViewHost::windowClosed() {
+    // A frame in which nothing is seen drops every view's state and tells each one it is gone.
+    impl_->table.beginFrame();
+    auto gone = impl_->table.endFrame();
+    impl_->table.focusedPath.clear();
+    impl_->table.pressedPath.clear();
+    impl_->pointer.reset();
+    impl_->armedPath.clear();
+    impl_->dragPath.clear();
+    impl_->selection.reset();
+    impl_->selectingText = false;
+    impl_->dirty = true;
+    for (auto& f : gone) {
+        f();
+    }
+}
+
 void ViewHost::pointerExited() {
     impl_->update();
     impl_->pointer.reset();
@@ -694,6 +711,11 @@ bool ViewHost::keyDown(const KeyEvent& event) {
         impl_->update();
         return true;
     }
+    return viewsKeyDown(event);
+}
+
+bool ViewHost::viewsKeyDown(const KeyEvent& event) {
+    impl_->update();
     if (!impl_->floating.empty()) {
         if (event.keyCode == KeyCode::escape) {
             impl_->dismissFloating(true);

@@ -81,7 +81,7 @@ TEST(SettingsGallery, EveryPageFromTopToBottom) {
         {SettingsTab::cues, [](StageStore& s, const SettingsServices& v) { return CuesPage(s, v); }},
         {SettingsTab::backdrop, [](StageStore& s, const SettingsServices& v) { return BackdropPage(s, v); }},
         {SettingsTab::menuBar, [](StageStore& s, const SettingsServices&) { return MenuBarPage(s); }},
-        {SettingsTab::switches, [](StageStore& s, const SettingsServices&) { return SwitchesPage(s); }},
+        {SettingsTab::switches, [](StageStore& s, const SettingsServices& v) { return SwitchesPage(s, v); }},
         {SettingsTab::quiet, [](StageStore& s, const SettingsServices& v) { return QuietPage(s, v); }},
         {SettingsTab::runSheets, [](StageStore& s, const SettingsServices&) { return RunSheetsPage(s); }},
     };

@@ -4,6 +4,7 @@
 #include "Platform/UI/TestDriver.hpp"
 #include "Platform/UI/TextField.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace corvelane {
@@ -14,12 +15,14 @@ namespace Flags = ModifierFlags;
 
 const Hotkey stageDefault = Hotkey::defaultStage(); // ⌃⌥⌘S
 
-// Two hotkey fields and a text field over values of their own; every write is counted.
+// Two hotkey fields and a text field over values of their own; every write is counted, and so is
+// every pause and resume of the app's hot keys.
 struct FieldRig {
     std::optional<Hotkey> first;
     std::optional<Hotkey> second;
     std::string text;
     int writes = 0;
+    std::vector<bool> pauses;
     bool showFields = true;
     ViewHost host{[this] { return body(); }};
     TestDriver driver{host};
@@ -39,10 +42,17 @@ struct FieldRig {
                                                       host.invalidate();
                                                   }})};
         if (showFields) {
-            rows.push_back(HotkeyField(bind(first)).accessibilityLabel("First"));
-            rows.push_back(HotkeyField(bind(second)).accessibilityLabel("Second"));
+            const auto pause = [this](bool paused) { pauses.push_back(paused); };
+            rows.push_back(HotkeyField(bind(first), pause).accessibilityLabel("First"));
+            rows.push_back(HotkeyField(bind(second), pause).accessibilityLabel("Second"));
         }
         return VStack(std::move(rows)).frame(300, std::nullopt);
+    }
+
+    // Paused and resumed in turn, never twice the same way running.
+    bool hotkeysPaused() const {
+        EXPECT_EQ(std::adjacent_find(pauses.begin(), pauses.end()), pauses.end());
+        return !pauses.empty() && pauses.back();
     }
 
     std::string label(const std::string& field) {
@@ -172,10 +182,14 @@ TEST(HotkeyField, StateTable) {
         EXPECT_EQ(rig.first, row.after) << row.name;
         EXPECT_EQ(rig.label("First"), row.label) << row.name;
         EXPECT_EQ(rig.writes, row.writes) << row.name;
+        const bool recording =
+            row.label == "Type shortcut\u2026" || row.label == "Add \u2318, \u2303 or \u2325";
+        EXPECT_EQ(rig.hotkeysPaused(), recording) << row.name;
         rig.showFields = false; // the fields go: no monitor may stay behind
         rig.host.invalidate();
         rig.host.update();
         EXPECT_EQ(localKeyMonitorCount(), 0u) << row.name;
+        EXPECT_FALSE(rig.hotkeysPaused()) << row.name;
     }
 }
 
@@ -227,6 +241,18 @@ TEST(HotkeyField, StartingARecordingEndsTheOtherFieldsSoOnlyOneTakesKeys) {
     EXPECT_EQ(rig.first, std::nullopt);
     EXPECT_EQ(rig.second, (Hotkey{KeyCode::d, Hotkey::control | Hotkey::option, "D"}));
     EXPECT_EQ(localKeyMonitorCount(), 0u);
+}
+
+TEST(HotkeyField, TheHotKeysStayPausedAcrossFieldsAndResumeWhenTheWindowCloses) {
+    FieldRig rig;
+    ASSERT_TRUE(rig.driver.click("First"));
+    ASSERT_TRUE(rig.driver.click("Second"));
+    EXPECT_EQ(rig.pauses, (std::vector<bool>{true, false, true}));
+    rig.host.windowClosed();
+    EXPECT_EQ(rig.pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(localKeyMonitorCount(), 0u);
+    // Shown again, the fields are idle.
+    EXPECT_EQ(rig.label("Second"), "Record");
 }
 
 TEST(HotkeyRecorder, NamesFunctionAndSpecialKeysAndUpperCasesTheRest) {

@@ -8,8 +8,8 @@ namespace {
 using namespace platform::ui;
 using testkit::SettingsRig;
 
-const testkit::Page switchesPage = [](StageStore& store, const SettingsServices&) {
-    return SwitchesPage(store);
+const testkit::Page switchesPage = [](StageStore& store, const SettingsServices& services) {
+    return SwitchesPage(store, services);
 };
 
 // Opens the auto-off menu of the row titled `row` and picks `entry`.

@@ -26,6 +26,15 @@ ClickCounter clickable(ScreenFixture& f, Rect appKitFrame,
     return counter;
 }
 
+// A titled settings window, key, with this app active.
+std::shared_ptr<Window> keySettingsWindow(ScreenFixture& f) {
+    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    window->setContentView([] { return platform::ui::Text("Settings"); });
+    window->makeKeyAndOrderFront();
+    f.server.activate();
+    return window;
+}
+
 } // namespace
 
 TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
@@ -138,14 +147,12 @@ TEST(EventSystem, KeysGoToTapsThenHotKeysThenTheKeyWindow) {
         eventHotKeyExistsErr);
 
     // The settings window is key and the app active.
-    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
-    window->setContentView([] { return platform::ui::Text("Settings"); });
-    window->makeKeyAndOrderFront();
-    f.server.activate();
+    const auto window = keySettingsWindow(f);
+    // The app's local monitor sees each key that reaches the app once.
     std::vector<std::uint16_t> typed;
     const auto monitor = platform::ui::addLocalKeyMonitor([&](const KeyEvent& e) {
         typed.push_back(e.keyCode);
-        return true;
+        return false;
     });
 
     const auto ctrlOptS = KeyEvent::key(KeyCode::s, ModifierFlags::control | ModifierFlags::option);
@@ -273,9 +280,7 @@ TEST(EventSystem, TheWheelScrollsTheWindowUnderThePointer) {
 TEST(EventSystem, MenuKeyEquivalentsComeFirstWhileThisAppIsActive) {
     ScreenFixture f;
     auto& events = f.server.events();
-    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
-    window->setContentView([] { return platform::ui::Text("Settings"); });
-    window->makeKeyAndOrderFront();
+    const auto window = keySettingsWindow(f);
     std::vector<std::uint16_t> equivalents;
     MainMenu menu;
     menu.performKeyEquivalent = [&](const KeyEvent& key) {
@@ -286,11 +291,100 @@ TEST(EventSystem, MenuKeyEquivalentsComeFirstWhileThisAppIsActive) {
         return true;
     };
     f.server.setMainMenu(menu);
-    f.server.activate();
 
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::comma, ModifierFlags::command)), KeyDelivery::menuKey);
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::a)), KeyDelivery::keyWindow);
     f.host->activate(504);
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::otherApp);
     EXPECT_EQ(equivalents, (std::vector<std::uint16_t>{KeyCode::comma}));
+}
+
+TEST(EventSystem, WhileAShortcutIsRecordedThisAppsHotKeysAndMenusLetItsKeysThrough) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    int hotKeyPresses = 0;
+    events.hotKeys().installHotKeyHandler([&](EventHotKeyID) {
+        ++hotKeyPresses;
+        return noErr;
+    });
+    EventHotKeyRef ref;
+    ASSERT_EQ(events.hotKeys().registerEventHotKey(
+                  KeyCode::s, CarbonModifiers::controlKey | CarbonModifiers::optionKey, {0x4352564C, 1}, ref),
+              noErr);
+    int menuKeys = 0;
+    MainMenu menu;
+    menu.performKeyEquivalent = [&](const KeyEvent& key) {
+        menuKeys += key.has(ModifierFlags::command) ? 1 : 0;
+        return key.has(ModifierFlags::command);
+    };
+    f.server.setMainMenu(menu);
+    const auto window = keySettingsWindow(f);
+
+    // A field recording a shortcut: a consuming monitor, with the hot keys paused.
+    std::vector<std::uint16_t> recorded;
+    const auto recording = platform::ui::addLocalKeyMonitor([&](const KeyEvent& e) {
+        recorded.push_back(e.keyCode);
+        return true;
+    });
+    events.hotKeys().setPaused(true);
+    const auto ctrlOptS = KeyEvent::key(KeyCode::s, ModifierFlags::control | ModifierFlags::option);
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::keyMonitor);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::keyMonitor);
+    // Another app's hot key stays that app's.
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::space, ModifierFlags::command)),
+              KeyDelivery::otherAppHotKey);
+    EXPECT_EQ(recorded, (std::vector<std::uint16_t>{KeyCode::s, KeyCode::q}));
+    EXPECT_EQ(hotKeyPresses, 0);
+    EXPECT_EQ(menuKeys, 0);
+    EXPECT_EQ(f.host->state().hotKeys.back().ownerPID, ::getpid()); // still held meanwhile
+
+    // With another app in front the key is not for the recording: the hot key acts.
+    f.host->activate(504);
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::hotKey);
+    EXPECT_EQ(hotKeyPresses, 1);
+
+    f.server.activate();
+    events.hotKeys().setPaused(false);
+    EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::hotKey);
+    platform::ui::removeKeyMonitor(*recording);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::menuKey);
+    EXPECT_EQ(hotKeyPresses, 2);
+    EXPECT_EQ(menuKeys, 1);
+}
+
+TEST(EventSystem, CommandWClosesAKeyWindowWithACloseButtonAndItsViewsDisappear) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    int appeared = 0, disappeared = 0;
+    const auto content = [&] {
+        return platform::ui::Text("Settings").onAppear([&] { ++appeared; }).onDisappear([&] {
+            ++disappeared;
+        });
+    };
+    auto plain = std::make_shared<Window>(f.server, Rect(100, 100, 400, 200), StyleMask::titled);
+    plain->setContentView(content);
+    auto settings =
+        std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled | StyleMask::closable);
+    settings->setReleasedWhenClosed(false);
+    settings->setContentView(content);
+    f.server.activate();
+    const auto commandW = KeyEvent::key(KeyCode::w, ModifierFlags::command);
+
+    plain->makeKeyAndOrderFront();
+    plain->contentHost()->update();
+    EXPECT_EQ(events.keyDown(commandW), KeyDelivery::keyWindow);
+    EXPECT_TRUE(plain->isVisible()); // no close button, nothing to close
+
+    settings->makeKeyAndOrderFront();
+    settings->contentHost()->update();
+    EXPECT_EQ(appeared, 2);
+    events.keyDown(KeyEvent::key(KeyCode::w, ModifierFlags::command | ModifierFlags::option));
+    EXPECT_TRUE(settings->isVisible());
+    events.keyDown(commandW);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(disappeared, 1);
+    // Shown again, its views start afresh.
+    settings->makeKeyAndOrderFront();
+    settings->contentHost()->update();
+    EXPECT_EQ(appeared, 3);
 }

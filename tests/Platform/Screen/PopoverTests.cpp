@@ -71,3 +71,43 @@ TEST(Popover, OpensBelowItsAnchorOnScreenAndClosesOnAClickElsewhere) {
     popover.performClose();
     EXPECT_EQ(closes, 2);
 }
+
+TEST(Popover, EscapeClosesATransientOneUnlessItsContentUsesEscape) {
+    ScreenFixture f;
+    f.server.activate();
+    bool cancelButton = false;
+    int cancels = 0;
+    Popover popover(f.server);
+    popover.behavior = PopoverBehavior::transient;
+    popover.setContentView([&] {
+        return cancelButton ? ui::Button("Cancel", [&] { ++cancels; })
+                                  .keyboardShortcut(ui::KeyboardShortcut::cancelAction)
+                            : card();
+    });
+    int closes = 0;
+    popover.onDidClose = [&] { ++closes; };
+    const auto escape = ui::KeyEvent::key(ui::KeyCode::escape);
+    auto& events = f.server.events();
+
+    // Right after it opens, Escape closes it.
+    popover.show(Rect(1300, 0, 30, 24), RectEdge::minY);
+    EXPECT_EQ(events.keyDown(escape), KeyDelivery::keyWindow);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closes, 1);
+
+    // A button marked as the cancel action takes Escape instead; other keys leave it open.
+    cancelButton = true;
+    popover.show(Rect(1300, 0, 30, 24), RectEdge::minY);
+    events.keyDown(escape);
+    events.keyDown(ui::KeyEvent::key(ui::KeyCode::a));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(popover.isShown());
+
+    // The application decides when its own popover closes.
+    cancelButton = false;
+    popover.behavior = PopoverBehavior::applicationDefined;
+    popover.window()->contentHost()->invalidate();
+    events.keyDown(escape);
+    EXPECT_TRUE(popover.isShown());
+    EXPECT_EQ(closes, 1);
+}

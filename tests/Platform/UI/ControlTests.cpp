@@ -282,6 +282,48 @@ TEST(TextFieldTest, TypingEditsAtTheCaretAndReturnSubmits) {
     EXPECT_TRUE(driver.focused()); // Return keeps the focus
 }
 
+TEST(TextFieldTest, CommandASelectsAllForTheNextEditToReplace) {
+    Store<std::string> name;
+    ViewHost host([&] { return TextField("Shortcut", name.binding(host)).frame(200, std::nullopt); });
+    TestDriver driver(host);
+    driver.click("Shortcut");
+    const auto type = [&](std::string text) { return [&driver, text] { driver.type(text); }; };
+    const auto press = [&](std::uint16_t key) { return [&driver, key] { driver.pressKey(key); }; };
+    struct Case {
+        std::string name;
+        std::uint64_t flags; // held with A
+        std::function<void()> then;
+        std::string expected;
+    };
+    const std::uint64_t command = ModifierFlags::command;
+    const std::vector<Case> cases{
+        {"typing replaces it", command, type("x"), "x"},
+        {"Delete removes it", command, press(KeyCode::deleteKey), ""},
+        {"Forward Delete removes it", command, press(KeyCode::forwardDelete), ""},
+        {"← leaves it at the start", command,
+         [&] {
+             driver.pressKey(KeyCode::leftArrow);
+             driver.type(">");
+         },
+         ">Quiet On"},
+        {"→ leaves it at the end", command,
+         [&] {
+             driver.pressKey(KeyCode::rightArrow);
+             driver.type("!");
+         },
+         "Quiet On!"},
+        {"⌥⌘A selects nothing", command | ModifierFlags::option, type("!"), "Quiet On!"},
+    };
+    for (const auto& c : cases) {
+        name.value = "Quiet On";
+        host.invalidate();
+        driver.pressKey(KeyCode::end);
+        driver.pressKey(KeyCode::a, c.flags);
+        c.then();
+        EXPECT_EQ(name.value, c.expected) << c.name;
+    }
+}
+
 TEST(ColorWellTest, PickingASwatchWritesItOnce) {
     Store<Color> color{Color::hex(0x15100D)};
     ViewHost host([&] {

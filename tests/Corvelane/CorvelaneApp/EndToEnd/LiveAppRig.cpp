@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -262,6 +263,86 @@ void LiveAppRig::stopSharing() {
         host({"window", "remove", std::to_string(*shareFrame)});
         shareFrame.reset();
     }
+}
+
+std::vector<LiveAppRig::Element> LiveAppRig::elements() {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
+        return {};
+    }
+    // Each line: role "label" [value="…"] [more words] (x,y wxh), indented under its window.
+    std::vector<Element> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        const auto quote = line.find(" \"", start);
+        const auto frame = line.rfind(" (");
+        if (start == std::string::npos || quote == std::string::npos || frame == std::string::npos) {
+            continue;
+        }
+        Element element;
+        element.role = line.substr(start, quote - start);
+        const auto labelEnd = line.find('"', quote + 2);
+        element.label = line.substr(quote + 2, labelEnd - quote - 2);
+        if (const auto value = line.find(" value=\"", labelEnd);
+            value != std::string::npos && value < frame) {
+            element.value = line.substr(value + 8, line.find('"', value + 8) - value - 8);
+        }
+        double x = 0, y = 0, width = 0, height = 0;
+        if (std::sscanf(line.c_str() + frame, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
+            element.frame = base::Rect(x, y, width, height);
+            found.push_back(std::move(element));
+        }
+    }
+    return found;
+}
+
+std::optional<base::Rect> LiveAppRig::element(const std::string& role, const std::string& label) {
+    for (const auto& element : elements()) {
+        if (element.role == role && element.label == label) {
+            return element.frame;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<base::Rect> LiveAppRig::waitForElement(const std::string& role, const std::string& label) {
+    std::optional<base::Rect> found;
+    waitUntil([&] { return (found = element(role, label)).has_value(); }, 10);
+    return found;
+}
+
+void LiveAppRig::clickOn(const base::Rect& frame) {
+    host({"click", std::to_string(static_cast<int>(frame.midX())),
+          std::to_string(static_cast<int>(frame.midY()))});
+}
+
+base::Rect LiveAppRig::openSettings() {
+    host({"app", "activate", std::to_string(pid_)});
+    host({"key", "cmd+,"});
+    constexpr double settingsWidth = 660;
+    waitUntil([&] { return ourWindow(0, settingsWidth).has_value(); }, 10);
+    return ourWindow(0, settingsWidth).value_or(base::Rect());
+}
+
+std::optional<base::Rect> LiveAppRig::openSettingsOn(const std::string& tab) {
+    const auto window = openSettings();
+    const auto found = waitForElement("tab", tab);
+    if (window.isEmpty() || !found) {
+        return std::nullopt;
+    }
+    clickOn(*found);
+    return window;
+}
+
+std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, double width) {
+    for (const auto& window : state().windows) {
+        if (window.ownerPID == pid_ && window.layer == layer && window.bounds &&
+            window.bounds->width() == width) {
+            return window.bounds;
+        }
+    }
+    return std::nullopt;
 }
 
 const platform::host::HostState& LiveAppRig::state() {

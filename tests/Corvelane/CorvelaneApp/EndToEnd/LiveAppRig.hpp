@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/Geometry.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Support/TempDir.hpp"
 
@@ -54,6 +55,29 @@ public:
     // The call app's share frame, on and off.
     void startSharing();
     void stopSharing();
+
+    // What assistive software reads of the running app through corvelane-host, in its order: the
+    // elements of its windows, front to back, then its menus' titles and status items.
+    struct Element {
+        std::string role;
+        std::string label;
+        std::string value;
+        base::Rect frame;
+    };
+    std::vector<Element> elements();
+    // The frame of the first element with that role and label; none when there is none.
+    std::optional<base::Rect> element(const std::string& role, const std::string& label);
+    // The same, once it is there; none after 10 s.
+    std::optional<base::Rect> waitForElement(const std::string& role, const std::string& label);
+    // A click in the middle of `frame`, as corvelane-host makes it.
+    void clickOn(const base::Rect& frame);
+    // ⌘, with the app in front: the settings window's frame once it shows (empty if it never does).
+    base::Rect openSettings();
+    // The same, then a click on its tab labelled `tab`; the window's frame, none when the window or
+    // the tab never shows.
+    std::optional<base::Rect> openSettingsOn(const std::string& tab);
+    // The app's window at `layer` with this width, if any.
+    std::optional<base::Rect> ourWindow(std::int64_t layer, double width);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();

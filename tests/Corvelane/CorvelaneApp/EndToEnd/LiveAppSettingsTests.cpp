@@ -18,17 +18,6 @@ namespace {
 using testkit::describe;
 using testkit::LiveAppRig;
 
-// A window of the app's at `layer` with this width.
-std::optional<base::Rect> ourWindow(LiveAppRig& rig, std::int64_t layer, double width) {
-    for (const auto& window : rig.state().windows) {
-        if (window.ownerPID == rig.pid() && window.layer == layer && window.bounds &&
-            window.bounds->width() == width) {
-            return window.bounds;
-        }
-    }
-    return std::nullopt;
-}
-
 // corvelane-host's `verb` at a point of the window, with any further arguments.
 void act(LiveAppRig& rig, const std::string& verb, const base::Rect& window, double x, double y,
          std::vector<std::string> more = {}) {
@@ -67,10 +56,7 @@ std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, con
 
 // ⌘, with the app in front opens the settings window (a title bar over 660 × 660 of tabs).
 base::Rect openSettings(LiveAppRig& rig) {
-    rig.host({"app", "activate", std::to_string(rig.pid())});
-    rig.host({"key", "cmd+,"});
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return ourWindow(rig, 0, 660).has_value(); }, 10));
-    const auto window = ourWindow(rig, 0, 660).value_or(base::Rect());
+    const auto window = rig.openSettings();
     EXPECT_EQ(window.height(), 688);
     return window;
 }
@@ -116,8 +102,8 @@ TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
     click(rig, window, 231, 52);  // the Backdrop tab
     click(rig, window, 293, 434); // the Picture kind
     click(rig, window, 588, 506); // "Choose…"
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return ourWindow(rig, 8, 480).has_value(); }, 10));
-    const auto panel = *ourWindow(rig, 8, 480);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(8, 480).has_value(); }, 10));
+    const auto panel = *rig.ourWindow(8, 480);
     click(rig, panel, 100, 84); // the first row: curtain.png in Pictures
     rig.host({"key", "return"});
 
@@ -127,7 +113,7 @@ TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
     const auto style = SettingsFile::load(settingsFile).backdropStyle;
     EXPECT_EQ(style.kind, BackdropStyle::Kind::picture);
     EXPECT_EQ(style.picturePath, (home / "Pictures/curtain.png").string());
-    EXPECT_FALSE(ourWindow(rig, 8, 480));
+    EXPECT_FALSE(rig.ourWindow(8, 480));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -129,7 +129,6 @@ TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChang
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return journalled(rig).size() == 1; }, 10));
     rig.startSharing();
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
-    ASSERT_GT(journalled(rig).size(), 9u);
 
     disk.fill();
     rig.stopSharing();

@@ -2,6 +2,7 @@
 
 #include "Foundation/UniqueFd.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -37,12 +38,20 @@ bool writeTemporary(std::string& temp, std::string_view bytes, Durability durabi
            fd.close();
 }
 
+// Cleaning up after a failed step must not hide why it failed.
+void unlinkKeepingErrno(const std::string& path) {
+    const int why = errno;
+    ::unlink(path.c_str());
+    errno = why;
+}
+
 } // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability) noexcept {
     try {
         if (path.filename().empty()) {
+            errno = EINVAL;
             return false;
         }
         const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
@@ -50,12 +59,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         int fd = -1;
         if (!writeTemporary(temp, bytes, durability, fd)) {
             if (fd >= 0) {
-                ::unlink(temp.c_str());
+                unlinkKeepingErrno(temp);
             }
             return false;
         }
         if (::rename(temp.c_str(), path.c_str()) != 0) {
-            ::unlink(temp.c_str());
+            unlinkKeepingErrno(temp);
             return false;
         }
         if (durability != Durability::onDisk) {
@@ -82,7 +91,7 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
     }
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
     try {
         // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
         UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -90,15 +99,16 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
             return std::nullopt;
         }
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
             return std::nullopt;
         }
-        std::string out;
-        out.reserve(static_cast<std::size_t>(info.st_size));
+        FileHead head;
+        head.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(info.st_size, maxBytes)));
         char buffer[65536];
         for (;;) {
-            const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+            const std::size_t room = maxBytes - head.bytes.size();
+            // One byte past the limit tells a file that is larger, or grew while being read.
+            const ssize_t got = ::read(fd.get(), buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -106,16 +116,26 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
                 return std::nullopt;
             }
             if (got == 0) {
-                return out;
+                return head;
             }
-            if (static_cast<std::size_t>(got) > maxBytes - out.size()) {
-                return std::nullopt; // grew while being read
+            if (static_cast<std::size_t>(got) > room) {
+                head.bytes.append(buffer, room);
+                head.whole = false;
+                return head;
             }
-            out.append(buffer, static_cast<std::size_t>(got));
+            head.bytes.append(buffer, static_cast<std::size_t>(got));
         }
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+    auto head = readFileHead(path, maxBytes);
+    if (!head || !head->whole) {
+        return std::nullopt;
+    }
+    return std::move(head->bytes);
 }
 
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,

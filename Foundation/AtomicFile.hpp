@@ -24,8 +24,8 @@ enum class Durability {
 // Replaces the file at `path` with `bytes` so that a crash leaves either the old file or
 // the new one: a temporary file in the same folder is written, flushed to disk when asked,
 // renamed over the target, and the folder is flushed when asked. On failure the previous
-// file stays as it was and no temporary is left behind. The folder must exist already; it
-// is never created.
+// file stays as it was, no temporary is left behind and errno says why (ENOSPC: the disk is
+// full). The folder must exist already; it is never created.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability = Durability::onDisk) noexcept;
 
@@ -40,8 +40,19 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
 // one is damaged.
 inline constexpr std::size_t maxStateFileBytes = std::size_t{4} << 20;
 
+// The first bytes of a file, and whether they are all of it.
+struct FileHead {
+    std::string bytes;
+    bool whole = true;
+};
+
+// At most the first `maxBytes` of a regular file, or nothing when it cannot be read or is no
+// regular file (a FIFO or device in its place never blocks the caller).
+std::optional<FileHead> readFileHead(const std::filesystem::path& path,
+                                     std::size_t maxBytes = maxStateFileBytes) noexcept;
+
 // The whole content of a regular file of at most `maxBytes`, or nothing when it cannot be read,
-// is larger, or is no regular file (a FIFO or device in its place never blocks the caller).
+// is larger, or is no regular file.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = maxStateFileBytes) noexcept;
 

@@ -2,7 +2,23 @@
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 
+#include <cerrno>
+#include <cstdint>
+
 namespace corvelane {
+
+namespace {
+
+// What a save no larger than the file on disk may need beyond its own bytes (the file system's
+// blocks and the entry of a new file), and the steps the reserve grows in.
+constexpr std::uintmax_t reserveSlack = std::uintmax_t{8} << 10;
+constexpr std::uintmax_t reserveStep = std::uintmax_t{16} << 10;
+
+std::uintmax_t reserveFor(std::uintmax_t journalBytes) {
+    return (journalBytes + reserveSlack + reserveStep - 1) / reserveStep * reserveStep;
+}
+
+} // namespace
 
 std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>& entries) {
     nlohmann::json file = nlohmann::json::object();
@@ -11,36 +27,70 @@ std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>&
     return jsoncodec::dumpStrict(file, 2);
 }
 
+JournalStore::JournalStore(std::optional<std::filesystem::path> url) : url_(std::move(url)) {
+    if (url_) {
+        reserve_.emplace(std::filesystem::path(*url_).replace_extension(".reserve"));
+    }
+}
+
 JournalStore::Decoded JournalStore::decode(std::string_view text) {
+    using Event = nlohmann::json::parse_event_t;
     Decoded decoded;
-    try {
-        const auto file = jsoncodec::parse<nlohmann::json>(text);
-        if (!file || !file->is_object()) {
-            return {{}, false};
-        }
-        // The version must be there and be an integer; its value does not matter.
-        const auto version = file->find("version");
-        decoded.whole = version != file->end() && version->is_number_integer();
-        const auto entries = file->find("entries");
-        if (entries == file->end() || !entries->is_array()) {
+    std::string member;     // the top-level member being read
+    bool inEntries = false; // inside the top-level "entries" array
+    const nlohmann::json::parser_callback_t onEvent = [&](int depth, Event event, nlohmann::json& parsed) {
+        if ((event == Event::object_start || event == Event::array_start) &&
+            depth >= static_cast<int>(jsoncodec::maxDepth)) {
+            // Never built: copying or freeing so deep a tree would recurse too far.
             decoded.whole = false;
-            return decoded;
+            return false;
         }
-        for (const auto& element : *entries) {
-            if (!element.is_object()) {
-                decoded.whole = false; // told apart without an exception: a file may hold millions
-                continue;
+        if (depth == 1) {
+            if (event == Event::key) {
+                member = parsed.get<std::string>();
             }
-            try {
-                decoded.entries.push_back(jsoncodec::decode<JournalEntry>(element));
-            } catch (...) {
-                decoded.whole = false;
-            }
+            // The next event at this depth after the array's start is its end.
+            inEntries = event == Event::array_start && member == "entries";
+            return true;
         }
+        if (!inEntries || depth != 2 || event == Event::object_start || event == Event::array_start) {
+            return true;
+        }
+        // An element has ended: decoded now, so that a cut further on cannot take it, and not
+        // kept in the tree.
+        try {
+            if (event != Event::object_end) {
+                throw DecodeError("an entry must be an object");
+            }
+            decoded.entries.push_back(jsoncodec::decode<JournalEntry>(parsed));
+        } catch (...) {
+            decoded.whole = false;
+        }
+        return false;
+    };
+    try {
+        const auto file = nlohmann::json::parse(text.begin(), text.end(), onEvent, false);
+        // The version must be there and be an integer; its value does not matter.
+        const auto version = file.find("version");
+        const auto entries = file.find("entries");
+        const bool formed = file.is_object() && version != file.end() && version->is_number_integer() &&
+                            entries != file.end() && entries->is_array();
+        decoded.whole = decoded.whole && formed;
     } catch (...) {
         // Anything the JSON library throws: what decoded so far stands.
         decoded.whole = false;
     }
+    return decoded;
+}
+
+std::optional<JournalStore::Decoded> JournalStore::read() const {
+    auto head = readFileHead(*url_);
+    if (!head) {
+        return std::nullopt;
+    }
+    // Past the size limit, the entries up to it.
+    auto decoded = decode(head->bytes);
+    decoded.whole = decoded.whole && head->whole;
     return decoded;
 }
 
@@ -49,8 +99,8 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
         if (!url_) {
             return memory_;
         }
-        const auto text = readWholeFile(*url_);
-        return text ? decode(*text).entries : std::vector<JournalEntry>{};
+        auto decoded = read();
+        return decoded ? std::move(decoded->entries) : std::vector<JournalEntry>{};
     } catch (...) {
         return {};
     }
@@ -62,11 +112,9 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
             return {memory_, std::nullopt};
         }
         Opened opened;
-        const auto text = readWholeFile(*url_);
-        if (text) {
-            auto decoded = decode(*text);
-            opened.entries = std::move(decoded.entries);
-            if (decoded.whole) {
+        if (auto decoded = read()) {
+            opened.entries = std::move(decoded->entries);
+            if (decoded->whole) {
                 return opened;
             }
         } else {
@@ -127,9 +175,38 @@ bool JournalStore::write(const std::vector<JournalEntry>& entries, Durability du
     if (entries.empty()) {
         std::error_code error;
         std::filesystem::remove(*url_, error);
-        return !error;
+        if (error) {
+            return false;
+        }
+        // It only serves a journal that is there; the next change makes it again before it is
+        // journalled, and an idle app leaves no file behind.
+        reserve_->release();
+        return true;
     }
-    return saveEncoded(*url_, encode(entries), durability);
+    const auto text = encode(entries);
+    return text && writeText(*text, durability);
+}
+
+bool JournalStore::writeText(const std::string& text, Durability durability) {
+    std::error_code ignored;
+    std::filesystem::create_directories(url_->parent_path(), ignored);
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(*url_, missing);
+    const bool grows = text.size() > (missing ? 0 : size);
+    const auto room = reserveFor(text.size());
+    // A larger journal is written only while room to write it again is held.
+    if (grows && !reserve_->holdAtLeast(room)) {
+        return false;
+    }
+    if (!writeFileAtomically(*url_, text, durability)) {
+        const bool full = errno == ENOSPC || errno == EDQUOT;
+        if (grows || !full || !reserve_->release() || !writeFileAtomically(*url_, text, durability)) {
+            return false;
+        }
+    }
+    // Made anew once there is room again (a failed try takes nothing).
+    reserve_->holdAtLeast(room);
+    return true;
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

@@ -2,6 +2,7 @@
 
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/DiskReserve.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -13,9 +14,15 @@
 namespace corvelane {
 
 // Keeps the Director's journal in journal.json, or in memory when there is no file location.
-// A missing file reads as the empty journal; a damaged one gives the entries that still decode
-// and is kept aside before anything can write over it. A failed write leaves the previous file
-// for the next save to replace.
+// A missing file reads as the empty journal; a damaged one (cut short, over the size limit, or
+// with entries that break the form) gives the entries that still decode whole and is kept aside
+// before anything can write over it. A failed write leaves the previous file for the next save
+// to replace.
+//
+// Beside the file lies journal.reserve, a file that holds room on the disk for as long as the
+// journal exists: a save that makes the journal larger first makes sure the reserve could hold
+// it, and a save that does not, when it finds the disk full, gives the reserve up and writes
+// again. So a journal that shrinks as changes are put back never keeps a change that is back.
 class JournalStore {
 public:
     // The entries of a file's text that decode whole, and whether the rest of it did too.
@@ -35,7 +42,7 @@ public:
         std::optional<Damage> damage;
     };
 
-    explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt) : url_(std::move(url)) {}
+    explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt);
     // Shared by reference: a copy would be a second writer of the same file.
     JournalStore(const JournalStore&) = delete;
     JournalStore& operator=(const JournalStore&) = delete;
@@ -46,8 +53,10 @@ public:
     // aside as "journal.json.damaged-<stamp>", so that what it held stays for people to read.
     Opened open(std::string_view stamp) noexcept;
     // Replaces what is stored with the whole list; true once it is stored (a frozen store
-    // ignores the list and says so too). An empty list removes the file (never waited for: a
-    // power loss may bring back a journal whose changes are all back, which recovery finds so).
+    // ignores the list and says so too). An empty list removes the file and its reserve (never
+    // waited for: a power loss may bring back a journal whose changes are all back, which
+    // recovery finds so). A list that makes the file larger is not written without the room
+    // to write it again (the reserve), so on a full disk such a save fails.
     // Cost with a file: encoding, about 3 µs an entry, and the write, which waits for two
     // flushes to disk with `onDisk` and for none with `atomicOnly`.
     bool save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
@@ -67,16 +76,22 @@ public:
     // The file's text: pretty-printed, keys sorted, ISO-8601 dates; nothing when a value
     // cannot be written faithfully (a non-finite number, a text that is not UTF-8).
     static std::optional<std::string> encode(const std::vector<JournalEntry>& entries);
-    // Decodes entry by entry: one that breaks the form costs only itself.
+    // Decodes entry by entry, each as soon as it ends: one that breaks the form costs only
+    // itself, and a text cut short still gives every entry before the cut.
     static Decoded decode(std::string_view text);
 
 private:
+    // The file's entries that decode whole; nothing when it cannot be read.
+    std::optional<Decoded> read() const;
     bool write(const std::vector<JournalEntry>& entries, Durability durability);
+    bool writeText(const std::string& text, Durability durability);
     // Moves a damaged file out of the way: where its copy went (empty when there was none to
     // move), or nothing while it is still in place.
     std::optional<std::filesystem::path> keepDamagedAside();
 
     std::optional<std::filesystem::path> url_;
+    // Only with a file location.
+    std::optional<base::DiskReserve> reserve_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;

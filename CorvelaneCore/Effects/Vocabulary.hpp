@@ -27,6 +27,7 @@ using base::addSeconds;
 using base::fromUnixSeconds;
 using base::iso8601;
 using base::parseIso8601;
+using base::readFileHead;
 using base::readWholeFile;
 using base::saveEncoded;
 using base::secondsBetween;

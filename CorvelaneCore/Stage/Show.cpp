@@ -22,6 +22,21 @@ std::string decimal(std::int64_t value) {
     return std::to_string(value);
 }
 
+// The sheet is where people look after a recovery, so what was lost of the journal is told there:
+// how many of its entries could be read (all of them were put back) and where the file went.
+std::string damageNote(const JournalStore::Damage& damage, std::size_t entriesRead) {
+    std::string note;
+    if (entriesRead == 0) {
+        note = ". Its journal couldn't be read, so nothing was put back";
+    } else if (entriesRead == 1) {
+        note = ". Part of its journal couldn't be read; the 1 entry that could was put back";
+    } else {
+        note = ". Part of its journal couldn't be read; the " +
+               decimal(static_cast<std::int64_t>(entriesRead)) + " entries that could were put back";
+    }
+    return damage.keptAs ? note + "; a copy was kept as " + *damage.keptAs : note;
+}
+
 } // namespace
 
 Show::Show(std::shared_ptr<Director> director, StageSettings settings, std::vector<RunSheet> sheets,
@@ -300,16 +315,14 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     for (const auto& entry : entries) {
         start = std::min(start, entry.at);
     }
+    const auto entriesRead = entries.size();
     std::vector<CueRecord> records = director_->recoverAtLaunch();
     if (records.empty() && !damage) {
         return std::nullopt;
     }
     std::string how = "Corvelane quit unexpectedly";
     if (damage) {
-        // The sheet is where people look after a recovery, so the lost part is told there.
-        how += damage->keptAs
-                   ? ". Part of its journal couldn't be read; a copy was kept as " + *damage->keptAs
-                   : ". Part of its journal couldn't be read";
+        how += damageNote(*damage, entriesRead);
     }
     RunSheet sheet(start, std::move(how), std::nullopt);
     sheet.endedAt = clock();

@@ -1,26 +1,15 @@
 #include "Foundation/AtomicFile.hpp"
+#include "Support/FolderNames.hpp"
 #include "Support/TempDir.hpp"
 
-#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace base;
+using corvelane::testkit::namesIn;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<std::string> names(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        out.push_back(entry.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-} // namespace
 
 TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
     for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
@@ -32,7 +21,7 @@ TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
         EXPECT_EQ(readWholeFile(file), std::string("sec\0nd", 6));
         ASSERT_TRUE(writeFileAtomically(file, "", durability));
         EXPECT_EQ(readWholeFile(file), "");
-        EXPECT_EQ(names(dir.path()), std::vector<std::string>{"state.json"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"state.json"});
         EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x", durability));
     }
 }
@@ -46,8 +35,9 @@ TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {
     fs::create_directory(dir / "taken");
     fs::create_directory(dir / "taken" / "inner");
     EXPECT_FALSE(writeFileAtomically(dir / "taken", "x"));
+    EXPECT_EQ(errno, EISDIR); // why, not what cleaning up after it said
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inner"));
-    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken"});
 }
 
 TEST(AtomicFile, SavingEncodedTextCreatesTheFolderAndWritesOnlyWhatWasEncoded) {
@@ -77,6 +67,25 @@ TEST(AtomicFile, ReadingGivesNothingForWhatIsNoSmallRegularFile) {
     EXPECT_FALSE(readWholeFile(dir / "large"));
 }
 
+TEST(AtomicFile, AHeadIsReadUpToTheLimitAndSaysWhetherItIsAll) {
+    corvelane::testkit::TempDir dir;
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) {
+        text += std::to_string(i) + ',';
+    }
+    ASSERT_TRUE(writeFileAtomically(dir / "file", text));
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{150001},
+                                    text.size() - 1, text.size(), text.size() + 1}) {
+        SCOPED_TRACE(limit);
+        const auto head = readFileHead(dir / "file", limit);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->bytes, text.substr(0, limit));
+        EXPECT_EQ(head->whole, limit >= text.size());
+    }
+    EXPECT_FALSE(readFileHead(dir / "none"));
+    EXPECT_FALSE(readFileHead(dir.path()));
+}
+
 TEST(AtomicFile, KeepingAsideNeverReplacesAnEarlierCopy) {
     corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";
@@ -86,8 +95,8 @@ TEST(AtomicFile, KeepingAsideNeverReplacesAnEarlierCopy) {
             keepAside(file, "2026-12-15T06:00:00Z"),
             dir / ("journal.json.damaged-2026-12-15T06:00:00Z" + std::string(text == "first" ? "" : "-1")));
     }
-    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"journal.json.damaged-2026-12-15T06:00:00Z",
-                                                           "journal.json.damaged-2026-12-15T06:00:00Z-1"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"journal.json.damaged-2026-12-15T06:00:00Z",
+                                                             "journal.json.damaged-2026-12-15T06:00:00Z-1"}));
     EXPECT_EQ(readWholeFile(dir / "journal.json.damaged-2026-12-15T06:00:00Z"), "first");
     // Nothing there is nothing to keep.
     EXPECT_EQ(keepAside(file, "2026-12-15T06:00:00Z"), fs::path());

@@ -1,5 +1,7 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Support/FolderNames.hpp"
+#include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
 
 #include <filesystem>
@@ -47,11 +49,24 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return found == std::string::npos ? text : text.replace(found, from.size(), to);
 }
 
+// A journal of `count` entries, one hidden app each.
+std::vector<JournalEntry> hiddenApps(int count) {
+    std::vector<JournalEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.emplace_back(
+            EffectKey::app({"com.example.app" + std::to_string(i), "App", 100 + i, false, true}),
+            JournalValue::boolean(false), JournalValue::boolean(true), std::vector<std::string>{"stage"},
+            EntryState::applied, true, at);
+    }
+    return entries;
+}
+
 } // namespace
 
 TEST(JournalStore, FileComesAndGoesWithTheEntries) {
     corvelane::testkit::TempDir dir;
     const auto file = dir / "deep" / "er" / "journal.json";
+    const auto reserve = dir / "deep" / "er" / "journal.reserve";
     JournalStore store(file);
     EXPECT_TRUE(store.load().empty());
 
@@ -59,17 +74,62 @@ TEST(JournalStore, FileComesAndGoesWithTheEntries) {
     EXPECT_EQ(store.saves(), 1);
     EXPECT_FALSE(fs::exists(dir / "deep"));
 
+    // The reserve comes with the file, room enough to write it again.
     const std::vector<JournalEntry> entries{dockEntry(), dndEntry()};
     store.save(entries);
     EXPECT_TRUE(store.existsOnDisk());
     EXPECT_EQ(store.load(), entries);
     EXPECT_EQ(JournalStore(file).load(), entries);
+    EXPECT_GT(fs::file_size(reserve), fs::file_size(file));
+    EXPECT_EQ(testkit::namesIn(file.parent_path()),
+              (std::vector<std::string>{"journal.json", "journal.reserve"}));
 
+    // And goes with it.
     store.save({});
     EXPECT_EQ(store.saves(), 3);
     EXPECT_FALSE(store.existsOnDisk());
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(testkit::namesIn(file.parent_path()).empty());
     EXPECT_TRUE(store.memory().empty());
+}
+
+TEST(JournalStore, OnAFullDiskAShrinkingJournalIsWrittenAndAGrowingOneIsNot) {
+    corvelane::testkit::TempDir dir;
+    fs::create_directory(dir / "data");
+    corvelane::testkit::FullFolder disk(dir / "data", "256k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+    }
+    disk.free();
+    const auto file = dir / "data" / "journal.json";
+    const auto reserve = dir / "data" / "journal.reserve";
+    JournalStore store(file);
+    auto entries = hiddenApps(12);
+    ASSERT_TRUE(store.save(entries));
+    disk.fill();
+
+    // Growing needs room the disk no longer has: the file stays as it was.
+    EXPECT_FALSE(store.save(hiddenApps(13)));
+    EXPECT_EQ(store.load(), entries);
+    // Shrinking as changes are put back: every save reaches the file, the reserve given up for it.
+    while (entries.size() > 1) {
+        entries.pop_back();
+        for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
+            EXPECT_TRUE(store.save(entries, durability)) << entries.size();
+            EXPECT_EQ(store.load(), entries);
+        }
+    }
+    EXPECT_TRUE(store.save({}));
+    EXPECT_EQ(testkit::namesIn(dir / "data"), std::vector<std::string>{"filler"});
+
+    // On a disk full again, a new journal cannot have its reserve, so it is not written; with
+    // room it is.
+    disk.fill();
+    EXPECT_FALSE(store.save(hiddenApps(1)));
+    EXPECT_EQ(testkit::namesIn(dir / "data"), std::vector<std::string>{"filler"});
+    disk.free();
+    EXPECT_TRUE(store.save(hiddenApps(1)));
+    EXPECT_EQ(testkit::namesIn(dir / "data"), (std::vector<std::string>{"journal.json", "journal.reserve"}));
 }
 
 TEST(JournalStore, FrozenStoreIgnoresSaves) {
@@ -258,7 +318,6 @@ TEST(JournalStore, DamagedFilesGiveTheEntriesThatDecodeWhole) {
         "[]",
         "{}",
         good.substr(0, good.size() / 2),
-        good.substr(0, good.size() - 1),
         replaced(good, R"("entries": [)", R"("entries": {"a": )"),
         replaced(good, "]", "]]"),
         replaced(good, "\"applied\"", "\"done\""),
@@ -280,11 +339,13 @@ TEST(JournalStore, DamagedFilesGiveTheEntriesThatDecodeWhole) {
         replaced(good, R"("target": "")", "\"target\": \"\xff\xfe\""),
         replaced(good, R"("target": "")", "\"target\": \"\xed\xa0\x80\""), // a UTF-16 surrogate in UTF-8
         replaced(good, "\"stage\"", "\"st\\ud800age\""),                   // a lone surrogate escape
-        good + "garbage",
         std::string(100000, '[') + std::string(100000, ']'),
     };
-    // Only the version is wrong: the entry stands.
+    // The entry is whole; what is wrong lies after it, or is only the version.
     const std::vector<std::string> entryLeft{
+        good.substr(0, good.size() - 1),
+        good.substr(0, good.find("}],") + 1) + std::string(300, '\0'),
+        good + "garbage",
         replaced(good, R"("version": 1)", R"("version": "1")"),
         replaced(good, R"("version": 1)", R"("version": 1.5)"),
         replaced(good, R"(,
@@ -331,7 +392,9 @@ TEST(JournalStore, OpeningKeepsADamagedFileAsideBeforeAnySave) {
     EXPECT_FALSE(JournalStore(dir / "missing.json").open("2026-12-15T06:01:00Z").damage);
     JournalStore memory;
     EXPECT_FALSE(memory.open("2026-12-15T06:01:00Z").damage);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(testkit::namesIn(dir.path()),
+              (std::vector<std::string>{"journal.json", "journal.json.damaged-2026-12-15T06:00:00Z",
+                                        "journal.reserve"}));
 }
 
 TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
@@ -348,4 +411,11 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());
     EXPECT_EQ(readWholeFile(dir / "plain"), "x");
+
+    // Something in the reserve's place: a journal is not written without the room to shrink it.
+    fs::create_directories(dir / "other" / "journal.reserve");
+    JournalStore unreserved(dir / "other" / "journal.json");
+    EXPECT_FALSE(unreserved.save({dockEntry()}));
+    EXPECT_FALSE(unreserved.existsOnDisk());
+    EXPECT_TRUE(fs::is_directory(dir / "other" / "journal.reserve"));
 }

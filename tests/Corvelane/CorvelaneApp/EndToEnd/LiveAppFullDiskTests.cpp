@@ -1,70 +1,27 @@
 // The built app with its data folder on a small file system that is full: the journal cannot be
 // written, so no change of a show may reach the Mac, the run sheet says why, and a kill followed
-// by a launch with room again finds the Mac as it was.
-#include "Foundation/AtomicFile.hpp"
+// by a launch with room again finds the Mac as it was. A disk that fills during a show still
+// lets the journal shed every change that is put back.
 #include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
+#include "Support/FullFolder.hpp"
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace corvelane {
 namespace {
 
-namespace fs = std::filesystem;
+using testkit::describe;
+using testkit::FullFolder;
 using testkit::LiveAppRig;
+using testkit::showIsOnTheMac;
 
-// A 64 KiB file system mounted over `folder` (what the folder held is carried over), filled up to
-// the last byte by a filler file. Mounting needs root; `error` says why it did not happen.
-class FullFolder {
-public:
-    explicit FullFolder(fs::path folder) : folder_(std::move(folder)) {
-        std::vector<std::pair<fs::path, std::string>> files;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            files.emplace_back(entry.path().filename(), base::readWholeFile(entry.path()).value_or(""));
-        }
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
-            error = std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-        for (const auto& [name, bytes] : files) {
-            base::writeFileAtomically(folder_ / name, bytes);
-        }
-        fill();
-    }
-    ~FullFolder() {
-        if (mounted_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    FullFolder(const FullFolder&) = delete;
-    FullFolder& operator=(const FullFolder&) = delete;
-
-    bool mounted() const { return mounted_; }
-    void fill() {
-        const int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const std::string block(512, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
-    void free() { fs::remove(folder_ / "filler"); }
-
-    std::string error;
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-};
-
-// Until the app tries to write its journal (the temporary file of an atomic replacement appears).
+// Until the app tries to write its journal: the reserve it makes room with first, or the
+// temporary file of an atomic replacement, appears.
 bool waitForJournalAttempt(int watch, double timeout) {
     alignas(inotify_event) char buffer[4096];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
@@ -79,7 +36,8 @@ bool waitForJournalAttempt(int watch, double timeout) {
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         for (ssize_t offset = 0; offset < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            if (event->len > 0 && std::string(event->name).rfind(".journal.json.", 0) == 0) {
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name == "journal.reserve" || name.rfind(".journal.json.", 0) == 0) {
                 return true;
             }
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
@@ -139,6 +97,61 @@ TEST(LiveAppFullDisk, NoChangeIsMadeWithoutItsJournalAndAKillLeavesNothingBehind
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     EXPECT_EQ(rig.userVisible(), before);
+    EXPECT_FALSE(rig.journalExists());
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The kinds of change the journal on disk holds.
+std::vector<std::string> journalled(LiveAppRig& rig) {
+    std::vector<std::string> kinds;
+    if (const auto text = base::readWholeFile(rig.support() / "journal.json")) {
+        const auto journal = nlohmann::json::parse(*text);
+        for (const auto& entry : journal["entries"]) {
+            kinds.push_back(entry["key"]["kind"].get<std::string>());
+        }
+    }
+    return kinds;
+}
+
+TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChangesSurviveACrash) {
+    LiveAppRig rig;
+    FullFolder disk(rig.support(), "1m");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system over the data folder (needs root): " << disk.error;
+    }
+    disk.free();
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    // A switch holds its change past the show's end, so the journal outlives the show.
+    ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/keepAwake/on"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return journalled(rig).size() == 1; }, 10));
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+
+    disk.fill();
+    rig.stopSharing();
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            return rig.userVisible() == before && journalled(rig) == std::vector<std::string>{"keepAwake"};
+        },
+        10))
+        << rig.userVisible().dump(1) << "\n"
+        << base::readWholeFile(rig.support() / "journal.json").value_or("");
+
+    // By hand, the values the show had set; then a crash, and a launch with room again.
+    rig.host({"set", "do-not-disturb", "on"});
+    rig.host({"set", "alert-volume", "0"});
+    rig.host({"set", "dark-mode", "on"});
+    const auto byHand = rig.userVisible();
+    ASSERT_NE(byHand, before);
+    rig.signal(SIGKILL);
+    EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
+    disk.free();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    EXPECT_EQ(rig.userVisible(), byHand);
     EXPECT_FALSE(rig.journalExists());
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -1,0 +1,46 @@
+#include "Foundation/DiskReserve.hpp"
+
+#include "Foundation/UniqueFd.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace base {
+
+std::uintmax_t DiskReserve::bytes() const noexcept {
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::uintmax_t>(info.st_size);
+}
+
+bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
+    // Never through a link, and never blocking on a FIFO someone put in its place.
+    UniqueFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) >= bytes) {
+        return true;
+    }
+    // Allocated, not just sized: a sparse file would hold nothing.
+    if (::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes)) == 0) {
+        return true;
+    }
+    // What a failed allocation took is given back.
+    if (info.st_size == 0) {
+        ::unlink(path_.c_str());
+    } else {
+        static_cast<void>(::ftruncate(fd.get(), info.st_size));
+    }
+    return false;
+}
+
+bool DiskReserve::release() noexcept {
+    return bytes() > 0 && ::unlink(path_.c_str()) == 0;
+}
+
+} // namespace base

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace base {
+
+// A file that only holds disk space: made while there is room, and removed to give that room to
+// a write that must not fail for want of it (on a full disk, removing a file needs no space).
+class DiskReserve {
+public:
+    explicit DiskReserve(std::filesystem::path path) : path_(std::move(path)) {}
+
+    const std::filesystem::path& path() const { return path_; }
+    // The bytes it holds now; 0 when there is no reserve (or something else lies in its place).
+    std::uintmax_t bytes() const noexcept;
+    // Makes it hold at least `bytes`, all or nothing: when the room is not there, or the file
+    // cannot be made, it is left as it was and the answer is false.
+    bool holdAtLeast(std::uintmax_t bytes) noexcept;
+    // Gives its room back by removing it; false when there was none to give.
+    bool release() noexcept;
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace base

@@ -1,0 +1,91 @@
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/DiskReserve.hpp"
+#include "Support/FullFolder.hpp"
+#include "Support/TempDir.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+using namespace base;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bytes of the disk really taken by the file, not only its size.
+std::uintmax_t allocated(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? static_cast<std::uintmax_t>(info.st_blocks) * 512 : 0;
+}
+
+std::uintmax_t freeBytes(const fs::path& folder) {
+    struct statvfs info {};
+    ::statvfs(folder.c_str(), &info);
+    return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+} // namespace
+
+TEST(DiskReserve, HoldsAtLeastWhatIsAskedUntilReleased) {
+    corvelane::testkit::TempDir dir;
+    DiskReserve reserve(dir / "journal.reserve");
+    EXPECT_EQ(reserve.bytes(), 0u);
+    EXPECT_FALSE(reserve.release());
+
+    ASSERT_TRUE(reserve.holdAtLeast(10000));
+    EXPECT_EQ(reserve.bytes(), 10000u);
+    EXPECT_GE(allocated(reserve.path()), 10000u);
+    // Grown when asked for more, never shrunk.
+    EXPECT_TRUE(reserve.holdAtLeast(5000));
+    EXPECT_EQ(reserve.bytes(), 10000u);
+    EXPECT_TRUE(reserve.holdAtLeast(70000));
+    EXPECT_EQ(reserve.bytes(), 70000u);
+    EXPECT_GE(allocated(reserve.path()), 70000u);
+
+    EXPECT_TRUE(reserve.release());
+    EXPECT_FALSE(fs::exists(reserve.path()));
+    EXPECT_EQ(reserve.bytes(), 0u);
+}
+
+TEST(DiskReserve, WhatLiesInItsPlaceIsNeitherUsedNorRemoved) {
+    corvelane::testkit::TempDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir / "target", "kept"));
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "target", dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"folder", "link", "fifo"}) {
+        SCOPED_TRACE(name);
+        DiskReserve reserve(dir / name);
+        EXPECT_FALSE(reserve.holdAtLeast(4096));
+        EXPECT_EQ(reserve.bytes(), 0u);
+        EXPECT_FALSE(reserve.release());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name)));
+    }
+    EXPECT_EQ(readWholeFile(dir / "target"), "kept");
+}
+
+TEST(DiskReserve, AHoldTheDiskHasNoRoomForTakesNothing) {
+    corvelane::testkit::TempDir dir;
+    fs::create_directory(dir / "small");
+    corvelane::testkit::FullFolder disk(dir / "small", "64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+    }
+    disk.free();
+    DiskReserve reserve(dir / "small" / "journal.reserve");
+    ASSERT_TRUE(reserve.holdAtLeast(16384));
+    const auto room = freeBytes(dir / "small");
+
+    EXPECT_FALSE(reserve.holdAtLeast(1 << 20));
+    EXPECT_EQ(reserve.bytes(), 16384u);
+    EXPECT_EQ(freeBytes(dir / "small"), room);
+    DiskReserve another(dir / "small" / "another.reserve");
+    EXPECT_FALSE(another.holdAtLeast(1 << 20));
+    EXPECT_FALSE(fs::exists(another.path()));
+    EXPECT_EQ(freeBytes(dir / "small"), room);
+
+    // Given back, its room is there for others.
+    EXPECT_TRUE(reserve.release());
+    EXPECT_EQ(freeBytes(dir / "small"), room + 16384);
+}

@@ -199,6 +199,7 @@ struct ViewHost::Impl {
     std::vector<std::string> hovered;
     std::optional<std::string> tipText;
     double tipSince = 0;
+    std::function<double()> clock; // the clock followed, when not stepped
 
     // Selected text: the text view's identity and the range, anchor to head, in bytes.
     struct TextSelection {
@@ -504,6 +505,9 @@ struct ViewHost::Impl {
     }
 
     Size update() {
+        if (clock) {
+            table.now = std::max(table.now, clock());
+        }
         for (int i = 0; i < maxRebuildsPerUpdate; ++i) {
             const bool needed = dirty || !tree || (table.animating && builtAt != table.now);
             if (!needed) {
@@ -570,9 +574,20 @@ void ViewHost::advance(double seconds) {
     impl_->update();
 }
 
+void ViewHost::followClock(std::function<double()> clock) {
+    impl_->clock = std::move(clock);
+}
+
 bool ViewHost::isAnimating() {
     impl_->update();
     return impl_->table.animating;
+}
+
+void ViewHost::completeTransitions() {
+    impl_->update();
+    impl_->table.completeTransitions();
+    impl_->dirty = true;
+    impl_->update();
 }
 
 void ViewHost::pointerMoved(Point p) {

@@ -43,8 +43,14 @@ public:
     // The animation clock, in seconds. Tests and snapshots step it; nothing sleeps.
     double now() const;
     void advance(double seconds);
+    // Makes the clock follow `clock` (seconds, never going back) instead of being stepped: a live
+    // window keeps to its screen's time, so what time drives (a scroller's fade) shows as it stands.
+    void followClock(std::function<double()> clock);
     // Whether an animation is still moving (a window host then schedules another frame).
     bool isAnimating();
+    // Runs every animation that ends to its end at once (for a still); repeating ones go on, and
+    // the clock does not move.
+    void completeTransitions();
 
     // Pointer in root coordinates.
     void pointerMoved(Point p);

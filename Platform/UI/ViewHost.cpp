@@ -14,7 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr double tooltipDelay = 0.7;
 constexpr double doubleClickTime = 0.5;
 constexpr double doubleClickDistance = 4;
 constexpr int maxRebuildsPerUpdate = 8;
@@ -176,6 +175,16 @@ const RenderNode* floatingTitle(const RenderNode& n) {
         }
     }
     return nullptr;
+}
+
+// The help of the innermost view in a hit chain that has one.
+std::optional<std::string> helpIn(const std::vector<const RenderNode*>& chain) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto h = (*it)->as<HelpNode>()) {
+            return h->text;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -471,7 +480,8 @@ struct ViewHost::Impl {
         collectHover(*tree, byKey);
         if (pointer) {
             std::map<std::string, int> seen;
-            for (const RenderNode* n : chainAt(*pointer)) {
+            const auto chain = chainAt(*pointer);
+            for (const RenderNode* n : chain) {
                 if (n->as<HoverNode>()) {
                     std::string key = n->path;
                     for (int i = seen[n->path]++; i > 0; --i) {
@@ -479,10 +489,8 @@ struct ViewHost::Impl {
                     }
                     now.push_back(key);
                 }
-                if (auto h = n->as<HelpNode>()) {
-                    help = h->text; // the innermost wins
-                }
             }
+            help = helpIn(chain);
         }
         if (help != tipText) {
             tipText = help;
@@ -829,6 +837,11 @@ std::optional<std::string> ViewHost::tooltip() {
         return impl_->tipText;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ViewHost::helpAt(Point p) {
+    impl_->update();
+    return helpIn(impl_->chainAt(p));
 }
 
 std::vector<SemanticElement> ViewHost::semantics() {

@@ -82,8 +82,13 @@ public:
     // its pop-up windows there, draws the tree with renderContent and each layer, from
     // collectFloating, in its own window, with render caches of its own).
     std::vector<Rect> popupFrames();
-    // The help text under the pointer once it has rested there for 0.7 s.
+    // How long the pointer rests on a view before its help shows.
+    static constexpr double tooltipDelay = 0.7;
+    // The help text under the pointer once it has rested there for tooltipDelay.
     std::optional<std::string> tooltip();
+    // The help text of the innermost view under `p` that has one, at once (a window server times
+    // the rest itself).
+    std::optional<std::string> helpAt(Point p);
 
     std::vector<SemanticElement> semantics();
 

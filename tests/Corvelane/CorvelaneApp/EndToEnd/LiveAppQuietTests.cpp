@@ -6,7 +6,6 @@
 #include "ShowChecks.hpp"
 
 #include <csignal>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -25,39 +24,6 @@ std::vector<std::string> environmentOf(pid_t pid) {
         variables.push_back(entry);
     }
     return variables;
-}
-
-// The screen frame of the app's first element whose line starts with `role "label`, as assistive
-// software reads it through corvelane-host.
-std::optional<base::Rect> element(LiveAppRig& rig, const std::string& role, const std::string& label) {
-    std::string output;
-    if (rig.run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
-        return std::nullopt;
-    }
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto start = line.find_first_not_of(' ');
-        const auto frame = line.rfind(" (");
-        double x = 0, y = 0, width = 0, height = 0;
-        if (start != std::string::npos &&
-            line.compare(start, role.size() + 2 + label.size(), role + " \"" + label) == 0 &&
-            frame != std::string::npos &&
-            std::sscanf(line.c_str() + frame, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
-            return base::Rect(x, y, width, height);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<base::Rect> waitForElement(LiveAppRig& rig, const std::string& role, const std::string& label) {
-    std::optional<base::Rect> found;
-    LiveAppRig::waitUntil([&] { return (found = element(rig, role, label)).has_value(); }, 10);
-    return found;
-}
-
-void clickOn(LiveAppRig& rig, const base::Rect& frame) {
-    rig.host({"click", std::to_string(static_cast<int>(frame.midX())),
-              std::to_string(static_cast<int>(frame.midY()))});
 }
 
 // Each run sheet record of that kind: its outcome's case.
@@ -110,20 +76,20 @@ TEST(LiveAppQuiet, CheckAgainOnTheQuietPageFindsShortcutsMadeWhileTheAppRuns) {
     // ⌘, with the app in front opens the settings window; its Quiet tab shows the state row.
     rig.host({"app", "activate", std::to_string(rig.pid())});
     rig.host({"key", "cmd+,"});
-    const auto tab = waitForElement(rig, "tab", "Quiet");
+    const auto tab = rig.waitForElement("tab", "Quiet");
     ASSERT_TRUE(tab);
-    clickOn(rig, *tab);
-    ASSERT_TRUE(waitForElement(rig, "text", "Not set up yet"));
+    rig.clickOn(*tab);
+    ASSERT_TRUE(rig.waitForElement("text", "Not set up yet"));
 
     rig.host({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"});
     rig.host({"shortcut", "add", "Corvelane Quiet Off", "--sets", "off"});
-    EXPECT_FALSE(element(rig, "text", "Ready")); // found only when asked to look again
-    const auto checkAgain = element(rig, "button", "Check again");
+    EXPECT_FALSE(rig.element("text", "Ready")); // found only when asked to look again
+    const auto checkAgain = rig.element("button", "Check again");
     ASSERT_TRUE(checkAgain);
-    clickOn(rig, *checkAgain);
-    EXPECT_TRUE(waitForElement(rig, "text", "Ready"));
-    EXPECT_TRUE(element(rig, "text", "Both shortcuts were found."));
-    EXPECT_FALSE(element(rig, "text", "Not set up yet"));
+    rig.clickOn(*checkAgain);
+    EXPECT_TRUE(rig.waitForElement("text", "Ready"));
+    EXPECT_TRUE(rig.element("text", "Both shortcuts were found."));
+    EXPECT_FALSE(rig.element("text", "Not set up yet"));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -236,6 +237,37 @@ std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
         throw std::runtime_error("corvelane-host failed: " + output);
     }
     return firstLine(output);
+}
+
+std::optional<base::Rect> LiveAppRig::element(const std::string& role, const std::string& label) {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
+        return std::nullopt;
+    }
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        const auto frame = line.rfind(" (");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (start != std::string::npos &&
+            line.compare(start, role.size() + 2 + label.size(), role + " \"" + label) == 0 &&
+            frame != std::string::npos &&
+            std::sscanf(line.c_str() + frame, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
+            return base::Rect(x, y, width, height);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<base::Rect> LiveAppRig::waitForElement(const std::string& role, const std::string& label) {
+    std::optional<base::Rect> found;
+    waitUntil([&] { return (found = element(role, label)).has_value(); }, 10);
+    return found;
+}
+
+void LiveAppRig::clickOn(const base::Rect& frame) {
+    host({"click", std::to_string(static_cast<int>(frame.midX())),
+          std::to_string(static_cast<int>(frame.midY()))});
 }
 
 void LiveAppRig::startSharing() {

@@ -52,6 +52,13 @@ public:
     void startSharing();
     void stopSharing();
 
+    // The screen frame of the app's first element whose line starts with `role "label`, as
+    // assistive software reads it through corvelane-host; waitForElement waits up to 10 s for one.
+    std::optional<base::Rect> element(const std::string& role, const std::string& label);
+    std::optional<base::Rect> waitForElement(const std::string& role, const std::string& label);
+    // corvelane-host's click at the middle of a frame on the screen.
+    void clickOn(const base::Rect& frame);
+
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
     // What a person would notice of the Mac: the state without this app's own records (its app,

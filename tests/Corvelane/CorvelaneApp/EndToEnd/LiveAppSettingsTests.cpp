@@ -187,6 +187,38 @@ TEST(LiveAppSettings, TheWheelReachesTheFootOfTheStagePage) {
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
+TEST(LiveAppSettings, APinBoxShowsItsHelpTagWhileTheHandRestsOnIt) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    openSettings(rig);
+    const auto tab = rig.waitForElement("tab", "Switches");
+    ASSERT_TRUE(tab);
+    rig.clickOn(*tab);
+    const auto pin = rig.waitForElement("checkbox", "Pin Dark Mode");
+    ASSERT_TRUE(pin);
+
+    // Resting on the box, the hand gets the box's help in a tag of its own at the pop-up level,
+    // hanging under the pointer.
+    const int x = static_cast<int>(pin->midX()), y = static_cast<int>(pin->midY());
+    rig.host({"pointer", std::to_string(x), std::to_string(y)});
+    const auto tag = rig.waitForElement("text", "Pin to the dropdown");
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(testkit::ourWindowAtLayer(rig, 101));
+    EXPECT_GT(tag->minY(), y);
+    EXPECT_LT(tag->minY(), y + 40);
+    EXPECT_NEAR(tag->minX(), x, 12);
+    screenshot(rig, "settings-pin-help-tag.png");
+
+    // A move off the box takes it down at once.
+    rig.host({"pointer", "5", "400"});
+    EXPECT_FALSE(rig.element("text", "Pin to the dropdown"));
+    EXPECT_FALSE(testkit::ourWindowAtLayer(rig, 101));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
 TEST(LiveAppSettings, AScrollShowsTheOverlayScrollerAndItFades) {
     LiveAppRig rig;
     rig.launch();

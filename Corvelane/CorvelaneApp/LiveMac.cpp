@@ -51,7 +51,7 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
                  platform::host::ActivationPolicy policy)
     : app(app), bundleIdentifier(identifier.value_or(std::string(KnownApps::corvelane))),
       host(platform::host::Host::shared()), mac(host),
-      server(host, {static_cast<std::int32_t>(::getpid()), appName}),
+      server(host, {static_cast<std::int32_t>(::getpid()), appName}), toolTips(server, app.loop()),
       tidy(std::make_shared<MenuBarTidy>(server.statusBar())),
       scenery(std::make_shared<Scenery>(mac, server, server.events(), app.loop())),
       system(std::make_shared<RealStageSystem>(mac, *scenery)),

@@ -14,6 +14,7 @@
 #include "Platform/Runtime/DistributedNotificationCenter.hpp"
 #include "Platform/Screen/HostWatcher.hpp"
 #include "Platform/Screen/Presenter.hpp"
+#include "Platform/Screen/ToolTipManager.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 
 #include <memory>
@@ -44,6 +45,8 @@ public:
     const std::shared_ptr<platform::host::Host> host;
     MacContext mac;
     platform::screen::WindowServer server;
+    // The help tags of this app's views and status items.
+    platform::screen::ToolTipManager toolTips;
     const std::shared_ptr<MenuBarTidy> tidy;
     const std::shared_ptr<Scenery> scenery;
     const std::shared_ptr<RealStageSystem> system;

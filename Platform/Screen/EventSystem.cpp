@@ -245,6 +245,7 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
     if (!passed) {
         return KeyDelivery::swallowed;
     }
+    keyDownMonitors_.tell();
     // A tap may have changed the key.
     const ui::KeyEvent key = passed->keyCode == event.keyCode && passed->flags == event.modifierFlags
                                  ? event
@@ -299,6 +300,14 @@ int EventSystem::addMouseDownMonitor(std::function<void(Point)> monitor) {
 
 void EventSystem::removeMouseDownMonitor(int token) {
     mouseDownMonitors_.remove(token);
+}
+
+int EventSystem::addKeyDownMonitor(std::function<void()> monitor) {
+    return keyDownMonitors_.add(std::move(monitor));
+}
+
+void EventSystem::removeKeyDownMonitor(int token) {
+    keyDownMonitors_.remove(token);
 }
 
 } // namespace platform::screen

@@ -73,6 +73,9 @@ public:
     // itself this way); returns a token for removal.
     int addMouseDownMonitor(std::function<void(Point location)> monitor);
     void removeMouseDownMonitor(int token);
+    // Watches every key press before it is routed (a tooltip goes at a key this way).
+    int addKeyDownMonitor(std::function<void()> monitor);
+    void removeKeyDownMonitor(int token);
 
 private:
     struct Content {
@@ -105,6 +108,7 @@ private:
     Pressed pressed_;
     std::weak_ptr<Window> hovered_;
     base::ObserverList<Point> mouseDownMonitors_;
+    base::ObserverList<> keyDownMonitors_;
     base::ObserverList<> pointerObservers_;
     bool hostWatched_ = false;
 };

@@ -70,7 +70,6 @@ struct Presenter::Impl {
     std::optional<runtime::TimerId> clockTimer;
     std::string clockShown;
     double lastFrame = -1;
-    double lastAnimation = -1;
     std::uint64_t frames = 0;
     bool connected = true;
     std::unique_ptr<HostWatcher> watcher;
@@ -165,13 +164,6 @@ struct Presenter::Impl {
 
     void drawFrame() {
         const double now = secondsNow();
-        // Animations move by the time since the last frame that showed them moving; one that
-        // begins after a quiet spell starts from its first frame instead of jumping to its end.
-        if (lastAnimation >= 0) {
-            for (const auto& window : server.orderedWindows()) {
-                window->advanceAnimations(now - lastAnimation);
-            }
-        }
         if (!buffer) {
             buffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         }
@@ -188,12 +180,12 @@ struct Presenter::Impl {
         blit();
         lastFrame = now;
         ++frames;
-        // Composing rebuilt what changed, so an animation that just began is seen here.
+        // Composing rebuilt what changed on the screen's clock, so an animation that just began
+        // is seen here.
         bool animating = false;
         for (const auto& window : server.orderedWindows()) {
             animating = animating || window->isAnimating();
         }
-        lastAnimation = animating ? now : -1;
         if (animating) {
             scheduleFrame();
         }

@@ -17,8 +17,9 @@ std::optional<std::string> takeScreenshot(WindowServer& server, const std::files
         return "the Mac has no display";
     }
     const Screen& primary = screens.front();
-    // A capture is a still: it shows each window as its animations end, whether or not frames
-    // were being shown on a display meanwhile.
+    // A capture is a still: it shows each window's transitions at their end, whether or not frames
+    // were being shown on a display meanwhile; what the clock moves (a scroller's fade) shows as
+    // it stands.
     for (const auto& window : server.orderedWindows()) {
         window->settleAnimations();
     }

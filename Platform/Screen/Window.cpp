@@ -123,6 +123,7 @@ void Window::setContentView(std::function<ui::View()> root) {
             contentRoot_());
     });
     // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
+    contentHost_->followClock([&server = server_] { return server.now(); });
     contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
         host::Pasteboard pasteboard(host);
         pasteboard.clearContents();
@@ -249,17 +250,9 @@ void Window::drawFloating(cairo_t* cr) {
     }
 }
 
-void Window::advanceAnimations(double seconds) {
-    if (contentHost_) {
-        contentHost_->advance(seconds);
-    }
-}
-
 void Window::settleAnimations() {
     if (contentHost_) {
-        constexpr double longerThanAnyAnimation = 60;
-        contentHost_->update();
-        contentHost_->advance(longerThanAnyAnimation);
+        contentHost_->completeTransitions();
     }
 }
 

@@ -122,13 +122,14 @@ public:
     bool isKeyWindow() const;
 
     // The window server's side: draws the window (without its view content's floating layers) in
-    // window coordinates, advances its animations, and passes clicks and keys to its content.
+    // window coordinates and passes clicks and keys to its content, whose animations follow the
+    // screen's clock.
     void draw(cairo_t* cr, ui::ColorScheme scheme);
     // The pop-ups and menus open in its view content, which float above every window.
     void drawFloating(cairo_t* cr);
-    void advanceAnimations(double seconds);
     bool isAnimating();
-    // Rebuilds what changed and runs its animations to their end.
+    // Rebuilds what changed and runs its transitions to their end; what the clock alone moves (a
+    // scroller's fade) stays as it stands now.
     void settleAnimations();
     void mouseMoved(Point local);
     void mouseExited();

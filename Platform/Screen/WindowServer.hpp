@@ -8,6 +8,7 @@
 #include "Platform/Screen/StatusBar.hpp"
 #include "Platform/Screen/Window.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,6 +68,11 @@ public:
     std::string menuBarClock() const;
     void setMenuBarClock(std::function<std::string()> clock) { menuBarClock_ = std::move(clock); }
 
+    // The screen's clock, in seconds (steady): the time live windows' animations and scroller
+    // fades follow. Tests may set their own.
+    double now() const { return clock_(); }
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
     // Called when something on screen may have changed; returns a token for removal.
     int addDamageObserver(std::function<void()> observer);
     void removeDamageObserver(int token);
@@ -98,6 +104,9 @@ private:
     EventSystem events_{*this};
     MainMenu mainMenu_;
     std::function<std::string()> menuBarClock_;
+    std::function<double()> clock_ = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     base::ObserverList<> damageObservers_;
     std::uint64_t damageCount_ = 0;
 };

@@ -103,6 +103,15 @@ bool IdentityTable::sighted(const std::string& key, std::function<void()> disapp
     return inserted;
 }
 
+void IdentityTable::completeTransitions() {
+    for (auto& [key, t] : tracks_) {
+        if (t.animation && !t.animation->repeats()) {
+            t.from = t.to;
+            t.animation.reset();
+        }
+    }
+}
+
 void IdentityTable::beginFrame() {
     ++frame;
     animating = false;

@@ -34,6 +34,8 @@ public:
     bool valueChanged(const std::string& key, double value);
     // Lifecycle: records a sighting; returns true on the first sight.
     bool sighted(const std::string& key, std::function<void()> disappear);
+    // Puts every running animation that ends at its end now; the repeating ones go on.
+    void completeTransitions();
 
     void beginFrame();
     // Drops what was not seen; returns the disappear actions of lifecycle entries gone.

@@ -14,7 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr double tooltipDelay = 0.7;
 constexpr double doubleClickTime = 0.5;
 constexpr double doubleClickDistance = 4;
 constexpr int maxRebuildsPerUpdate = 8;
@@ -178,6 +177,16 @@ const RenderNode* floatingTitle(const RenderNode& n) {
     return nullptr;
 }
 
+// The help of the innermost view in a hit chain that has one.
+std::optional<std::string> helpIn(const std::vector<const RenderNode*>& chain) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto h = (*it)->as<HelpNode>()) {
+            return h->text;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct ViewHost::Impl {
@@ -199,6 +208,7 @@ struct ViewHost::Impl {
     std::vector<std::string> hovered;
     std::optional<std::string> tipText;
     double tipSince = 0;
+    std::function<double()> clock; // the clock followed, when not stepped
 
     // Selected text: the text view's identity and the range, anchor to head, in bytes.
     struct TextSelection {
@@ -470,7 +480,8 @@ struct ViewHost::Impl {
         collectHover(*tree, byKey);
         if (pointer) {
             std::map<std::string, int> seen;
-            for (const RenderNode* n : chainAt(*pointer)) {
+            const auto chain = chainAt(*pointer);
+            for (const RenderNode* n : chain) {
                 if (n->as<HoverNode>()) {
                     std::string key = n->path;
                     for (int i = seen[n->path]++; i > 0; --i) {
@@ -478,10 +489,8 @@ struct ViewHost::Impl {
                     }
                     now.push_back(key);
                 }
-                if (auto h = n->as<HelpNode>()) {
-                    help = h->text; // the innermost wins
-                }
             }
+            help = helpIn(chain);
         }
         if (help != tipText) {
             tipText = help;
@@ -504,6 +513,9 @@ struct ViewHost::Impl {
     }
 
     Size update() {
+        if (clock) {
+            table.now = std::max(table.now, clock());
+        }
         for (int i = 0; i < maxRebuildsPerUpdate; ++i) {
             const bool needed = dirty || !tree || (table.animating && builtAt != table.now);
             if (!needed) {
@@ -570,9 +582,20 @@ void ViewHost::advance(double seconds) {
     impl_->update();
 }
 
+void ViewHost::followClock(std::function<double()> clock) {
+    impl_->clock = std::move(clock);
+}
+
 bool ViewHost::isAnimating() {
     impl_->update();
     return impl_->table.animating;
+}
+
+void ViewHost::completeTransitions() {
+    impl_->update();
+    impl_->table.completeTransitions();
+    impl_->dirty = true;
+    impl_->update();
 }
 
 void ViewHost::pointerMoved(Point p) {
@@ -836,6 +859,11 @@ std::optional<std::string> ViewHost::tooltip() {
         return impl_->tipText;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ViewHost::helpAt(Point p) {
+    impl_->update();
+    return helpIn(impl_->chainAt(p));
 }
 
 std::vector<SemanticElement> ViewHost::semantics() {

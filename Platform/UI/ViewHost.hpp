@@ -43,8 +43,14 @@ public:
     // The animation clock, in seconds. Tests and snapshots step it; nothing sleeps.
     double now() const;
     void advance(double seconds);
+    // Makes the clock follow `clock` (seconds, never going back) instead of being stepped: a live
+    // window keeps to its screen's time, so what time drives (a scroller's fade) shows as it stands.
+    void followClock(std::function<double()> clock);
     // Whether an animation is still moving (a window host then schedules another frame).
     bool isAnimating();
+    // Runs every animation that ends to its end at once (for a still); repeating ones go on, and
+    // the clock does not move.
+    void completeTransitions();
 
     // Pointer in root coordinates.
     void pointerMoved(Point p);
@@ -82,8 +88,13 @@ public:
     // its pop-up windows there, draws the tree with renderContent and each layer, from
     // collectFloating, in its own window, with render caches of its own).
     std::vector<Rect> popupFrames();
-    // The help text under the pointer once it has rested there for 0.7 s.
+    // How long the pointer rests on a view before its help shows.
+    static constexpr double tooltipDelay = 0.7;
+    // The help text under the pointer once it has rested there for tooltipDelay.
     std::optional<std::string> tooltip();
+    // The help text of the innermost view under `p` that has one, at once (a window server times
+    // the rest itself).
+    std::optional<std::string> helpAt(Point p);
 
     std::vector<SemanticElement> semantics();
 

@@ -230,3 +230,33 @@ TEST(ScreenCapture, ShowsWindowsAsTheirAnimationsEnd) {
     EXPECT_EQ(red.r, 255);
     EXPECT_EQ(red.g, 0);
 }
+
+TEST(ScreenCapture, ShowsTheScrollerAsTheScreensClockStands) {
+    // A scroll shows the overlay scroller for a moment, then it fades: a capture shows it as it
+    // stands on the screen's clock, not as it will end.
+    ScreenFixture f;
+    double clock = 100;
+    f.server.setClock([&clock] { return clock; });
+    auto panel = f.panel(Rect(600, 300, 200, 100), 1000); // display (600, 500, 200 × 100)
+    panel->setHasShadow(false);
+    panel->setContentView([] {
+        return platform::ui::ScrollView(
+            platform::ui::Axis::vertical,
+            platform::ui::Rectangle().fill(platform::ui::Color::white).frame(200, 1000));
+    });
+    panel->orderFrontRegardless();
+    TempDir folder;
+    // Where the thumb lies once scrolled by 100 of 900: the trailing strip, near the top.
+    const auto thumb = [&](const std::string& name) {
+        EXPECT_EQ(takeScreenshot(f.server, folder / name), std::nullopt);
+        const auto capture = platform::media::loadPicture(folder / name);
+        return capture ? luminance(at(*capture, {794, 521}, 2)) : -1;
+    };
+    const int still = thumb("still.png");
+
+    f.server.events().scrollWheel({700, 550}, 0, 100);
+    clock += 0.3;
+    EXPECT_LT(thumb("shown.png"), still - 40);
+    clock += 1;
+    EXPECT_EQ(thumb("faded.png"), still);
+}

@@ -31,12 +31,18 @@ void click(LiveAppRig& rig, const base::Rect& window, double x, double y) {
     act(rig, "click", window, x, y);
 }
 
-// The screen's pixels over a region of the window, at the picture's scale.
-std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
-                                  const std::string& name) {
+// A screenshot in the gallery, for eyes.
+std::filesystem::path screenshot(LiveAppRig& rig, const std::string& name) {
     const auto shot = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
     std::filesystem::create_directories(shot.parent_path());
     rig.host({"screenshot", shot.string()});
+    return shot;
+}
+
+// The screen's pixels over a region of the window, at the picture's scale.
+std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
+                                  const std::string& name) {
+    const auto shot = screenshot(rig, name);
     const auto picture = platform::media::loadPicture(shot);
     if (!picture) {
         ADD_FAILURE() << "no screenshot";
@@ -162,6 +168,62 @@ TEST(LiveAppSettings, TheWheelReachesTheFootOfTheStagePage) {
     ASSERT_FALSE(SettingsFile::load(settingsFile).launchAtLogin);
     click(rig, window, 605, 646);
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).launchAtLogin; }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSettings, APinBoxShowsItsHelpTagWhileTheHandRestsOnIt) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    openSettings(rig);
+    const auto tab = rig.waitForElement("tab", "Switches");
+    ASSERT_TRUE(tab);
+    rig.clickOn(*tab);
+    const auto pin = rig.waitForElement("checkbox", "Pin Dark Mode");
+    ASSERT_TRUE(pin);
+
+    // Resting on the box, the hand gets the box's help in a tag of its own at the pop-up level,
+    // hanging under the pointer.
+    const int x = static_cast<int>(pin->midX()), y = static_cast<int>(pin->midY());
+    rig.host({"pointer", std::to_string(x), std::to_string(y)});
+    const auto tag = rig.waitForElement("text", "Pin to the dropdown");
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(testkit::ourWindowAtLayer(rig, 101));
+    EXPECT_GT(tag->minY(), y);
+    EXPECT_LT(tag->minY(), y + 40);
+    EXPECT_NEAR(tag->minX(), x, 12);
+    screenshot(rig, "settings-pin-help-tag.png");
+
+    // A move off the box takes it down at once.
+    rig.host({"pointer", "5", "400"});
+    EXPECT_FALSE(rig.element("text", "Pin to the dropdown"));
+    EXPECT_FALSE(testkit::ourWindowAtLayer(rig, 101));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSettings, AScrollShowsTheOverlayScrollerAndItFades) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto window = openSettings(rig);
+    // The Stage page's trailing strip, where the scroller's thumb runs over the page's margin.
+    const base::Rect strip(650, 100, 8, 580);
+    const auto still = pixels(rig, window, strip, "settings-stage-top.png");
+
+    // The screenshot must come within the scroller's moment: on a busy machine that may take
+    // another turn of the wheel.
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            act(rig, "scroll", window, 330, 400, {"40"});
+            return pixels(rig, window, strip, "settings-stage-scroller.png") != still;
+        },
+        10));
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] { return pixels(rig, window, strip, "settings-stage-scroller-faded.png") == still; }, 10));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

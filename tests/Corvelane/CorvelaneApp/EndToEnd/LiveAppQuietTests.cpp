@@ -5,6 +5,7 @@
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -60,6 +61,18 @@ void clickOn(LiveAppRig& rig, const base::Rect& frame) {
               std::to_string(static_cast<int>(frame.midY()))});
 }
 
+// ⌘, with the app in front opens the settings window, then its Quiet tab; false when the tab
+// never shows.
+bool openQuietPage(LiveAppRig& rig) {
+    rig.host({"app", "activate", std::to_string(rig.pid())});
+    rig.host({"key", "cmd+,"});
+    const auto tab = waitForElement(rig, "tab", "Quiet");
+    if (tab) {
+        clickOn(rig, *tab);
+    }
+    return tab.has_value();
+}
+
 // Each run sheet record of that kind: its outcome's case.
 std::vector<std::string> outcomesOf(const nlohmann::json& records, const std::string& kind) {
     std::vector<std::string> outcomes;
@@ -107,12 +120,7 @@ TEST(LiveAppQuiet, CheckAgainOnTheQuietPageFindsShortcutsMadeWhileTheAppRuns) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
 
-    // ⌘, with the app in front opens the settings window; its Quiet tab shows the state row.
-    rig.host({"app", "activate", std::to_string(rig.pid())});
-    rig.host({"key", "cmd+,"});
-    const auto tab = waitForElement(rig, "tab", "Quiet");
-    ASSERT_TRUE(tab);
-    clickOn(rig, *tab);
+    ASSERT_TRUE(openQuietPage(rig));
     ASSERT_TRUE(waitForElement(rig, "text", "Not set up yet"));
 
     rig.host({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"});
@@ -124,6 +132,52 @@ TEST(LiveAppQuiet, CheckAgainOnTheQuietPageFindsShortcutsMadeWhileTheAppRuns) {
     EXPECT_TRUE(waitForElement(rig, "text", "Ready"));
     EXPECT_TRUE(element(rig, "text", "Both shortcuts were found."));
     EXPECT_FALSE(element(rig, "text", "Not set up yet"));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(openQuietPage(rig));
+    const auto open = waitForElement(rig, "button", "Open Shortcuts");
+    ASSERT_TRUE(open);
+    clickOn(rig, *open);
+
+    // The Shortcuts app runs, in front, its window in front of the settings window.
+    const auto shortcutsApp = [&]() -> const platform::host::AppRecord* {
+        for (const auto& app : rig.state().apps) {
+            if (app.bundleID == "com.apple.shortcuts") {
+                return &app;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return shortcutsApp() != nullptr; }, 10));
+    const std::int32_t pid = shortcutsApp()->pid;
+    EXPECT_EQ(rig.state().frontPID, pid);
+    const platform::host::WindowRecord* front = nullptr;
+    for (const auto& window : rig.state().windows) {
+        if (window.layer.value_or(0) == 0) {
+            front = &window;
+            break;
+        }
+    }
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->ownerPID, pid);
+    EXPECT_EQ(front->ownerName, "Shortcuts");
+    // Its window lists the Mac's two shortcuts (a picture for a person to look at).
+    rig.host({"screenshot", (std::filesystem::path(SCREEN_GALLERY_DIR) / "live-shortcuts-app.png").string()});
+
+    // Pressed again, the same app comes forward again; no second copy starts.
+    rig.host({"app", "activate", std::to_string(rig.pid())});
+    clickOn(rig, *open);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == pid; }, 10));
+    EXPECT_EQ(std::count_if(rig.state().apps.begin(), rig.state().apps.end(),
+                            [](const auto& app) { return app.bundleID == "com.apple.shortcuts"; }),
+              1);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

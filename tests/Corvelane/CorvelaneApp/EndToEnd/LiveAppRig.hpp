@@ -52,6 +52,10 @@ public:
     void startSharing();
     void stopSharing();
 
+    // The app's glyph ("CorvelaneMain") as `corvelane-host list` gives it, with its title and
+    // frame; null while there is none.
+    nlohmann::json listedStatusItem();
+
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
     // What a person would notice of the Mac: the state without this app's own records (its app,

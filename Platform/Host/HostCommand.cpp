@@ -11,7 +11,8 @@ namespace platform::host {
 namespace {
 
 constexpr std::string_view usageText =
-    "  list                                   print the whole state as JSON\n"
+    "  list                                   print the whole state as JSON (the running app's\n"
+    "                                         status items with their title and frame)\n"
     "  reset                                  start again from a fresh Mac\n"
     "  sleep | wake                           put the Mac to sleep, or wake it (running apps are told)\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"

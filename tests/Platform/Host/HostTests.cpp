@@ -363,8 +363,9 @@ TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
     EXPECT_EQ(host->state().frontPID, pid);
     EXPECT_EQ(activated, (std::vector<std::optional<std::string>>{"Shortcuts"}));
     // Its window, in front of the other apps' and in the middle of the display.
-    const WindowRecord window = *std::find_if(host->state().windows.begin(), host->state().windows.end(),
-                                              [](const WindowRecord& w) { return w.layer == 0; });
+    const auto& windows = host->state().windows;
+    const WindowRecord window =
+        *std::find_if(windows.begin(), windows.end(), [](const WindowRecord& w) { return w.layer == 0; });
     EXPECT_EQ(window.ownerPID, pid);
     EXPECT_EQ(window.bounds, base::Rect(900, 460, 760, 520));
 
@@ -375,7 +376,7 @@ TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
     ASSERT_EQ(shortcutsApps().size(), 1u);
     EXPECT_FALSE(shortcutsApps()[0].hidden);
     EXPECT_EQ(host->state().frontPID, pid);
-    EXPECT_EQ(std::count_if(host->state().windows.begin(), host->state().windows.end(),
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
                             [pid](const WindowRecord& w) { return w.ownerPID == pid; }),
               1);
 }

@@ -175,7 +175,8 @@ TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
     rig.host({"app", "activate", std::to_string(rig.pid())});
     clickOn(rig, *open);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == pid; }, 10));
-    EXPECT_EQ(std::count_if(rig.state().apps.begin(), rig.state().apps.end(),
+    const auto apps = rig.state().apps; // one reading: the app may write the file meanwhile
+    EXPECT_EQ(std::count_if(apps.begin(), apps.end(),
                             [](const auto& app) { return app.bundleID == "com.apple.shortcuts"; }),
               1);
 

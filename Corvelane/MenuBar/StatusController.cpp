@@ -68,6 +68,8 @@ void StatusController::update(StageStore& store) {
         button.setTitle(std::move(title), font);
     }
     button.setAccessibilityValue(live ? "On stage" : "Off");
+    // Other items, the Focus mark and the clock move it too; once a second keeps its place known.
+    server_.statusBar().recordItems();
 }
 
 void StatusController::toggle() {

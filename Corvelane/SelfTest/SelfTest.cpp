@@ -47,6 +47,10 @@ void run(const std::string& dir) {
     int status = 1;
     if (const auto where = folder(dir)) {
         status = finish(*where, play(*where));
+        if (dir.empty()) {
+            // A folder of its own, which nobody named: say which.
+            std::fprintf(stderr, "Corvelane: selftest.txt is in %s\n", where->c_str());
+        }
     } else {
         std::fputs("Corvelane: the self-test has no folder of its own to work in.\n", stderr);
     }

@@ -22,6 +22,7 @@ SelfTestReport play(const std::filesystem::path& dir);
 // check failed, else 0.
 int finish(const std::filesystem::path& dir, const SelfTestReport& report);
 // play and finish in the folder, then ends the process with that status (1 without a folder).
+// A folder made for an empty name is named on standard error once the report is out.
 [[noreturn]] void run(const std::string& dir);
 
 } // namespace corvelane::SelfTest

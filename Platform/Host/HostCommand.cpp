@@ -2,7 +2,6 @@
 
 #include "Foundation/RawValue.hpp"
 #include "Platform/Host/CommandArguments.hpp"
-#include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -12,12 +11,15 @@ namespace platform::host {
 namespace {
 
 constexpr std::string_view usageText =
-    "  list                                   print the whole state as JSON\n"
+    "  list                                   print the whole state as JSON (the running app's\n"
+    "                                         status items with their title and frame)\n"
     "  reset                                  start again from a fresh Mac\n"
     "  sleep | wake                           put the Mac to sleep, or wake it (running apps are told)\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
     "  app quit|hide|unhide|activate <pid>\n"
-    "  window add <pid> <layer> <x> <y> <width> <height> [<alpha>]   prints its number\n"
+    "  window add <pid> <layer> <x> <y> <width> <height> [<alpha>] [--ignores-mouse]\n"
+    "                                         prints its number; --ignores-mouse lets clicks\n"
+    "                                         through (a call app's share frame)\n"
     "  window remove <number>\n"
     "  set <setting> <value>\n"
     "      dock-autohide, dark-mode, do-not-disturb, accessibility,\n"
@@ -84,13 +86,8 @@ void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out
         }
         std::int32_t pid = 0;
         host.change([&](HostState& state) {
-            pid = 600;
-            for (const auto& app : state.apps) {
-                pid = std::max(pid, app.pid + 1);
-            }
-            state.apps.push_back({pid, a[2], a[3], false,
-                                  a.size() == 5 ? ActivationPolicy::accessory : ActivationPolicy::regular,
-                                  false, false});
+            pid = state.launchApp(a[2], a[3],
+                                  a.size() == 5 ? ActivationPolicy::accessory : ActivationPolicy::regular);
         });
         out << pid << "\n";
         return;
@@ -123,23 +120,25 @@ void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out
 
 void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& out) {
     if (a.size() >= 2 && a[1] == "add") {
-        if (a.size() != 8 && a.size() != 9) {
-            throw UsageError("window add: expected <pid> <layer> <x> <y> <width> <height> [<alpha>]");
-        }
+        std::vector<std::string> values(a.begin() + 2, a.end());
         WindowRecord window;
-        const auto pid = number<std::int32_t>(a[2], "pid");
+        window.ignoresMouseEvents = std::erase(values, "--ignores-mouse") > 0;
+        if (values.size() != 6 && values.size() != 7) {
+            throw UsageError(
+                "window add: expected <pid> <layer> <x> <y> <width> <height> [<alpha>] [--ignores-mouse]");
+        }
+        const auto pid = number<std::int32_t>(values[0], "pid");
         window.ownerPID = pid;
-        window.layer = number<std::int64_t>(a[3], "layer");
-        window.bounds = base::Rect(number<double>(a[4], "x"), number<double>(a[5], "y"),
-                                   number<double>(a[6], "width"), number<double>(a[7], "height"));
-        window.alpha = a.size() == 9 ? number<double>(a[8], "alpha") : 1.0;
+        window.layer = number<std::int64_t>(values[1], "layer");
+        window.bounds = base::Rect(number<double>(values[2], "x"), number<double>(values[3], "y"),
+                                   number<double>(values[4], "width"), number<double>(values[5], "height"));
+        window.alpha = values.size() == 7 ? number<double>(values[6], "alpha") : 1.0;
+        std::int64_t windowNumber = 0;
         host.change([&](HostState& state) {
             window.ownerName = appWithPID(state, pid).name.value_or("");
-            window.number = state.nextWindowNumber++;
-            // A new window opens in front of the others of its level.
-            placeWindow(state.windows, window, WindowPlacement::front);
+            windowNumber = state.addWindow(window);
         });
-        out << window.number << "\n";
+        out << windowNumber << "\n";
         return;
     }
     if (a.size() == 3 && a[1] == "remove") {

@@ -1,6 +1,7 @@
 #include "Platform/Host/HostState.hpp"
 
 #include "Foundation/JsonCodec.hpp"
+#include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -176,6 +177,24 @@ const Shortcut* HostState::shortcut(std::string_view name) const {
     return found == shortcuts.end() ? nullptr : &*found;
 }
 
+std::int32_t HostState::launchApp(std::string bundleID, std::string name, ActivationPolicy policy) {
+    // Past the other emulated apps' pids; a real process's pid says nothing of them.
+    std::int32_t pid = 600;
+    for (const auto& app : apps) {
+        if (!app.realProcess) {
+            pid = std::max(pid, app.pid + 1);
+        }
+    }
+    apps.push_back({pid, std::move(bundleID), std::move(name), false, policy, false, false});
+    return pid;
+}
+
+std::int64_t HostState::addWindow(WindowRecord window) {
+    window.number = nextWindowNumber++;
+    placeWindow(windows, window, WindowPlacement::front);
+    return window.number;
+}
+
 std::optional<Json> HostState::preference(std::string_view domain, std::string_view key) const {
     const auto found = preferences.find(std::string(domain));
     if (found == preferences.end() || !found->is_object()) {
@@ -270,6 +289,10 @@ Json encodeState(const HostState& state) {
         }
         codec::putOptional(o, "alpha", w.alpha);
         o["realProcess"] = w.realProcess;
+        // Left out when false, so the files of windows that take clicks read as before.
+        if (w.ignoresMouseEvents) {
+            o["ignoresMouseEvents"] = true;
+        }
         return o;
     });
     j["nextWindowNumber"] = state.nextWindowNumber;
@@ -336,6 +359,10 @@ Json encodeState(const HostState& state) {
                {"realProcess", item.realProcess}};
         codec::putOptional(o, "ownerPID", item.ownerPID);
         codec::putOptional(o, "symbol", item.symbol);
+        if (item.frame) {
+            o["frame"] = encodeRect(*item.frame);
+        }
+        codec::putOptional(o, "autosaveName", item.autosaveName);
         return o;
     });
     j["hotKeys"] = encodeList(state.hotKeys, [](const HotKeyRecord& key) {
@@ -382,7 +409,9 @@ HostState decodeState(const Json& j) {
                             .layer = codec::optional<std::int64_t>(o, "layer"),
                             .bounds = optionalRect(o, "bounds"),
                             .alpha = codec::optional<double>(o, "alpha"),
-                            .realProcess = codec::optional<bool>(o, "realProcess").value_or(false)};
+                            .realProcess = codec::optional<bool>(o, "realProcess").value_or(false),
+                            .ignoresMouseEvents =
+                                codec::optional<bool>(o, "ignoresMouseEvents").value_or(false)};
     });
     state.nextWindowNumber = codec::required<std::int64_t>(j, "nextWindowNumber");
     state.displays = decodeList<DisplayRecord>(j, "displays", [](const Json& o) {
@@ -458,7 +487,9 @@ HostState decodeState(const Json& j) {
                                     .symbol = codec::optional<std::string>(o, "symbol"),
                                     .title = codec::required<std::string>(o, "title"),
                                     .id = codec::required<std::int64_t>(o, "id"),
-                                    .realProcess = codec::required<bool>(o, "realProcess")};
+                                    .realProcess = codec::required<bool>(o, "realProcess"),
+                                    .frame = optionalRect(o, "frame"),
+                                    .autosaveName = codec::optional<std::string>(o, "autosaveName")};
         });
     }
     if (j.contains("hotKeys")) {

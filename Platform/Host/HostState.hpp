@@ -48,6 +48,9 @@ struct WindowRecord {
     std::optional<double> alpha;
     // Drawn by a real process of this machine (this app's panels): it goes when that process ends.
     bool realProcess = false;
+    // Another app's window that clicks pass through, as a call app's share frame does (this
+    // app's own windows answer for themselves).
+    bool ignoresMouseEvents = false;
     friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };
 
@@ -144,6 +147,11 @@ struct StatusItemRecord {
     // Tells apart the items of one owner.
     std::int64_t id = 0;
     bool realProcess = false;
+    // Where this app's item shows in the main display's menu bar (the displays' space), kept
+    // by the process that draws it; absent while it shows nowhere, and for other apps' items.
+    std::optional<base::Rect> frame = std::nullopt;
+    // The name the item's place is kept under, which tells this app's items apart.
+    std::optional<std::string> autosaveName = std::nullopt;
     friend bool operator==(const StatusItemRecord&, const StatusItemRecord&) = default;
 };
 
@@ -205,6 +213,12 @@ struct HostState {
     const AudioDeviceRecord* audioDevice(std::uint32_t id) const;
     AudioDeviceRecord* audioDevice(std::uint32_t id);
     const Shortcut* shortcut(std::string_view name) const;
+    // Starts an app as the workspace launches one (not hidden, not in front) under the next
+    // free pid, and gives that pid.
+    std::int32_t launchApp(std::string bundleID, std::string name, ActivationPolicy policy);
+    // Puts another app's window on screen in front of the others of its level under the next
+    // window number, and gives that number.
+    std::int64_t addWindow(WindowRecord window);
 
     // One preference value, absent when the domain or key is missing.
     std::optional<nlohmann::json> preference(std::string_view domain, std::string_view key) const;

@@ -1,5 +1,9 @@
 #include "Platform/Host/Workspace.hpp"
 
+#include "Platform/Host/WindowOrder.hpp"
+
+#include <algorithm>
+
 namespace platform::host {
 
 std::vector<AppRecord> Workspace::runningApplications() {
@@ -48,11 +52,53 @@ bool Workspace::openApplication(const std::string& path) {
     if (host_.enter(HostCall::openApplication, path)) {
         return false;
     }
+    if (path == shortcutsAppPath) {
+        openShortcuts();
+        return true;
+    }
     if (path != screenSaverEnginePath) {
         return false; // the emulated Mac has no other application to open by path
     }
     host_.change([](HostState& state) { ++state.screenSaverStarts; });
     return true;
+}
+
+void Workspace::openShortcuts() {
+    std::int32_t pid = 0;
+    host_.change([&pid](HostState& state) {
+        const auto running = std::find_if(state.apps.begin(), state.apps.end(), [](const AppRecord& app) {
+            return app.bundleID == shortcutsBundleID && !app.terminated;
+        });
+        if (running == state.apps.end()) {
+            pid = state.launchApp(std::string(shortcutsBundleID), "Shortcuts", ActivationPolicy::regular);
+        } else {
+            pid = running->pid;
+            running->hidden = false;
+        }
+        const auto window = std::find_if(state.windows.begin(), state.windows.end(),
+                                         [pid](const WindowRecord& w) { return w.ownerPID == pid; });
+        if (window != state.windows.end()) {
+            placeWindow(state.windows, *window, WindowPlacement::front);
+            return;
+        }
+        // Its one window, in the middle of the main display (at the origin with none online).
+        constexpr double width = 760, height = 520;
+        base::Rect display(0, 0, width, height);
+        for (const auto& candidate : state.displays) {
+            if (candidate.online) {
+                display = candidate.frame;
+                break;
+            }
+        }
+        WindowRecord record;
+        record.ownerPID = pid;
+        record.ownerName = "Shortcuts";
+        record.layer = 0;
+        record.bounds = base::Rect(display.midX() - width / 2, display.midY() - height / 2, width, height);
+        record.alpha = 1;
+        state.addWindow(record);
+    });
+    host_.activate(pid);
 }
 
 std::optional<std::string> Workspace::desktopImagePath(std::uint32_t display) {

@@ -50,6 +50,12 @@ std::optional<std::array<double, count>> finiteNumbers(std::string_view text) {
     return values;
 }
 
+// A whole decimal number of modifier flags.
+bool flagsNumber(std::string_view text, std::uint64_t& flags) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), flags);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 // The argument after `verb ` when the line starts with it.
 std::optional<std::string_view> argument(std::string_view line, std::string_view verb) {
     if (line.size() <= verb.size() + 1 || line.substr(0, verb.size()) != verb || line[verb.size()] != ' ') {
@@ -93,7 +99,8 @@ std::string lineOf(const IpcMessage& message) {
     }
     if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
         return (click->secondary ? "rightclick " : "click ") + numberText(click->x) + " " +
-               numberText(click->y);
+               numberText(click->y) +
+               (click->modifierFlags != 0 ? " " + std::to_string(click->modifierFlags) : "");
     }
     if (const auto* pointer = std::get_if<IpcMessage::Pointer>(&message.value())) {
         return "pointer " + numberText(pointer->x) + " " + numberText(pointer->y);
@@ -146,12 +153,17 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
         return path->front() == '/' ? std::optional(IpcMessage::elements(std::string(*path))) : std::nullopt;
     }
     for (const bool secondary : {false, true}) {
-        if (const auto point = argument(line, secondary ? "rightclick" : "click")) {
-            const auto p = finiteNumbers<2>(*point);
-            if (!p) {
+        if (const auto rest = argument(line, secondary ? "rightclick" : "click")) {
+            // The point's two numbers, then the flags when there is a third field.
+            const auto second = rest->find(' ');
+            const auto third = second == std::string_view::npos ? second : rest->find(' ', second + 1);
+            const auto p = finiteNumbers<2>(rest->substr(0, third));
+            std::uint64_t flags = 0;
+            if (!p || (third != std::string_view::npos && !flagsNumber(rest->substr(third + 1), flags))) {
                 return std::nullopt;
             }
-            return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1]) : IpcMessage::click((*p)[0], (*p)[1]);
+            return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1], flags)
+                             : IpcMessage::click((*p)[0], (*p)[1], flags);
         }
     }
     if (const auto point = argument(line, "pointer")) {

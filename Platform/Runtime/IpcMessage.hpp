@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace platform::runtime {
 // object is the rest of the line, spaces included), or an act on the emulated screen: a picture
 // of it written to a file (`screenshot <absolute path>`), what assistive software reads of the
 // app's windows written to a file (`elements <absolute path>`), a click or right-click at a point
-// of the displays' space (`click <x> <y>`, `rightclick <x> <y>`), the pointer moved there
+// of the displays' space with the modifier keys held (`click <x> <y>[ <modifier flags>]`,
+// `rightclick …`; the flags in decimal, none when left out), the pointer moved there
 // (`pointer <x> <y>`), the wheel turned there (`scroll <x> <y> <dy>`, positive towards the
 // content's end) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
@@ -45,6 +47,8 @@ public:
         double x = 0;
         double y = 0;
         bool secondary = false; // the right button
+        // The modifier keys held (NSEvent modifier flag bits).
+        std::uint64_t modifierFlags = 0;
         friend bool operator==(const Click&, const Click&) = default;
     };
     struct Pointer {
@@ -71,8 +75,12 @@ public:
     }
     static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
     static IpcMessage elements(std::string path) { return IpcMessage(Elements{std::move(path)}); }
-    static IpcMessage click(double x, double y) { return IpcMessage(Click{x, y}); }
-    static IpcMessage rightClick(double x, double y) { return IpcMessage(Click{x, y, true}); }
+    static IpcMessage click(double x, double y, std::uint64_t modifierFlags = 0) {
+        return IpcMessage(Click{x, y, false, modifierFlags});
+    }
+    static IpcMessage rightClick(double x, double y, std::uint64_t modifierFlags = 0) {
+        return IpcMessage(Click{x, y, true, modifierFlags});
+    }
     static IpcMessage pointer(double x, double y) { return IpcMessage(Pointer{x, y}); }
     static IpcMessage scroll(double x, double y, double dy) { return IpcMessage(Scroll{x, y, dy}); }
     static IpcMessage key(std::string combo) { return IpcMessage(Key{std::move(combo)}); }
@@ -91,8 +99,9 @@ inline constexpr std::size_t ipcLineLimit = 2048;
 // Reads one line (without the newline; one trailing CR is allowed). Absent when the line is
 // malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL that does not
 // parse as one (base::Url), a key or notification name with spaces, a screenshot or elements path
-// that is not absolute, a click, right-click or pointer that is not two finite numbers, a scroll
-// that is not three, control characters, invalid UTF-8 or more than ipcLineLimit bytes.
+// that is not absolute, a click or right-click that is not two finite numbers and optional flags,
+// a pointer that is not two finite numbers, a scroll that is not three, control characters,
+// invalid UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);
 
 // Why the server would drop the message's line, as the predicate of a sentence whose subject the

@@ -2,9 +2,11 @@
 
 #include "Foundation/CHandle.hpp"
 #include "Platform/Host/WindowServer.hpp"
+#include "Platform/Host/Workspace.hpp"
 #include "Platform/Screen/Appearance.hpp"
 #include "Platform/Screen/Dock.hpp"
 #include "Platform/Screen/MenuBar.hpp"
+#include "Platform/Screen/ShortcutsWindow.hpp"
 #include "Platform/Screen/WindowFrames.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 
@@ -29,6 +31,7 @@ struct Layer {
     std::shared_ptr<Window> window;
     std::string title;
     bool active = false;
+    bool listsShortcuts = false; // the Shortcuts app's window
     double alpha = 1;
     RegionPtr visible;
 };
@@ -147,6 +150,8 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
         } else {
             layer.kind = Layer::Kind::otherAppWindow;
             layer.title = record->ownerName.value_or("");
+            const auto* owner = record->ownerPID ? state.app(*record->ownerPID) : nullptr;
+            layer.listsShortcuts = owner && owner->bundleID == host::shortcutsBundleID;
             layer.active = record->number == activeWindow;
             layer.bounds = withShadow(layer.frame);
             if (layer.alpha >= 1) {
@@ -176,6 +181,9 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
         case Layer::Kind::otherAppWindow:
             WindowFrames::drawShadow(cr, layer.frame);
             WindowFrames::drawTitledFrame(cr, layer.frame, layer.title, layer.active, scheme);
+            if (layer.listsShortcuts) {
+                drawShortcutsContent(cr, layer.frame, state.shortcuts, scheme);
+            }
             break;
         case Layer::Kind::thisAppWindow:
             if (layer.window->hasShadow()) {

@@ -110,8 +110,8 @@ HitTarget hitTest(WindowServer& server, Point location) {
             return target;
         }
         const auto* owner = record.ownerPID ? state.app(*record.ownerPID) : nullptr;
-        if (owner && owner->bundleID == dockBundleID) {
-            continue; // the Dock's own windows: the Dock answers for itself
+        if ((owner && owner->bundleID == dockBundleID) || record.ignoresMouseEvents) {
+            continue; // the Dock's own windows (the Dock answers for itself), or one clicks pass through
         }
         HitTarget target;
         target.kind = HitTarget::Kind::otherAppWindow;

@@ -8,6 +8,7 @@
 #include "Platform/Screen/KeyCombo.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/KeyEvent.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,9 @@ constexpr std::string_view usageText =
     "  screenshot <png file>                  the main display as screen capture sees it\n"
     "  elements                               the running app's windows as assistive software reads them\n"
     "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
-    "  click <x> <y>                          click there\n"
-    "  rightclick <x> <y>                     click there with the right button\n"
+    "  click [<modifiers>] <x> <y>            click there, holding --option, --command, --shift,\n"
+    "                                         --control as given (⌥-click: click --option x y)\n"
+    "  rightclick [<modifiers>] <x> <y>       click there with the right button\n"
     "  scroll <x> <y> <dy>                    turn the wheel there by dy points (positive: down)\n"
     "  key <combo>                            press keys, e.g. cmd+shift+a, ctrl+opt+f5, escape\n"
     "  screens add [<width> <height>]         plug in a display to the right; prints its id\n"
@@ -86,6 +88,30 @@ void printElements(const std::optional<std::filesystem::path>& appFolder, std::o
         throw NotFound("Corvelane is not running");
     }
     out << text.value_or("");
+}
+
+// Takes the modifier keys (--option, --command, --shift, --control) out of a click's arguments
+// and gives their flags.
+std::uint64_t takeModifiers(std::vector<std::string>& a) {
+    namespace F = ui::ModifierFlags;
+    constexpr std::array<std::pair<std::string_view, std::uint64_t>, 4> names{{{"--option", F::option},
+                                                                               {"--command", F::command},
+                                                                               {"--shift", F::shift},
+                                                                               {"--control", F::control}}};
+    std::uint64_t flags = 0;
+    std::erase_if(a, [&](const std::string& argument) {
+        if (argument.rfind("--", 0) != 0) {
+            return false;
+        }
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](const auto& name) { return name.first == argument; });
+        if (found == names.end()) {
+            throw UsageError(a[0] + ": unknown modifier \"" + argument + "\"");
+        }
+        flags |= found->second;
+        return true;
+    });
+    return flags;
 }
 
 Point point(const std::vector<std::string>& a) {
@@ -183,15 +209,17 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             return nullptr;
         }
         if (command == "click" || command == "rightclick") {
-            const Point p = point(a);
+            auto arguments = a;
+            const std::uint64_t flags = takeModifiers(arguments);
+            const Point p = point(arguments);
             const bool right = command == "rightclick";
-            if (askApp(appFolder, right ? runtime::IpcMessage::rightClick(p.x, p.y)
-                                        : runtime::IpcMessage::click(p.x, p.y))) {
+            if (askApp(appFolder, right ? runtime::IpcMessage::rightClick(p.x, p.y, flags)
+                                        : runtime::IpcMessage::click(p.x, p.y, flags))) {
                 return nullptr;
             }
             const auto host = source();
             auto server = withoutTheApp(host);
-            clickAt(server, p, right ? MouseButton::right : MouseButton::left);
+            clickAt(server, p, right ? MouseButton::right : MouseButton::left, flags);
             return host.get();
         }
         if (command == "scroll") {

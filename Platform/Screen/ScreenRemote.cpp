@@ -93,11 +93,11 @@ std::optional<std::string> writeElements(WindowServer& server, const std::filesy
     return std::nullopt;
 }
 
-void clickAt(WindowServer& server, Point location, MouseButton button) {
+void clickAt(WindowServer& server, Point location, MouseButton button, std::uint64_t modifierFlags) {
     auto& events = server.events();
     events.mouseMoved(location);
-    events.mouseDown(location, button);
-    events.mouseUp(location, button);
+    events.mouseDown(location, button, modifierFlags);
+    events.mouseUp(location, button, modifierFlags);
     events.savePointer();
 }
 
@@ -130,7 +130,8 @@ std::optional<std::string> answerScreenRequest(WindowServer& server, const runti
     } else if (const auto* elements = std::get_if<runtime::IpcMessage::Elements>(&message.value())) {
         error = writeElements(server, elements->path);
     } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
-        clickAt(server, {click->x, click->y}, click->secondary ? MouseButton::right : MouseButton::left);
+        clickAt(server, {click->x, click->y}, click->secondary ? MouseButton::right : MouseButton::left,
+                click->modifierFlags);
     } else if (const auto* pointer = std::get_if<runtime::IpcMessage::Pointer>(&message.value())) {
         movePointer(server, {pointer->x, pointer->y});
     } else if (const auto* scroll = std::get_if<runtime::IpcMessage::Scroll>(&message.value())) {

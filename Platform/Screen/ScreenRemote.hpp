@@ -5,6 +5,7 @@
 #include "Platform/Screen/Screen.hpp"
 #include "Platform/Screen/Window.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ class WindowServer;
 // combination. Each answers an error sentence, or nothing when it was done.
 std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
 std::optional<std::string> writeElements(WindowServer& server, const std::filesystem::path& file);
-void clickAt(WindowServer& server, Point location, MouseButton button = MouseButton::left);
+void clickAt(WindowServer& server, Point location, MouseButton button = MouseButton::left,
+             std::uint64_t modifierFlags = 0);
 void movePointer(WindowServer& server, Point location);
 void scrollAt(WindowServer& server, Point location, double dy);
 std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);

@@ -26,28 +26,47 @@ StatusImage StatusImage::drawn(Size size, bool isTemplate, std::function<void(ca
 
 void StatusBarButton::setImage(std::optional<StatusImage> image) {
     image_ = std::move(image);
-    item_.bar_.server().setNeedsDisplay();
+    item_.bar_.itemChanged();
 }
 
 void StatusBarButton::setTitle(std::string title, std::optional<ui::Font> font) {
     title_ = std::move(title);
     titleFont_ = font.value_or(ui::Font::system(13));
-    item_.bar_.server().setNeedsDisplay();
+    item_.bar_.itemChanged();
 }
 
-std::optional<Rect> StatusBarButton::frameOnScreen() const {
-    auto& server = item_.bar_.server();
-    const auto screen = server.mainScreen();
-    if (!screen) {
+namespace {
+
+// The main screen's menu bar as it is laid out now; absent without a screen.
+struct PlacedBar {
+    MenuBarLayout layout;
+    Rect display;
+
+    static std::optional<PlacedBar> of(WindowServer& server) {
+        const auto screen = server.mainScreen();
+        if (!screen) {
+            return std::nullopt;
+        }
+        return PlacedBar{layoutMenuBar(server, screen->displayFrame.width(), server.menuBarClock()),
+                         screen->displayFrame};
+    }
+
+    // Where `item` shows, in the displays' space.
+    std::optional<Rect> place(const StatusItem& item) const {
+        for (const auto& slot : layout.slots) {
+            if (slot.item.get() == &item) {
+                return slot.visible.offsetBy(display.minX(), display.minY());
+            }
+        }
         return std::nullopt;
     }
-    const auto layout = layoutMenuBar(server, screen->displayFrame.width(), server.menuBarClock());
-    for (const auto& slot : layout.slots) {
-        if (slot.item.get() == &item_) {
-            return slot.visible.offsetBy(screen->displayFrame.minX(), screen->displayFrame.minY());
-        }
-    }
-    return std::nullopt;
+};
+
+} // namespace
+
+std::optional<Rect> StatusBarButton::frameOnScreen() const {
+    const auto bar = PlacedBar::of(item_.bar_.server());
+    return bar ? bar->place(item_) : std::nullopt;
 }
 
 StatusItem::StatusItem(StatusBar& bar, std::int64_t id, double length)
@@ -55,12 +74,12 @@ StatusItem::StatusItem(StatusBar& bar, std::int64_t id, double length)
 
 void StatusItem::setLength(double length) {
     length_ = length;
-    bar_.server().setNeedsDisplay();
+    bar_.itemChanged();
 }
 
 void StatusItem::setVisible(bool visible) {
     isVisible_ = visible;
-    bar_.server().setNeedsDisplay();
+    bar_.itemChanged();
 }
 
 std::shared_ptr<StatusItem> StatusBar::statusItem(double length) {
@@ -70,7 +89,7 @@ std::shared_ptr<StatusItem> StatusBar::statusItem(double length) {
     server_.host().change([&](host::HostState& state) {
         state.statusItems.push_back({owner.pid, owner.name, std::nullopt, "", item->id(), true});
     });
-    server_.setNeedsDisplay();
+    itemChanged();
     return item;
 }
 
@@ -84,13 +103,50 @@ void StatusBar::removeStatusItem(const std::shared_ptr<StatusItem>& item) {
             return record.ownerPID == pid && record.id == item->id();
         });
     });
-    server_.setNeedsDisplay();
+    itemChanged();
 }
 
 std::shared_ptr<StatusItem> StatusBar::item(std::int64_t id) const {
     const auto found =
         std::find_if(items_.begin(), items_.end(), [id](const auto& item) { return item->id() == id; });
     return found == items_.end() ? nullptr : *found;
+}
+
+void StatusBar::itemChanged() {
+    server_.setNeedsDisplay();
+    recordItems();
+}
+
+void StatusBar::recordItems() {
+    const auto bar = PlacedBar::of(server_);
+    const auto pid = server_.owner().pid;
+    // What this app's record with that id should hold; absent for every other record.
+    const auto recorded = [&](const host::StatusItemRecord& record) -> std::optional<host::StatusItemRecord> {
+        const auto shown = record.ownerPID == pid ? item(record.id) : nullptr;
+        if (!shown) {
+            return std::nullopt;
+        }
+        auto wanted = record;
+        wanted.title = shown->button().title();
+        wanted.autosaveName =
+            shown->autosaveName.empty() ? std::nullopt : std::optional<std::string>(shown->autosaveName);
+        wanted.frame = bar ? bar->place(*shown) : std::nullopt;
+        return wanted;
+    };
+    const auto& items = server_.host().state().statusItems;
+    if (std::none_of(items.begin(), items.end(), [&](const auto& record) {
+            const auto wanted = recorded(record);
+            return wanted && *wanted != record;
+        })) {
+        return;
+    }
+    server_.host().change([&](host::HostState& state) {
+        for (auto& record : state.statusItems) {
+            if (const auto wanted = recorded(record)) {
+                record = *wanted;
+            }
+        }
+    });
 }
 
 } // namespace platform::screen

@@ -134,10 +134,20 @@ public:
     std::shared_ptr<StatusItem> item(std::int64_t id) const;
     // This app's items in the bar, oldest first.
     const std::vector<std::shared_ptr<StatusItem>>& items() const { return items_; }
+    // Keeps this app's records in the host's list of status items current, for other processes
+    // to read: each item's title, autosave name and place in the main screen's menu bar (absent
+    // while it shows nowhere). Writes only what changed. Every change of an item does it; the owner calls
+    // it when the bar may have moved its items (another item, the Focus mark, the clock).
+    void recordItems();
 
     WindowServer& server() { return server_; }
 
 private:
+    friend class StatusBarButton;
+    friend class StatusItem;
+    // Redraws the bar and keeps the records current.
+    void itemChanged();
+
     WindowServer& server_;
     std::vector<std::shared_ptr<StatusItem>> items_;
     std::int64_t nextID_ = 1;

@@ -196,11 +196,12 @@ TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
     std::filesystem::create_directories(temp / "work" / "state");
     std::filesystem::create_directories(temp / "tmp");
     ASSERT_TRUE(base::writeFileAtomically(temp / "work" / "state" / "mine.txt", "mine"));
+    // Standard error after standard output, as a terminal shows them.
     const auto result = runApp({"-C", (temp / "work").string(), "HOME=" + (temp / "work").string(),
-                                "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST="});
+                                "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST=", "/bin/sh", "-c",
+                                "exec \"$0\" 2>&1"});
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.output.ends_with("\n54 passed, 0 failed\n\n"));
     EXPECT_EQ(base::readWholeFile(temp / "work" / "state" / "mine.txt"), "mine");
     EXPECT_FALSE(std::filesystem::exists(temp / "work" / "crash"));
     EXPECT_FALSE(std::filesystem::exists(temp / "work" / "selftest.txt"));
@@ -210,7 +211,10 @@ TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
     }
     ASSERT_EQ(own.size(), 1u);
     EXPECT_TRUE(startsWith(own[0].filename().string(), "corvelane-selftest-"));
-    EXPECT_EQ(base::readWholeFile(own[0] / "selftest.txt").value_or("") + "\n", result.output);
+    const auto report = base::readWholeFile(own[0] / "selftest.txt").value_or("");
+    EXPECT_TRUE(report.ends_with("\n54 passed, 0 failed\n"));
+    // The report, then where it went.
+    EXPECT_EQ(report + "\nCorvelane: selftest.txt is in " + own[0].string() + "\n", result.output);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/ManualScheduler.hpp"
 #include "Platform/Runtime/Process.hpp"
+#include "Support/EnvironmentOverride.hpp"
 #include "Support/TempDir.hpp"
 
 #include <chrono>
@@ -17,6 +18,7 @@ namespace corvelane {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::EnvironmentOverride;
 using testkit::TempDir;
 
 std::vector<fs::path> pngsIn(const fs::path& folder) {
@@ -28,14 +30,6 @@ std::vector<fs::path> pngsIn(const fs::path& folder) {
     }
     return found;
 }
-
-class EnvironmentOverride {
-public:
-    explicit EnvironmentOverride(Harness::Environment environment) {
-        Harness::overrideEnvForTesting(std::move(environment));
-    }
-    ~EnvironmentOverride() { Harness::overrideEnvForTesting(std::nullopt); }
-};
 
 struct Outcome {
     int terminations = 0;

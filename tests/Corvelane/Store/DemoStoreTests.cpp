@@ -1,6 +1,7 @@
 #include "Corvelane/Launch/Harness.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "StoreFixture.hpp"
+#include "Support/EnvironmentOverride.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -206,6 +207,8 @@ TEST(DemoStore, AFullHistoryIsSavedByTheEndOfAShowAlone) {
 }
 
 TEST(DemoStore, TheSharedStoreOfATestRunIsADemoWithTheSampleHistory) {
+    // A test run as ctest marks one, also when this program is started by hand.
+    const testkit::EnvironmentOverride testRun(Harness::Environment{{"CORVELANE_FLOWTEST", "ctest"}});
     StageStore::setSharedForTesting(nullptr);
     const auto store = StageStore::shared();
     EXPECT_EQ(store, StageStore::shared());

@@ -342,6 +342,45 @@ TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {
     EXPECT_FALSE(workspace.openApplication(std::string(screenSaverEnginePath)));
 }
 
+TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    std::vector<std::optional<std::string>> activated;
+    host->addActivationObserver([&](const std::optional<AppRecord>& app) { activated.push_back(app->name); });
+    const auto shortcutsApps = [&] {
+        std::vector<AppRecord> found;
+        for (const auto& app : host->state().apps) {
+            if (app.bundleID == shortcutsBundleID) {
+                found.push_back(app);
+            }
+        }
+        return found;
+    };
+
+    ASSERT_TRUE(workspace.openApplication(std::string(shortcutsAppPath)));
+    ASSERT_EQ(shortcutsApps().size(), 1u);
+    const std::int32_t pid = shortcutsApps()[0].pid;
+    EXPECT_EQ(host->state().frontPID, pid);
+    EXPECT_EQ(activated, (std::vector<std::optional<std::string>>{"Shortcuts"}));
+    // Its window, in front of the other apps' and in the middle of the display.
+    const auto& windows = host->state().windows;
+    const WindowRecord window =
+        *std::find_if(windows.begin(), windows.end(), [](const WindowRecord& w) { return w.layer == 0; });
+    EXPECT_EQ(window.ownerPID, pid);
+    EXPECT_EQ(window.bounds, base::Rect(900, 460, 760, 520));
+
+    // Opened again after another app came forward and it was hidden: the same app and window.
+    workspace.setHidden(pid, true);
+    host->activate(503);
+    ASSERT_TRUE(workspace.openApplication(std::string(shortcutsAppPath)));
+    ASSERT_EQ(shortcutsApps().size(), 1u);
+    EXPECT_FALSE(shortcutsApps()[0].hidden);
+    EXPECT_EQ(host->state().frontPID, pid);
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [pid](const WindowRecord& w) { return w.ownerPID == pid; }),
+              1);
+}
+
 TEST(HostPermissions, AutomationAnswers) {
     auto host = Host::inMemory();
     Permissions permissions(*host);

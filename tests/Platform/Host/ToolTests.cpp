@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Process.hpp"
 #include "Support/TempDir.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ TEST_F(ToolTest, ACallAppSharesAndStopsSharing) {
     EXPECT_EQ(front.bounds, base::Rect(0, 0, 2560, 1440));
     EXPECT_EQ(front.alpha, 0.9);
     EXPECT_EQ(std::to_string(front.number) + "\n", added.output);
+
+    EXPECT_FALSE(front.ignoresMouseEvents);
+    // A share frame as call apps draw it: clicks pass through (the flag may come anywhere).
+    const auto frame = hostTool({"window", "add", "--ignores-mouse", pid, "3", "0", "0", "2560", "1440"});
+    ASSERT_EQ(frame.exitStatus, 0);
+    const auto number = std::stoll(frame.output);
+    const HostState withFrame = state();
+    const auto listed = std::find_if(withFrame.windows.begin(), withFrame.windows.end(),
+                                     [&](const WindowRecord& w) { return w.number == number; });
+    ASSERT_NE(listed, withFrame.windows.end());
+    EXPECT_TRUE(listed->ignoresMouseEvents);
+    EXPECT_EQ(listed->alpha, 1.0);
+    EXPECT_EQ(hostTool({"window", "add", pid, "3", "0", "0", "2560", "1440", "--ignore-mouse"}).exitStatus,
+              2);
+    EXPECT_EQ(hostTool({"window", "remove", std::to_string(number)}).exitStatus, 0);
 
     EXPECT_EQ(hostTool({"window", "remove", std::to_string(front.number)}).exitStatus, 0);
     EXPECT_EQ(hostTool({"window", "remove", std::to_string(front.number)}).exitStatus, 1);

@@ -172,8 +172,13 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"click 120", std::nullopt},
         {"click 120 nan", std::nullopt},
         {"click 1,5 2", std::nullopt},
-        {"click 1 2 3", std::nullopt},
+        {"click 1 2 524288", IpcMessage::click(1, 2, 524288)}, // with option held
+        {"click 1 2 3.5", std::nullopt},
+        {"click 1 2 -1", std::nullopt},
+        {"click 1 2 ", std::nullopt},
+        {"click 1 2 3 4", std::nullopt},
         {"rightclick 5 6", IpcMessage::rightClick(5, 6)},
+        {"rightclick 5 6 1048576", IpcMessage::rightClick(5, 6, 1048576)},
         {"rightclick 5", std::nullopt},
         {"pointer 7.5 8", IpcMessage::pointer(7.5, 8)},
         {"pointer 7.5  8", std::nullopt},
@@ -205,6 +210,7 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::url(std::string(ipcLineLimit, 'x'))), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::rightClick(3, 4)), "rightclick 3 4\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::click(3, 4, 524288)), "click 3 4 524288\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::pointer(3, 4)), "pointer 3 4\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::scroll(3, 4, -12.5)), "scroll 3 4 -12.5\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("/a b/c.png")), "screenshot /a b/c.png\n");

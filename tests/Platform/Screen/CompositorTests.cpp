@@ -1,3 +1,4 @@
+#include "Platform/Host/Workspace.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/Compositor.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
@@ -200,6 +201,67 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
     const auto active = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
     ASSERT_EQ(active.titles.size(), 2u);
     EXPECT_EQ(active.titles[1].text, "Show");
+}
+
+TEST(MenuBar, ThisAppsItemsKeepTheirTitleAndPlaceInTheHostsList) {
+    ScreenFixture f;
+    auto& bar = f.server.statusBar();
+    auto item = bar.statusItem(StatusItem::variableLength);
+    item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    item->button().setTitle(" 3");
+    const auto record = [&] {
+        for (const auto& r : f.host->state().statusItems) {
+            if (r.ownerPID == ::getpid() && r.id == item->id()) {
+                return r;
+            }
+        }
+        return platform::host::StatusItemRecord{};
+    };
+    // What other processes read is what the bar shows: the title, and the place a click finds.
+    EXPECT_EQ(record().title, " 3");
+    ASSERT_TRUE(record().frame);
+    EXPECT_EQ(record().frame, item->button().frameOnScreen());
+    EXPECT_FALSE(f.host->state().statusItems.front().frame); // the system's own items have none
+
+    // The Focus mark pushes it left; the owner's next look records the new place.
+    const Rect before = *record().frame;
+    f.host->change([](HostState& s) { s.doNotDisturb = true; });
+    EXPECT_EQ(record().frame, before);
+    bar.recordItems();
+    EXPECT_EQ(record().frame, before.offsetBy(-30, 0));
+
+    // A look that finds nothing changed writes nothing.
+    const auto written = f.host->state();
+    bar.recordItems();
+    EXPECT_EQ(encodeState(f.host->state()), encodeState(written));
+
+    item->setVisible(false); // shown nowhere
+    EXPECT_FALSE(record().frame);
+    EXPECT_EQ(record().title, " 3");
+}
+
+TEST(Compositor, TheShortcutsAppsWindowShowsTheMacsShortcuts) {
+    ScreenFixture f;
+    platform::host::Workspace(*f.host).openApplication(std::string(platform::host::shortcutsAppPath));
+    Compositor compositor(f.server);
+    const auto screen = f.server.screens().front();
+    const Rect window = *f.host->state().windows.front().bounds;
+    const Point firstTile{window.minX() + 40, window.minY() + 28 + 80};
+
+    const auto empty = compositor.render(screen, {.scale = 2});
+    EXPECT_GT(luminance(at(empty, firstTile, 2)), 240); // the window's plain content
+
+    f.host->change([](HostState& s) {
+        for (const char* name : {"Corvelane Quiet On", "Corvelane Quiet Off"}) {
+            platform::host::Shortcut shortcut;
+            shortcut.name = name;
+            s.shortcuts.push_back(shortcut);
+        }
+    });
+    const auto listed = compositor.render(screen, {.scale = 2});
+    const Rgb tile = at(listed, firstTile, 2);
+    EXPECT_GT(tile.b, tile.r + 60); // the first tile's colour
+    writeToGallery(listed, "shortcuts-app.png");
 }
 
 TEST(ScreenCapture, ShowsWindowsAsTheirAnimationsEnd) {

@@ -69,6 +69,25 @@ TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
     EXPECT_EQ(f.host->state().frontPID, 503);
 }
 
+TEST(EventSystem, AnotherAppsWindowThatIgnoresTheMouseLetsClicksThrough) {
+    ScreenFixture f; // Safari (80, 140, 900 × 600) in front of Mail (560, 60, 800 × 560)
+    for (const bool ignoresMouse : {true, false}) {
+        // A call app's share frame around the whole display, above the normal windows.
+        std::int32_t zoom = 0;
+        f.host->change([&](HostState& state) {
+            zoom = state.launchApp("us.zoom.xos", "zoom.us", platform::host::ActivationPolicy::regular);
+            platform::host::WindowRecord frame;
+            frame.ownerPID = zoom;
+            frame.layer = 3;
+            frame.bounds = Rect(0, 0, 1440, 900);
+            frame.ignoresMouseEvents = ignoresMouse;
+            state.addWindow(frame);
+        });
+        f.server.events().mouseDown({1300, 300}, MouseButton::left); // over Mail only
+        EXPECT_EQ(f.host->state().frontPID, ignoresMouse ? 504 : zoom) << ignoresMouse;
+    }
+}
+
 TEST(EventSystem, TitledWindowsBecomeKeyCloseAndMoveByTheirTitleBar) {
     ScreenFixture f;
     auto& events = f.server.events();

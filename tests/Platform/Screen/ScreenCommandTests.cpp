@@ -107,13 +107,21 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
 TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     // The live app's side: its window server answering the socket on its run loop.
     ScreenFixture app;
-    std::vector<std::pair<Point, MouseButton>> clicks;
+    struct Click {
+        Point location;
+        MouseButton button;
+        std::uint64_t modifierFlags;
+        bool operator==(const Click&) const = default;
+    };
+    std::vector<Click> clicks;
     auto panel = app.panel(Rect(100, 900 - 300, 200, 100), 1000); // display (100, 200)
     panel->setContentDrawing([](cairo_t* cr, Size) {
         cairo_set_source_rgb(cr, 1, 0, 0);
         cairo_paint(cr);
     });
-    panel->onMouseDown = [&](const MouseEvent& e) { clicks.emplace_back(e.location, e.button); };
+    panel->onMouseDown = [&](const MouseEvent& e) {
+        clicks.push_back({e.location, e.button, e.modifierFlags});
+    };
     panel->orderFrontRegardless();
     auto settings = std::make_shared<Window>(app.server, Rect(300, 300, 400, 200), StyleMask::titled);
     settings->setTitle("Settings");
@@ -133,6 +141,8 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto screenshot = tool({"screenshot", shot.string()});
     const auto click = tool({"click", "150", "250"});
     const auto rightClick = tool({"rightclick", "160", "260"});
+    const auto optionClick = tool({"click", "--option", "--command", "170", "270"});
+    const auto unknownModifier = tool({"click", "--hyper", "170", "270"});
     const auto pointer = tool({"pointer", "170", "270"});
     const auto scroll = tool({"scroll", "170", "270", "-40"});
     const auto key = tool({"key", "escape"});
@@ -150,9 +160,13 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     EXPECT_EQ(picture->width(), 2880); // the app's display at its backing scale
     EXPECT_EQ(platform::media::redOf(picture->pixel(150 * 2, 250 * 2)), 255u); // with the app's panel
     EXPECT_EQ(click.exitStatus, 0);
-    EXPECT_EQ(clicks, (std::vector<std::pair<Point, MouseButton>>{{{50, 50}, MouseButton::left},
-                                                                  {{60, 60}, MouseButton::right}}));
+    namespace F = platform::ui::ModifierFlags;
+    EXPECT_EQ(clicks, (std::vector<Click>{{{50, 50}, MouseButton::left, 0},
+                                          {{60, 60}, MouseButton::right, 0},
+                                          {{70, 70}, MouseButton::left, F::option | F::command}}));
     EXPECT_EQ(rightClick.exitStatus, 0);
+    EXPECT_EQ(optionClick.exitStatus, 0);
+    EXPECT_EQ(unknownModifier.exitStatus, 2);
     EXPECT_EQ(pointer.exitStatus, 0);
     EXPECT_EQ(scroll.exitStatus, 0);
     EXPECT_EQ(hand, (Point{170, 270})); // the app moved its pointer

@@ -5,6 +5,7 @@
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -86,6 +87,53 @@ TEST(LiveAppQuiet, CheckAgainOnTheQuietPageFindsShortcutsMadeWhileTheAppRuns) {
     EXPECT_TRUE(rig.waitForElement("text", "Ready"));
     EXPECT_TRUE(rig.element("text", "Both shortcuts were found."));
     EXPECT_FALSE(rig.element("text", "Not set up yet"));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
+    const auto open = rig.waitForElement("button", "Open Shortcuts");
+    ASSERT_TRUE(open);
+    rig.clickOn(*open);
+
+    // The Shortcuts app runs, in front, its window in front of the settings window.
+    const auto shortcutsApp = [&]() -> const platform::host::AppRecord* {
+        for (const auto& app : rig.state().apps) {
+            if (app.bundleID == "com.apple.shortcuts") {
+                return &app;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return shortcutsApp() != nullptr; }, 10));
+    const std::int32_t pid = shortcutsApp()->pid;
+    EXPECT_EQ(rig.state().frontPID, pid);
+    const platform::host::WindowRecord* front = nullptr;
+    for (const auto& window : rig.state().windows) {
+        if (window.layer.value_or(0) == 0) {
+            front = &window;
+            break;
+        }
+    }
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->ownerPID, pid);
+    EXPECT_EQ(front->ownerName, "Shortcuts");
+    // Its window lists the Mac's two shortcuts (a picture for a person to look at).
+    rig.host({"screenshot", (std::filesystem::path(SCREEN_GALLERY_DIR) / "live-shortcuts-app.png").string()});
+
+    // Pressed again, the same app comes forward again; no second copy starts.
+    rig.host({"app", "activate", std::to_string(rig.pid())});
+    rig.clickOn(*open);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == pid; }, 10));
+    const auto apps = rig.state().apps; // one reading: the app may write the file meanwhile
+    EXPECT_EQ(std::count_if(apps.begin(), apps.end(),
+                            [](const auto& app) { return app.bundleID == "com.apple.shortcuts"; }),
+              1);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -253,9 +253,10 @@ std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
 
 void LiveAppRig::startSharing() {
     const auto& main = state().displays.front().frame;
+    // Clicks pass through a share frame, as the README's share line makes it.
     shareFrame = std::stoll(host({"window", "add", std::to_string(callApp), "3", "0", "0",
                                   std::to_string(static_cast<int>(main.width())),
-                                  std::to_string(static_cast<int>(main.height()))}));
+                                  std::to_string(static_cast<int>(main.height())), "--ignores-mouse"}));
 }
 
 void LiveAppRig::stopSharing() {
@@ -343,6 +344,20 @@ std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, double width
         }
     }
     return std::nullopt;
+}
+
+nlohmann::json LiveAppRig::listedStatusItem() {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, {"list"}, &output) != 0) {
+        return nullptr;
+    }
+    const auto listed = nlohmann::json::parse(output);
+    for (const auto& item : listed["statusItems"]) {
+        if (item.value("ownerPID", 0) == pid_ && item.value("autosaveName", "") == "CorvelaneMain") {
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 const platform::host::HostState& LiveAppRig::state() {

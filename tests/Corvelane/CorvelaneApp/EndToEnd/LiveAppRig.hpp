@@ -78,6 +78,9 @@ public:
     std::optional<base::Rect> openSettingsOn(const std::string& tab);
     // The app's window at `layer` with this width, if any.
     std::optional<base::Rect> ourWindow(std::int64_t layer, double width);
+    // The app's glyph ("CorvelaneMain") as `corvelane-host list` gives it, with its title and
+    // frame; null while there is none.
+    nlohmann::json listedStatusItem();
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();

@@ -96,6 +96,25 @@ TEST(LiveAppSettings, ASwitchClickedInTheSettingsWindowIsSavedAndTheShowFollowsI
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
+TEST(LiveAppSettings, ASwitchIsClickedThroughTheShareFrameMidShow) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto window = openSettings(rig);
+    rig.startSharing(); // a frame around the whole screen, in front of the settings window
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10)) << describe(rig);
+
+    // The Dark Mode switch takes the click; the call app stays behind.
+    click(rig, window, 604, 487);
+    const auto settingsFile = rig.support() / "settings.json";
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; }, 10));
+    EXPECT_NE(rig.state().frontPID, rig.callApp);
+
+    rig.stopSharing();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
 TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
     LiveAppRig rig;
     const auto home = rig.support().parent_path().parent_path() / "home";

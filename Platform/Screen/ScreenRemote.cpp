@@ -54,6 +54,19 @@ std::string describeElements(WindowServer& server) {
             out += "  " + line + "\n";
         }
     }
+    // Then its status items, as the menu bar's extras list them.
+    for (const auto& item : server.statusBar().items()) {
+        const auto frame = item->button().frameOnScreen();
+        if (!item->isVisible() || !frame) {
+            continue;
+        }
+        ui::SemanticElement described;
+        described.role = "menu bar item";
+        described.label = item->button().accessibilityLabel();
+        described.value = item->button().accessibilityValue();
+        described.frame = *frame;
+        out += ui::formatSemantics({described});
+    }
     return out;
 }
 

@@ -132,6 +132,8 @@ public:
     void removeStatusItem(const std::shared_ptr<StatusItem>& item);
     // This app's item with that id, while it is in the bar.
     std::shared_ptr<StatusItem> item(std::int64_t id) const;
+    // This app's items, in the order they came.
+    const std::vector<std::shared_ptr<StatusItem>>& items() const { return items_; }
 
     WindowServer& server() { return server_; }
 

@@ -1,7 +1,9 @@
 #include "Platform/Screen/Window.hpp"
 
 #include "Platform/Host/Pasteboard.hpp"
+#include "Platform/Screen/WindowFrames.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/CairoDrawing.hpp"
 #include "Platform/UI/Renderer.hpp"
 #include "Platform/UI/Tree.hpp"
 #include "Platform/UI/WindowFrame.hpp"
@@ -91,6 +93,11 @@ void Window::setOpaque(bool opaque) {
 
 void Window::setHasShadow(bool shadow) {
     hasShadow_ = shadow;
+    setNeedsDisplay();
+}
+
+void Window::setShadowShape(std::optional<ui::Path> shape) {
+    shadowShape_ = std::move(shape);
     setNeedsDisplay();
 }
 
@@ -233,6 +240,22 @@ void Window::draw(cairo_t* cr, ui::ColorScheme scheme) {
         drawContent_(cr, size);
     }
     cairo_restore(cr);
+}
+
+void Window::drawShadow(cairo_t* cr) {
+    if (!shadowShape_) {
+        WindowFrames::drawShadow(cr, Rect(Point{}, displayFrame_.size));
+        return;
+    }
+    // As dark at the outline as a frame's shadow, fading out within its reach.
+    constexpr double sigma = WindowFrames::shadowReach / 3, strength = 2 * WindowFrames::shadowStrength;
+    cairo_pattern_t* mask = caches_.shadows.pattern(*shadowShape_, {}, false, 0, sigma, ui::deviceScale(cr));
+    if (!mask) {
+        return;
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, strength);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
 }
 
 void Window::drawFloating(cairo_t* cr) {

@@ -79,6 +79,9 @@ public:
     void setOpaque(bool opaque);
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool shadow);
+    // The outline its shadow follows, in window coordinates: a window that is not opaque and
+    // draws a shape of its own (a popover's bubble with its arrow) says which. None: the frame.
+    void setShadowShape(std::optional<ui::Path> shape);
     const ui::Color& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(ui::Color color);
     double alphaValue() const { return alphaValue_; }
@@ -124,6 +127,8 @@ public:
     // The window server's side: draws the window (without its view content's floating layers) in
     // window coordinates, advances its animations, and passes clicks and keys to its content.
     void draw(cairo_t* cr, ui::ColorScheme scheme);
+    // Its shadow, around its shape or its frame, reaching at most WindowFrames::shadowReach past it.
+    void drawShadow(cairo_t* cr);
     // The pop-ups and menus open in its view content, which float above every window.
     void drawFloating(cairo_t* cr);
     void advanceAnimations(double seconds);
@@ -156,6 +161,7 @@ private:
     SharingType sharingType_ = SharingType::readOnly;
     bool isOpaque_ = true;
     bool hasShadow_ = true;
+    std::optional<ui::Path> shadowShape_;
     ui::Color backgroundColor_;
     double alphaValue_ = 1;
     bool isMovable_ = true;

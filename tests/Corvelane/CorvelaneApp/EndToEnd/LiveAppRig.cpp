@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -250,6 +251,33 @@ void LiveAppRig::stopSharing() {
         host({"window", "remove", std::to_string(*shareFrame)});
         shareFrame.reset();
     }
+}
+
+std::optional<base::Rect> LiveAppRig::statusItemFrame() {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
+        return std::nullopt;
+    }
+    const std::string item = "menu bar item \"Corvelane\"";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        double x = 0, y = 0, width = 0, height = 0;
+        const auto open = line.rfind(" (");
+        if (line.rfind(item, 0) == 0 && open != std::string::npos &&
+            std::sscanf(line.c_str() + open, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
+            return base::Rect(x, y, width, height);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer) {
+    for (const auto& window : state().windows) {
+        if (window.ownerPID == pid_ && window.layer == layer && window.bounds) {
+            return window.bounds;
+        }
+    }
+    return std::nullopt;
 }
 
 const platform::host::HostState& LiveAppRig::state() {

@@ -52,6 +52,13 @@ public:
     void startSharing();
     void stopSharing();
 
+    // Where the app's status item is in the menu bar, as assistive software reads it (from
+    // `corvelane-host elements`); absent while the app shows none.
+    std::optional<base::Rect> statusItemFrame();
+    // The app's window at `layer` (the dropdown's is the pop-up menu level, 101), as the window
+    // list holds it; absent while there is none.
+    std::optional<base::Rect> ourWindow(std::int64_t layer);
+
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
     // What a person would notice of the Mac: the state without this app's own records (its app,

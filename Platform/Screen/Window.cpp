@@ -146,6 +146,22 @@ void Window::setContentDrawing(DrawCallback draw) {
     setNeedsDisplay();
 }
 
+void Window::fitHeightToContent(bool centre) {
+    if (!contentHost_) {
+        return;
+    }
+    const Rect current = frame();
+    contentHost_->setProposal(current.width(), std::nullopt);
+    const double height = contentHost_->update().height;
+    Rect next(current.minX(), current.maxY() - height, current.width(), height);
+    if (const auto screen = server_.mainScreen(); centre && screen) {
+        next = Rect(screen->frame.midX() - current.width() / 2, screen->frame.midY() - height / 2,
+                    current.width(), height);
+    }
+    setFrame(next);
+    contentHost_->setProposal(next.width(), next.height());
+}
+
 void Window::setNeedsDisplay() {
     if (contentHost_) {
         contentHost_->invalidate();

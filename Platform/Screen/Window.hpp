@@ -99,6 +99,9 @@ public:
     void setContentDrawing(DrawCallback draw);
     // The host of the view content (absent for drawn content), for its state and for tests.
     ui::ViewHost* contentHost() { return contentHost_.get(); }
+    // Makes a window with a view content as tall as that content (its title bar included) at the
+    // window's width: keeping its top edge, or centred on the main screen.
+    void fitHeightToContent(bool centre);
     // Asks for a redraw; a view content is rebuilt first.
     void setNeedsDisplay();
     // Clicks on drawn content (a view content handles its own).

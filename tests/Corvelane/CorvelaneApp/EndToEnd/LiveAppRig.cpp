@@ -2,6 +2,7 @@
 
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Foundation/AtomicFile.hpp"
+#include "Platform/Media/PictureFile.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -253,22 +254,40 @@ void LiveAppRig::stopSharing() {
     }
 }
 
-std::optional<base::Rect> LiveAppRig::statusItemFrame() {
+std::vector<std::string> LiveAppRig::elements() {
     std::string output;
     if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
-        return std::nullopt;
+        return {};
     }
-    const std::string item = "menu bar item \"Corvelane\"";
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> lines;
+    std::istringstream text(output);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    return lines;
+}
+
+std::optional<base::Rect> LiveAppRig::elementFrame(const std::string& start) {
+    for (const auto& line : elements()) {
         double x = 0, y = 0, width = 0, height = 0;
         const auto open = line.rfind(" (");
-        if (line.rfind(item, 0) == 0 && open != std::string::npos &&
+        if (line.rfind(start, 0) == 0 && open != std::string::npos &&
             std::sscanf(line.c_str() + open, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
             return base::Rect(x, y, width, height);
         }
     }
     return std::nullopt;
+}
+
+std::optional<base::Rect> LiveAppRig::statusItemFrame() {
+    return elementFrame("menu bar item \"Corvelane\"");
+}
+
+std::optional<platform::media::Picture> LiveAppRig::screenshot(const std::string& name) {
+    const auto file = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
+    std::filesystem::create_directories(file.parent_path());
+    host({"screenshot", file.string()});
+    return platform::media::loadPicture(file);
 }
 
 std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Host/Host.hpp"
+#include "Platform/Media/Picture.hpp"
 #include "Support/TempDir.hpp"
 
 #include <chrono>
@@ -52,12 +53,20 @@ public:
     void startSharing();
     void stopSharing();
 
-    // Where the app's status item is in the menu bar, as assistive software reads it (from
-    // `corvelane-host elements`); absent while the app shows none.
+    // The app's windows and menu-bar items as assistive software reads them (`corvelane-host
+    // elements`), one per line.
+    std::vector<std::string> elements();
+    // The frame of the first element whose line starts with `start` (such as `window "Stage"`).
+    std::optional<base::Rect> elementFrame(const std::string& start);
+    // Where the app's status item is in the menu bar; absent while the app shows none.
     std::optional<base::Rect> statusItemFrame();
     // The app's window at `layer` (the dropdown's is the pop-up menu level, 101), as the window
     // list holds it; absent while there is none.
     std::optional<base::Rect> ourWindow(std::int64_t layer);
+
+    // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
+    // one pixel per point.
+    std::optional<platform::media::Picture> screenshot(const std::string& name);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();

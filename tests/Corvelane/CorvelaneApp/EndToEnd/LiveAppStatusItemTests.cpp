@@ -55,8 +55,7 @@ TEST(LiveAppStatusItem, TheDropdownStaysUnderTheItemWhenTheMenuBarTimerGoes) {
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *after); }, 10))
         << "item at " << after->midX() << ", dropdown at "
         << rig.ourWindow(popUpMenuLevel).value_or(base::Rect()).midX();
-    rig.host({"screenshot",
-              (std::filesystem::path(SCREEN_GALLERY_DIR) / "live-dropdown-after-the-show.png").string()});
+    rig.screenshot("live-dropdown-after-the-show.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

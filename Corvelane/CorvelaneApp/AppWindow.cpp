@@ -4,37 +4,39 @@ namespace corvelane {
 
 using namespace platform::screen;
 
-AppWindow::AppWindow(WindowServer& server, std::string title, double width, double height,
-                     std::function<platform::ui::View()> content)
-    : server_(server), title_(std::move(title)), width_(width), height_(height),
-      content_(std::move(content)) {}
+AppWindow::AppWindow(WindowServer& server, std::function<std::string()> title, double width, double height,
+                     std::function<platform::ui::View()> content, std::uint64_t styleMask)
+    : server_(server), title_(std::move(title)), width_(width), height_(height), content_(std::move(content)),
+      styleMask_(styleMask) {}
 
 void AppWindow::show() {
     server_.activate();
     if (!window_) {
-        window_ = std::make_shared<Window>(server_, Rect(0, 0, width_, std::max(height_, 1.0)),
-                                           StyleMask::titled | StyleMask::closable);
-        window_->setTitle(title_);
+        window_ = std::make_shared<Window>(server_, Rect(0, 0, width_, std::max(height_, 1.0)), styleMask_);
         window_->setReleasedWhenClosed(false);
         window_->setContentView(content_);
-        double height = height_;
-        if (height <= 0) {
-            auto* host = window_->contentHost();
-            host->setProposal(width_, std::nullopt);
-            height = host->update().height;
-        }
-        if (const auto screen = server_.mainScreen()) {
-            const Rect visible = screen->frame;
-            window_->setFrame(Rect(visible.midX() - width_ / 2, visible.midY() - height / 2, width_,
-                                   height + (window_->frame().height() - std::max(height_, 1.0))));
+        if (height_ <= 0) {
+            window_->fitHeightToContent(true);
+        } else if (const auto screen = server_.mainScreen()) {
+            const Size size = window_->frame().size;
+            window_->setFrameOrigin(
+                {screen->frame.midX() - size.width / 2, screen->frame.midY() - size.height / 2});
         }
     }
+    updateTitle();
     window_->makeKeyAndOrderFront();
 }
 
 void AppWindow::contentChanged() {
     if (window_ && window_->isVisible()) {
+        updateTitle();
         window_->setNeedsDisplay();
+    }
+}
+
+void AppWindow::updateTitle() {
+    if (auto title = title_(); title != window_->title()) {
+        window_->setTitle(std::move(title));
     }
 }
 

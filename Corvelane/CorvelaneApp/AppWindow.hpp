@@ -13,9 +13,12 @@ namespace corvelane {
 // Main thread only.
 class AppWindow {
 public:
-    // `width` × `height` of content; a height of 0 takes the content's fitting height.
-    AppWindow(platform::screen::WindowServer& server, std::string title, double width, double height,
-              std::function<platform::ui::View()> content);
+    // `width` × `height` of content; a height of 0 takes the content's fitting height. The title
+    // is read on every show and every change of content, so it can follow what the window shows.
+    AppWindow(platform::screen::WindowServer& server, std::function<std::string()> title, double width,
+              double height, std::function<platform::ui::View()> content,
+              std::uint64_t styleMask = platform::screen::StyleMask::titled |
+                                        platform::screen::StyleMask::closable);
 
     // Activates the app, then makes the window key and orders it to the front.
     void show();
@@ -25,11 +28,14 @@ public:
     const std::shared_ptr<platform::screen::Window>& window() const { return window_; }
 
 private:
+    void updateTitle();
+
     platform::screen::WindowServer& server_;
-    std::string title_;
+    std::function<std::string()> title_;
     double width_;
     double height_;
     std::function<platform::ui::View()> content_;
+    std::uint64_t styleMask_;
     std::shared_ptr<platform::screen::Window> window_;
 };
 

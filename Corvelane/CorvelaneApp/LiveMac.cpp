@@ -4,6 +4,7 @@
 #include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
+#include "OstrelKit/UpdateUI/AppIconView.hpp"
 #include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
 #include "OstrelKit/UpdateUI/UpdateModel.hpp"
 #include "Platform/Media/PictureFile.hpp"
@@ -34,14 +35,18 @@ ui::View dropdown() {
     return PopoverView{StageStore::shared()};
 }
 
+// The standard About panel: the app's icon over its name and version, the whole window its own
+// under a see-through title bar.
 ui::View aboutPanel() {
     const auto version =
         platform::runtime::Bundle::main().info().string("CFBundleShortVersionString").value_or("");
-    return ui::VStack({.spacing = 6}, {ui::Text(appName).font(ui::Font::system(14, ui::FontWeight::bold)),
+    return ui::VStack({.spacing = 0}, {ostrel::AppIconView(64).padding(ui::Edges::bottom, 8),
+                                       ui::Text(appName).font(ui::Font::system(14, ui::FontWeight::bold)),
                                        ui::Text("Version " + version)
                                            .font(ui::Font::system(11))
-                                           .foregroundStyle(ui::Color::secondary)})
-        .padding(ui::EdgeInsets{24, 24, 24, 24})
+                                           .foregroundStyle(ui::Color::secondary)
+                                           .padding(ui::Edges::top, 4)})
+        .padding(ui::EdgeInsets{16, 24, 18, 24})
         .frame(ui::FrameLimits{.maxWidth = ui::infinity});
 }
 
@@ -58,9 +63,13 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
       status(std::make_shared<StatusController>(server, dropdown, [this] { return reduceMotion(); })),
       hotkeys(std::make_shared<Hotkeys>(server.events().hotKeys(), app.loop())),
       settingsServices(SettingsServices::onHost(host)),
-      settings(server, "Settings", 660, 660,
-               [this] { return SettingsTabs(*StageStore::shared(), settingsServices); }),
-      about(server, "About Corvelane", 280, 0, aboutPanel),
+      // As a Mac's settings window, it takes the name of the tab it shows.
+      settings(
+          server, [] { return tabLabel(StageStore::shared()->settingsTab()); }, 660, 660,
+          [this] { return SettingsTabs(*StageStore::shared(), settingsServices); }),
+      about(
+          server, [] { return "About " + std::string(appName); }, 280, 0, aboutPanel,
+          StyleMask::titled | StyleMask::closable | StyleMask::fullSizeContentView),
       menus(server,
             {.about = [this] { about.show(); },
              .openSettings = [](std::optional<SettingsTab> tab) { StageStore::shared()->openSettings(tab); },

@@ -82,8 +82,14 @@ void StatusController::toggle() {
     }
     StageStore::shared()->popoverWillOpen();
     server_.activate();
-    if (const auto anchor = item->button().frameOnScreen()) {
-        popover.show(*anchor, RectEdge::minY);
+    if (item->button().frameOnScreen()) {
+        // Under the button wherever it goes: the running time coming and going moves it.
+        popover.show(
+            [weak = std::weak_ptr<StatusItem>(item)] {
+                const auto item = weak.lock();
+                return item ? item->button().frameOnScreen() : std::nullopt;
+            },
+            RectEdge::minY);
     }
 }
 

@@ -14,22 +14,47 @@ namespace corvelane {
 
 using namespace platform::ui;
 
+std::string tabLabel(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::stage:
+        return "Stage";
+    case SettingsTab::cues:
+        return "Cues";
+    case SettingsTab::backdrop:
+        return "Backdrop";
+    case SettingsTab::menuBar:
+        return "Menu Bar";
+    case SettingsTab::switches:
+        return "Switches";
+    case SettingsTab::quiet:
+        return "Quiet";
+    case SettingsTab::runSheets:
+        return "Run Sheets";
+    case SettingsTab::updates:
+        return "Updates";
+    }
+    return {};
+}
+
 View SettingsTabs(StageStore& store, const SettingsServices& services) {
     StageStore* s = &store;
     const Binding<SettingsTab> selection{[s] { return s->settingsTab(); },
                                          [s](SettingsTab tab) { s->setSettingsTab(tab); }};
     const auto updates = services.updates;
+    const auto item = [](SettingsTab tab, std::string symbol, std::function<View()> page) {
+        return Tab<SettingsTab>{tabLabel(tab), std::move(symbol), tab, std::move(page)};
+    };
     std::vector<Tab<SettingsTab>> tabs{
-        {"Stage", "theatermasks", SettingsTab::stage, [s] { return StagePage(*s); }},
-        {"Cues", "bolt.horizontal", SettingsTab::cues, [s, services] { return CuesPage(*s, services); }},
-        {"Backdrop", "rectangle.inset.filled", SettingsTab::backdrop,
-         [s, services] { return BackdropPage(*s, services); }},
-        {"Menu Bar", "menubar.rectangle", SettingsTab::menuBar, [s] { return MenuBarPage(*s); }},
-        {"Switches", "switch.2", SettingsTab::switches, [s, services] { return SwitchesPage(*s, services); }},
-        {"Quiet", "moon", SettingsTab::quiet, [s, services] { return QuietPage(*s, services); }},
-        {"Run Sheets", "list.bullet.clipboard", SettingsTab::runSheets, [s] { return RunSheetsPage(*s); }},
-        {"Updates", "arrow.triangle.2.circlepath", SettingsTab::updates,
-         [updates] { return updates ? ostrel::UpdateSettingsView(*updates) : EmptyView(); }},
+        item(SettingsTab::stage, "theatermasks", [s] { return StagePage(*s); }),
+        item(SettingsTab::cues, "bolt.horizontal", [s, services] { return CuesPage(*s, services); }),
+        item(SettingsTab::backdrop, "rectangle.inset.filled",
+             [s, services] { return BackdropPage(*s, services); }),
+        item(SettingsTab::menuBar, "menubar.rectangle", [s] { return MenuBarPage(*s); }),
+        item(SettingsTab::switches, "switch.2", [s, services] { return SwitchesPage(*s, services); }),
+        item(SettingsTab::quiet, "moon", [s, services] { return QuietPage(*s, services); }),
+        item(SettingsTab::runSheets, "list.bullet.clipboard", [s] { return RunSheetsPage(*s); }),
+        item(SettingsTab::updates, "arrow.triangle.2.circlepath",
+             [updates] { return updates ? ostrel::UpdateSettingsView(*updates) : EmptyView(); }),
     };
     return TabView(selection, std::move(tabs)).frame(660, 660);
 }

@@ -122,7 +122,7 @@ Image settings(const Shot& shot, const SettingsServices& services) {
                        {.size = settingsContent,
                         .scale = scale,
                         .colorScheme = shot.scheme,
-                        .window = WindowFrame{"Settings"}});
+                        .window = WindowFrame{tabLabel(shot.tab)}});
     const auto redraw = store.willChange().subscribe([&host] { host.invalidate(); });
     host.update();
     host.advance(settingsWait);

@@ -26,21 +26,6 @@ private:
     std::shared_ptr<Window> window_;
 };
 
-// The content's height at the window's width, the top edge kept (or centred on the main screen).
-void fitHeight(WindowServer& server, Window& window, bool centre) {
-    auto* host = window.contentHost();
-    const Rect frame = window.frame();
-    host->setProposal(frame.width(), std::nullopt);
-    const double height = host->update().height;
-    Rect next(frame.minX(), frame.maxY() - height, frame.width(), height);
-    if (const auto screen = server.mainScreen(); centre && screen) {
-        next = Rect(screen->frame.midX() - frame.width() / 2, screen->frame.midY() - height / 2,
-                    frame.width(), height);
-    }
-    window.setFrame(next);
-    host->setProposal(next.width(), next.height());
-}
-
 } // namespace
 
 ScreenWindowFactory::ScreenWindowFactory(WindowServer& server, platform::runtime::Scheduler& scheduler)
@@ -61,12 +46,12 @@ std::shared_ptr<HostedWindow> ScreenWindowFactory::makeWindow(const WindowReques
     window->setLevel(WindowLevel::floating);
     window->setReleasedWhenClosed(false);
     window->setContentView([model] { return UpdateView(*model); });
-    fitHeight(server_, *window, true);
+    window->fitHeightToContent(true);
     // The updater tells before it changes: the new content is measured on the next turn.
-    model->observe([&server = server_, &scheduler = scheduler_, weak = std::weak_ptr<Window>(window)] {
-        scheduler.post([&server, weak] {
+    model->observe([&scheduler = scheduler_, weak = std::weak_ptr<Window>(window)] {
+        scheduler.post([weak] {
             if (const auto window = weak.lock()) {
-                fitHeight(server, *window, false);
+                window->fitHeightToContent(false);
                 window->setNeedsDisplay();
             }
         });

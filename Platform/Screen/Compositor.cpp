@@ -186,10 +186,10 @@ void Compositor::compose(cairo_t* cr, const Screen& screen, const CompositionOpt
             }
             break;
         case Layer::Kind::thisAppWindow:
-            if (layer.window->hasShadow()) {
-                WindowFrames::drawShadow(cr, layer.frame);
-            }
             cairo_translate(cr, layer.frame.minX(), layer.frame.minY());
+            if (layer.window->hasShadow()) {
+                layer.window->drawShadow(cr);
+            }
             layer.window->draw(cr, scheme);
             break;
         case Layer::Kind::dock:

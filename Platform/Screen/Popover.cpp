@@ -33,16 +33,21 @@ private:
     Popover& popover_;
 };
 
-ui::Shape arrow(bool up) {
-    return ui::Shape([up](const Rect& r) {
-        ui::Path p;
-        if (up) {
-            p.move({r.minX(), r.maxY()}).line({r.midX(), r.minY()}).line({r.maxX(), r.maxY()});
-        } else {
-            p.move({r.minX(), r.minY()}).line({r.midX(), r.maxY()}).line({r.maxX(), r.minY()});
-        }
-        return p.close();
-    });
+// The bubble with its arrow as one outline in `r`, the window's bounds: what is filled behind the
+// content and what casts the window's shadow. The arrow's base runs a point into the bubble and
+// is wound the same way, so the two fill as one shape.
+ui::Path outline(const Rect& r, bool arrowOnTop, double arrowX) {
+    const Rect bubble(r.minX(), r.minY() + (arrowOnTop ? Popover::arrowHeight : 0), r.width(),
+                      std::max(0.0, r.height() - Popover::arrowHeight));
+    ui::Path p;
+    p.addRoundedRect(bubble, cornerRadius, ui::CornerStyle::continuous);
+    const double x = r.minX() + arrowX, half = arrowWidth / 2;
+    if (arrowOnTop) {
+        p.move({x - half, bubble.minY() + 1}).line({x, r.minY()}).line({x + half, bubble.minY() + 1});
+    } else {
+        p.move({x + half, bubble.maxY() - 1}).line({x, r.maxY()}).line({x - half, bubble.maxY() - 1});
+    }
+    return p.close();
 }
 
 } // namespace
@@ -58,6 +63,9 @@ Popover::~Popover() {
     if (monitor_) {
         server_.events().removeMouseDownMonitor(*monitor_);
     }
+    if (damageObserver_) {
+        server_.removeDamageObserver(*damageObserver_);
+    }
     if (window_->isVisible()) {
         window_->orderOut();
     }
@@ -67,20 +75,14 @@ void Popover::setContentView(std::function<ui::View()> root) {
     content_ = std::move(root);
     window_->setContentView([this] {
         const bool below = edge_ == RectEdge::minY;
-        const ui::View pointer = ui::ShapeView(arrow(below))
-                                     .fill(ui::SystemColor::windowBackground)
-                                     .frame(ui::FrameLimits{.minWidth = arrowWidth,
-                                                            .maxWidth = arrowWidth,
-                                                            .minHeight = arrowHeight,
-                                                            .maxHeight = arrowHeight})
-                                     .offset(arrowX_ - window_->displayFrame().width() / 2, 0);
-        const ui::View bubble =
-            content_()
-                .frame(ui::FrameLimits{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
-                .background(ui::RoundedRectangle(cornerRadius).fill(ui::SystemColor::windowBackground))
-                .clipShape(ui::RoundedRectangleShape(cornerRadius, ui::CornerStyle::continuous));
-        return below ? ui::VStack({.spacing = 0}, {pointer, bubble})
-                     : ui::VStack({.spacing = 0}, {bubble, pointer});
+        const double arrowX = arrowX_;
+        return content_()
+            .frame(ui::FrameLimits{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
+            .clipShape(ui::RoundedRectangleShape(cornerRadius, ui::CornerStyle::continuous))
+            .padding(below ? ui::Edges::top : ui::Edges::bottom, arrowHeight)
+            .background(ui::PathShape([below, arrowX](const Rect& r) {
+                            return outline(r, below, arrowX);
+                        }).fill(ui::SystemColor::windowBackground));
     });
     if (isShown()) {
         contentDidChange();
@@ -112,9 +114,19 @@ Size Popover::contentSizeNow() {
 }
 
 void Popover::show(const Rect& anchor, RectEdge preferredEdge) {
-    anchor_ = anchor;
+    show([anchor] { return std::optional<Rect>(anchor); }, preferredEdge);
+}
+
+void Popover::show(PositioningView view, RectEdge preferredEdge) {
+    view_ = std::move(view);
+    if (const auto frame = view_()) {
+        anchor_ = *frame;
+    }
     edge_ = preferredEdge == RectEdge::maxY ? RectEdge::maxY : RectEdge::minY;
     place();
+    if (!damageObserver_) {
+        damageObserver_ = server_.addDamageObserver([this] { followView(); });
+    }
     window_->orderFrontRegardless();
     window_->makeKeyWindow();
     if (behavior != PopoverBehavior::applicationDefined && !monitor_) {
@@ -124,6 +136,18 @@ void Popover::show(const Rect& anchor, RectEdge preferredEdge) {
             }
         });
     }
+}
+
+void Popover::followView() {
+    if (!isShown() || !view_) {
+        return;
+    }
+    const auto frame = view_();
+    if (!frame || *frame == anchor_) {
+        return;
+    }
+    anchor_ = *frame;
+    place();
 }
 
 void Popover::contentDidChange() {
@@ -146,6 +170,7 @@ void Popover::place() {
     arrowX_ = std::clamp(anchor_.midX() - bounds.minX(), cornerRadius + arrowWidth / 2,
                          std::max(cornerRadius + arrowWidth / 2, size.width - cornerRadius - arrowWidth / 2));
     window_->setFrame(flipped(bounds, server_.primaryHeight()));
+    window_->setShadowShape(outline(Rect(Point{}, size), edge_ == RectEdge::minY, arrowX_));
     if (auto* host = window_->contentHost()) {
         host->setProposal(size.width, size.height);
         host->invalidate(); // the arrow's side and place are read when the view is built
@@ -160,6 +185,10 @@ void Popover::close() {
     if (monitor_) {
         server_.events().removeMouseDownMonitor(*monitor_);
         monitor_.reset();
+    }
+    if (damageObserver_) {
+        server_.removeDamageObserver(*damageObserver_);
+        damageObserver_.reset();
     }
     if (!window_->isVisible()) {
         return;

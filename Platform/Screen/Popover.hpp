@@ -23,6 +23,10 @@ class Popover {
 public:
     static constexpr double arrowHeight = 10;
 
+    // Where the view a popover is shown relative to is now, in the displays' space; absent while
+    // it is not on screen.
+    using PositioningView = std::function<std::optional<Rect>()>;
+
     explicit Popover(WindowServer& server);
     ~Popover();
     Popover(const Popover&) = delete;
@@ -38,8 +42,11 @@ public:
     std::function<void()> onDidClose;
 
     bool isShown() const;
-    // show(relativeTo:of:preferredEdge:), the anchor in the displays' space. The bubble is
-    // centred on the anchor and kept on its screen. Showing again moves it.
+    // show(relativeTo:of:preferredEdge:). The bubble is centred on the view's frame and kept on
+    // its screen; while shown it moves with the view whenever that frame changes (an item that
+    // grows or shrinks in the menu bar). Showing again moves it.
+    void show(PositioningView view, RectEdge preferredEdge);
+    // The same beside a rectangle that stays where it is, in the displays' space.
     void show(const Rect& anchor, RectEdge preferredEdge);
     // Sizes and places the bubble again after its content changed size.
     void contentDidChange();
@@ -51,15 +58,19 @@ public:
 private:
     Size contentSizeNow();
     void place();
+    // Follows the positioning view after anything on screen changed.
+    void followView();
 
     WindowServer& server_;
     std::shared_ptr<Window> window_;
     std::function<ui::View()> content_;
     std::optional<Size> contentSize_;
+    PositioningView view_;
     Rect anchor_;
     RectEdge edge_ = RectEdge::minY;
     double arrowX_ = 0; // where the arrow sits along the bubble's top or bottom edge
     std::optional<int> monitor_;
+    std::optional<int> damageObserver_;
 };
 
 } // namespace platform::screen

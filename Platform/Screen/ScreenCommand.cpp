@@ -24,7 +24,8 @@ using host::UsageError;
 
 constexpr std::string_view usageText =
     "  screenshot <png file>                  the main display as screen capture sees it\n"
-    "  elements                               the running app's windows as assistive software reads them\n"
+    "  elements                               the running app's windows and menu-bar items as assistive\n"
+    "                                         software reads them\n"
     "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
     "  click [<modifiers>] <x> <y>            click there, holding --option, --command, --shift,\n"
     "                                         --control as given (⌥-click: click --option x y)\n"

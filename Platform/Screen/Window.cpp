@@ -1,7 +1,9 @@
 #include "Platform/Screen/Window.hpp"
 
 #include "Platform/Host/Pasteboard.hpp"
+#include "Platform/Screen/WindowFrames.hpp"
 #include "Platform/Screen/WindowServer.hpp"
+#include "Platform/UI/CairoDrawing.hpp"
 #include "Platform/UI/Renderer.hpp"
 #include "Platform/UI/Tree.hpp"
 #include "Platform/UI/WindowFrame.hpp"
@@ -94,6 +96,11 @@ void Window::setHasShadow(bool shadow) {
     setNeedsDisplay();
 }
 
+void Window::setShadowShape(std::optional<ui::Path> shape) {
+    shadowShape_ = std::move(shape);
+    setNeedsDisplay();
+}
+
 void Window::setBackgroundColor(ui::Color color) {
     backgroundColor_ = color;
     setNeedsDisplay();
@@ -138,6 +145,22 @@ void Window::setContentDrawing(DrawCallback draw) {
     contentRoot_ = nullptr;
     drawContent_ = std::move(draw);
     setNeedsDisplay();
+}
+
+void Window::fitHeightToContent(bool centre) {
+    if (!contentHost_) {
+        return;
+    }
+    const Rect current = frame();
+    contentHost_->setProposal(current.width(), std::nullopt);
+    const double height = contentHost_->update().height;
+    Rect next(current.minX(), current.maxY() - height, current.width(), height);
+    if (const auto screen = server_.mainScreen(); centre && screen) {
+        next = Rect(screen->frame.midX() - current.width() / 2, screen->frame.midY() - height / 2,
+                    current.width(), height);
+    }
+    setFrame(next);
+    contentHost_->setProposal(next.width(), next.height());
 }
 
 void Window::setNeedsDisplay() {
@@ -237,6 +260,22 @@ void Window::draw(cairo_t* cr, ui::ColorScheme scheme) {
         drawContent_(cr, size);
     }
     cairo_restore(cr);
+}
+
+void Window::drawShadow(cairo_t* cr) {
+    if (!shadowShape_) {
+        WindowFrames::drawShadow(cr, Rect(Point{}, displayFrame_.size));
+        return;
+    }
+    // As dark at the outline as a frame's shadow, fading out within its reach.
+    constexpr double sigma = WindowFrames::shadowReach / 3, strength = 2 * WindowFrames::shadowStrength;
+    cairo_pattern_t* mask = caches_.shadows.pattern(*shadowShape_, {}, false, 0, sigma, ui::deviceScale(cr));
+    if (!mask) {
+        return;
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, strength);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
 }
 
 void Window::drawFloating(cairo_t* cr) {

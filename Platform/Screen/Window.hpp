@@ -79,6 +79,9 @@ public:
     void setOpaque(bool opaque);
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool shadow);
+    // The outline its shadow follows, in window coordinates: a window that is not opaque and
+    // draws a shape of its own (a popover's bubble with its arrow) says which. None: the frame.
+    void setShadowShape(std::optional<ui::Path> shape);
     const ui::Color& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(ui::Color color);
     double alphaValue() const { return alphaValue_; }
@@ -96,6 +99,9 @@ public:
     void setContentDrawing(DrawCallback draw);
     // The host of the view content (absent for drawn content), for its state and for tests.
     ui::ViewHost* contentHost() { return contentHost_.get(); }
+    // Makes a window with a view content as tall as that content (its title bar included) at the
+    // window's width: keeping its top edge, or centred on the main screen.
+    void fitHeightToContent(bool centre);
     // Asks for a redraw; a view content is rebuilt first.
     void setNeedsDisplay();
     // Clicks on drawn content (a view content handles its own).
@@ -125,6 +131,8 @@ public:
     // window coordinates and passes clicks and keys to its content, whose animations follow the
     // screen's clock.
     void draw(cairo_t* cr, ui::ColorScheme scheme);
+    // Its shadow, around its shape or its frame, reaching at most WindowFrames::shadowReach past it.
+    void drawShadow(cairo_t* cr);
     // The pop-ups and menus open in its view content, which float above every window.
     void drawFloating(cairo_t* cr);
     bool isAnimating();
@@ -162,6 +170,7 @@ private:
     SharingType sharingType_ = SharingType::readOnly;
     bool isOpaque_ = true;
     bool hasShadow_ = true;
+    std::optional<ui::Path> shadowShape_;
     ui::Color backgroundColor_;
     double alphaValue_ = 1;
     bool isMovable_ = true;

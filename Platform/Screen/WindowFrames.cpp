@@ -48,7 +48,7 @@ void fillRounded(cairo_t* cr, const Rect& r, double radius, bool top, bool botto
 void drawShadow(cairo_t* cr, const Rect& frame) {
     // Gradient strips along the edges and quarter rings at the corners: plain rectangle fills, so
     // a soft shadow costs only the pixels around the window.
-    constexpr double strength = 0.18, r = shadowReach, c = cornerRadius;
+    constexpr double strength = shadowStrength, r = shadowReach, c = cornerRadius;
     const Rect& f = frame;
     const auto strip = [&](double x, double y, double w, double h, double x0, double y0, double x1,
                            double y1) {

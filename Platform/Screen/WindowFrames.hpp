@@ -16,8 +16,9 @@ namespace WindowFrames {
 
 constexpr double cornerRadius = 10;
 constexpr double titleBarHeight = 28;
-// How far a window's shadow reaches past its frame.
+// How far a window's shadow reaches past its frame, and how dark it is at the frame.
 constexpr double shadowReach = 10;
+constexpr double shadowStrength = 0.18;
 
 void drawShadow(cairo_t* cr, const Rect& frame);
 void drawTitledFrame(cairo_t* cr, const Rect& frame, const std::string& title, bool active,

@@ -45,7 +45,8 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
     auto open = scope.state("open", false);
     const bool enabled = scope.environment().isEnabled;
     const std::string title = selected ? entries[*selected].title : std::string();
-    // As wide as its widest entry, like the Mac's pop-up buttons: the others are laid out unseen.
+    // As wide as its widest entry unless given a width, like the Mac's pop-up buttons: the others
+    // are laid out unseen. In a narrower width the title is cut short.
     std::vector<View> labels;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const View l = entryLabel(entries[i], 13, selected == i);
@@ -55,8 +56,7 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
         HStack({.spacing = 6}, {ZStack(Alignment::leading, std::move(labels)).foregroundStyle(Color::primary),
                                 Spacer(0), look::popUpIndicator()})
             .padding(EdgeInsets{3, 8, 3, 3})
-            .frame(FrameLimits{.minWidth = 60, .minHeight = 22})
-            .fixedSize(true, false);
+            .frame(FrameLimits{.minWidth = 60, .maxWidth = infinity, .minHeight = 22});
     View button = Button([open] { open.set(!open.get()); }, face)
                       .buttonStyle(PopUpStyle())
                       .opacity(look::enabledOpacity(enabled))

@@ -49,15 +49,38 @@ SymbolDefinition uturnBackwardCircle() {
     return {{}, {stroke(ring), stroke(arrow), stroke(head)}};
 }
 
+// Round caps lengthen each dash by the line width, so the dashes are short and few enough that
+// clear gaps stay between them at every weight.
 SymbolDefinition dashedCircle() {
     Path dashes;
-    constexpr int count = 12;
+    constexpr int count = 8;
     constexpr double turn = 2 * std::numbers::pi / count;
     for (int i = 0; i < count; ++i) {
         const double a = i * turn - std::numbers::pi / 2;
-        addArc(dashes, {12, 12}, 9.25, a + turn * 0.2, a + turn * 0.8, true);
+        addArc(dashes, {12, 12}, 9.25, a - turn * 0.15, a + turn * 0.15, true);
     }
     return {{}, {stroke(dashes)}};
+}
+
+// Two arcs chasing each other round a circle, each ending in a solid triangular head: over the
+// top to a head pointing down on the right, under the bottom to a head pointing up on the left.
+SymbolDefinition twoArrowsCirclePath() {
+    constexpr double r = 7.5, headBase = 3, headHalf = 3.25, tip = 1.25;
+    const Point c{12, 12};
+    const double end = std::asin(headBase / r);
+    Path arcs, heads;
+    addArc(arcs, c, r, std::numbers::pi + 0.6, 2 * std::numbers::pi - end, true);
+    addArc(arcs, c, r, 0.6, std::numbers::pi - end, true);
+    const double x = r * std::cos(end);
+    heads.move({c.x + x - headHalf, c.y - headBase})
+        .line({c.x + x + headHalf, c.y - headBase})
+        .line({c.x + x, c.y + tip})
+        .close();
+    heads.move({c.x - x + headHalf, c.y + headBase})
+        .line({c.x - x - headHalf, c.y + headBase})
+        .line({c.x - x, c.y - tip})
+        .close();
+    return {{}, {stroke(arcs), fill(heads)}};
 }
 
 SymbolDefinition insetFilledRectangle() {
@@ -121,7 +144,7 @@ const std::map<std::string, SymbolDefinition>& table() {
     static const std::map<std::string, SymbolDefinition> names = {
         {"app.badge", appBadge()},
         {"arrow.down.to.line", glyph("vertical_align_bottom")},
-        {"arrow.triangle.2.circlepath", glyph("sync")},
+        {"arrow.triangle.2.circlepath", twoArrowsCirclePath()},
         {"arrow.uturn.backward.circle", uturnBackwardCircle()},
         {"bell.slash.fill", glyph("notifications_off")},
         {"bolt.horizontal", glyph("bolt", 1)},

@@ -278,7 +278,8 @@ struct ViewHost::Impl {
         }
     }
 
-    // Floating layers take their ideal size (a pop-up or pull-down at least its anchor's width). One below
+    // Floating layers take their ideal size (a pop-up or pull-down at least as wide as its anchor, a
+    // pop-up over its anchor reaching its trailing edge too). One below
     // its anchor goes above it when there is no room under it; every one is moved inward to stay in the
     // root's bounds.
     static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
@@ -304,10 +305,9 @@ struct ViewHost::Impl {
             const auto& how = *a->as<FloatingNode>();
             const Size ideal = layout.sizeThatFits(layer, {std::nullopt, std::nullopt});
             // A context menu is as wide as its entries, whatever it was opened on.
-            const double w = how.placement == FloatingPlacement::atPoint
-                                 ? ideal.width
-                                 : std::max(ideal.width, anchor.width());
-            const double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
+            double w = how.placement == FloatingPlacement::atPoint ? ideal.width
+                                                                   : std::max(ideal.width, anchor.width());
+            double h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
             Point at{anchor.minX(), anchor.maxY() + floatingGap};
             if (how.placement == FloatingPlacement::atPoint) {
                 at = how.point;
@@ -318,6 +318,12 @@ struct ViewHost::Impl {
                 if (mine && theirs) {
                     at = {theirs->frame.minX() - mine->frame.minX(),
                           theirs->frame.minY() - mine->frame.minY()};
+                }
+                // Shifted left to line the titles up, it still reaches the control's trailing
+                // edge, so no part of the control shows beside it.
+                if (at.x + w < anchor.maxX()) {
+                    w = anchor.maxX() - at.x;
+                    h = layout.sizeThatFits(layer, {w, std::nullopt}).height;
                 }
             } else if (at.y + h > bounds.maxY() && anchor.minY() - floatingGap - h >= bounds.minY()) {
                 at.y = anchor.minY() - floatingGap - h;

@@ -160,6 +160,27 @@ TEST_F(StatusControllerTest, AClickOpensTheDropdownBelowTheItemAndAnotherClosesI
     EXPECT_TRUE(store->phase().isDark());
 }
 
+// The running time widens the item; when the show ends the item shrinks back, and the open
+// dropdown moves with it instead of pointing at where it was.
+TEST_F(StatusControllerTest, TheOpenDropdownMovesWithTheItemAsItsTimerComesAndGoes) {
+    store->startShow("Started from the menu");
+    store->demoAdvance(3, 1);
+    ASSERT_TRUE(store->phase().isLive());
+    controller->update(*store);
+    const Rect timed = *button().frameOnScreen();
+    click(itemCentre());
+    ASSERT_TRUE(controller->popover.isShown());
+    EXPECT_NEAR(controller->popover.window()->displayFrame().midX(), timed.midX(), 0.5);
+
+    store->stopShow();
+    controller->update(*store);
+    const Rect plain = *button().frameOnScreen();
+    ASSERT_LT(plain.width(), timed.width() - 20);
+    ASSERT_TRUE(controller->popover.isShown());
+    EXPECT_NEAR(controller->popover.window()->displayFrame().midX(), plain.midX(), 0.5);
+    shoot("menu-bar-dropdown-after-the-show");
+}
+
 TEST_F(StatusControllerTest, AnOptionClickStartsOrStopsAShowWithoutTheDropdown) {
     click(itemCentre(), MouseButton::left, Flags::option);
     EXPECT_FALSE(controller->popover.isShown());

@@ -26,12 +26,6 @@ namespace fs = std::filesystem;
 
 const fs::path galleryDir = CORVELANE_SETTINGS_GALLERY_DIR;
 
-const char* tabTitle(SettingsTab tab) {
-    static const char* const titles[] = {"Stage",    "Cues",  "Backdrop",   "Menu Bar",
-                                         "Switches", "Quiet", "Run Sheets", "Updates"};
-    return titles[static_cast<int>(tab)];
-}
-
 void expectWritten(const fs::path& file) {
     EXPECT_TRUE(fs::exists(file)) << file;
     EXPECT_GT(fs::file_size(file), 5000u) << file;
@@ -49,7 +43,7 @@ void writeWindow(const std::string& name, SettingsTab tab,
             OffscreenHost::Options{.size = Size{660, 660},
                                    .scale = 2,
                                    .colorScheme = scheme,
-                                   .window = WindowFrame{tabTitle(tab)}});
+                                   .window = WindowFrame{tabLabel(tab)}});
         TestDriver driver(*rig.host);
         if (prepare) {
             prepare(rig, driver);
@@ -91,7 +85,7 @@ TEST(SettingsGallery, EveryPageFromTopToBottom) {
             SettingsRig rig(std::nullopt, true);
             OffscreenHost host(
                 [&rig, page = page] { return page(*rig.store, rig.services); },
-                {.width = 660, .scale = 2, .colorScheme = scheme, .window = WindowFrame{tabTitle(tab)}});
+                {.width = 660, .scale = 2, .colorScheme = scheme, .window = WindowFrame{tabLabel(tab)}});
             const fs::path file = galleryDir / ("page-" + tabName(tab) +
                                                 (scheme == ColorScheme::light ? "-light.png" : "-dark.png"));
             ASSERT_TRUE(host.writePNG(file.string())) << file;

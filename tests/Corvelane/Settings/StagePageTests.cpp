@@ -1,6 +1,8 @@
 #include "Corvelane/Settings/StagePage.hpp"
 #include "SettingsRig.hpp"
 
+#include <algorithm>
+
 namespace corvelane {
 namespace {
 
@@ -55,6 +57,19 @@ TEST(StagePage, EachControlWritesExactlyItsFieldOnce) {
         ASSERT_TRUE(edit.act(rig, driver)) << edit.name;
         EXPECT_EQ(rig.store->settings(), expected) << edit.name;
         EXPECT_EQ(rig.announcements, 1) << edit.name;
+    }
+}
+
+TEST(StagePage, ThePopUpsAreAsWideAsTheirRowsGiveThem) {
+    SettingsRig rig;
+    rig.show(stagePage);
+    for (const auto& [label, width] :
+         {std::pair{"Time limit", 110.0}, std::pair{"Recording resolution", 130.0}}) {
+        const auto found = rig.all(label);
+        const auto popup =
+            std::find_if(found.begin(), found.end(), [](const auto& e) { return e.role == "popup"; });
+        ASSERT_NE(popup, found.end()) << label;
+        EXPECT_NEAR(popup->frame.width(), width, 0.01) << label;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Settings/QuietPage.hpp"
 #include "Corvelane/Settings/SwitchesPage.hpp"
 #include "SettingsRig.hpp"
@@ -91,6 +92,19 @@ TEST(SwitchesPage, RowsMenusAndChoicesFollowTheCatalogue) {
     EXPECT_EQ(driver.find("Pin Dark Mode")->help, "Pin to the dropdown");
     // The note is cut to one line; the row's tooltip has all of it.
     EXPECT_EQ(driver.find("Lock Keyboard")->help, note(SwitchKind::lockKeyboard));
+}
+
+// Each auto-off menu fills its column, ending the row's spacing before the hotkey field.
+TEST(SwitchesPage, EachAutoOffMenuFillsItsColumn) {
+    SettingsRig rig;
+    rig.show(switchesPage);
+    for (const char* row : {"Hide Desktop Icons", "Lock Keyboard", "Pointer Spotlight"}) {
+        const auto menu = rig.near(row, "Auto-off");
+        const auto field = rig.near(row, "Hotkey");
+        ASSERT_TRUE(menu && field) << row;
+        EXPECT_NEAR(menu->frame.width(), 128, 0.01) << row;
+        EXPECT_NEAR(field->frame.minX() - menu->frame.maxX(), Theme::Space::m, 0.01) << row;
+    }
 }
 
 TEST(SwitchesPage, SpotlightSlidersWriteTheirSetting) {

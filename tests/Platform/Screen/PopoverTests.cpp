@@ -111,3 +111,28 @@ TEST(Popover, EscapeClosesATransientOneUnlessItsContentUsesEscape) {
     EXPECT_TRUE(popover.isShown());
     EXPECT_EQ(closes, 1);
 }
+
+// The shadow is cast by the bubble and its arrow, as drawn: none in the see-through corners
+// beside the arrow, some under the bubble.
+TEST(Popover, ItsShadowFollowsTheBubbleAndTheArrow) {
+    ScreenFixture f;
+    Popover popover(f.server);
+    popover.setContentView(card);
+    Compositor compositor(f.server);
+    const auto screen = f.server.screens().front();
+    const auto bare = compositor.render(screen, {.scale = 1});
+    popover.show(Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY);
+    const Rect frame = popover.window()->displayFrame();
+    const auto shown = compositor.render(screen, {.scale = 1});
+    const auto darkening = [&](double x, double y) {
+        const auto at = [&](const platform::media::Picture& p) {
+            return int(platform::media::greenOf(p.pixel(int(x), int(y))));
+        };
+        return at(bare) - at(shown);
+    };
+    for (const double x : {frame.minX() + 2, frame.minX() + 6, frame.maxX() - 3, frame.maxX() - 7}) {
+        EXPECT_LE(darkening(x, frame.minY() + 3), 2) << x;
+    }
+    EXPECT_GE(darkening(frame.midX(), frame.maxY() + 2), 10);
+    EXPECT_GE(darkening(frame.minX() - 2, frame.midY()), 10);
+}

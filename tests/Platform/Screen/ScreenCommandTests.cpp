@@ -127,6 +127,11 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     settings->setTitle("Settings");
     settings->setContentView([] { return platform::ui::Text("Ready"); });
     settings->orderFrontRegardless(); // display (300, 372), its content 28 points lower
+    const auto item = app.server.statusBar().statusItem(StatusItem::variableLength);
+    item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    item->button().setAccessibilityLabel("Corvelane");
+    item->button().setAccessibilityValue("Off");
+    const Rect itemFrame = *item->button().frameOnScreen();
     const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
     auto lock = platform::runtime::InstanceLock::acquire(folder);
     ASSERT_TRUE(lock);
@@ -182,6 +187,14 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     double x = 0, y = 0;
     ASSERT_EQ(std::sscanf(elements.output.c_str() + windows.size(), "%lf,%lf", &x, &y), 2);
     EXPECT_TRUE(Rect(300, 400, 400, 200).contains({x, y})) << elements.output;
+    // Then the menu bar's extras: the app's status item where the menu bar shows it.
+    const auto extra = elements.output.find("menuextra \"Corvelane\" value=\"Off\" (");
+    ASSERT_NE(extra, std::string::npos) << elements.output;
+    ASSERT_EQ(std::sscanf(elements.output.c_str() + extra,
+                          "menuextra \"Corvelane\" value=\"Off\" (%lf,%lf", &x, &y),
+              2);
+    EXPECT_NEAR(x, itemFrame.minX(), 0.05);
+    EXPECT_NEAR(y, itemFrame.minY(), 0.05);
     EXPECT_FALSE(std::filesystem::exists(file)); // none of it touched the state file
 }
 

@@ -55,9 +55,13 @@ View gallery(Model& m) {
                                 Toggle("Dimmed", bind(m.checked), ToggleStyle::checkbox).disabled(true)})),
                     row("Slider", Slider("Darken", bind(m.level), 0, 0.6).frame(180, std::nullopt)),
                     row("Stepped", Slider("Steps", bind(m.stepped), 0, 60, 10).frame(180, std::nullopt)),
-                    row("Pop-up",
-                        HStack({Picker("Time limit", bind(m.limit), limits).labelsHidden(),
-                                Picker("Dimmed", bind(m.limit), limits).labelsHidden().disabled(true)})),
+                    row("Pop-up", HStack({Picker("Time limit", bind(m.limit), limits)
+                                              .labelsHidden()
+                                              .fixedSize(true, false),
+                                          Picker("Dimmed", bind(m.limit), limits)
+                                              .labelsHidden()
+                                              .disabled(true)
+                                              .fixedSize(true, false)})),
                     row("Segmented",
                         Picker("Style", bind(m.kind), kinds, PickerStyle::segmented).labelsHidden()),
                     row("Menu", HStack({Menu("Add", [] { return std::vector<MenuItem>{}; }),

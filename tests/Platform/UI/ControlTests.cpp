@@ -177,6 +177,7 @@ TEST(PickerTest, PopUpOpensOverItsButtonWithTheChosenEntryOnTheTitleKeptInTheWin
         ViewHost host([&] {
             return Picker("Limit", limit.binding(host), options)
                 .labelsHidden()
+                .fixedSize(true, false)
                 .padding(EdgeInsets{c.at.y, c.at.x, 0, 0})
                 .frame(400, 300, Alignment::topLeading);
         });
@@ -201,10 +202,43 @@ TEST(PickerTest, PopUpOpensOverItsButtonWithTheChosenEntryOnTheTitleKeptInTheWin
         } else {
             EXPECT_NEAR(texts[1].minX(), texts[0].minX(), 0.5);
             EXPECT_NEAR(texts[1].minY(), texts[0].minY(), 0.5);
-            EXPECT_LT(list.minY(), button.minY()); // it covers the button
+            EXPECT_LT(list.minY(), button.minY()); // it covers the button, its arrows too
             EXPECT_GT(list.maxY(), button.maxY());
+            EXPECT_LE(list.minX(), button.minX());
+            EXPECT_GE(list.maxX(), button.maxX());
         }
         EXPECT_GE(list.width(), button.width());
+    }
+}
+
+// A pop-up button is as wide as its widest entry unless its frame gives it a width, wider or
+// narrower; its open menu then still covers it from end to end.
+TEST(PickerTest, PopUpTakesTheWidthItsFrameGives) {
+    const std::vector<PickerOption<int>> options{{"Stays on", std::nullopt, 0},
+                                                 {"Off after 15 min", std::nullopt, 15}};
+    const Binding<int> stays{[] { return 0; }, [](int) {}};
+    const auto laidOut = [&](std::function<View(View)> sized) {
+        auto host = std::make_unique<ViewHost>([stays, options, sized] {
+            return sized(Picker("Auto-off", stays, options).labelsHidden())
+                .frame(400, 200, Alignment::topLeading);
+        });
+        host->setProposal(400, 200);
+        return host;
+    };
+    const auto natural = laidOut([](View picker) { return picker.fixedSize(true, false); });
+    const double ideal = TestDriver(*natural).find("Auto-off")->frame.width();
+    EXPECT_GT(ideal, 110);
+    for (const double width : {ideal + 40, ideal - 10}) {
+        SCOPED_TRACE(width);
+        const auto host = laidOut([width](View picker) { return picker.frame(width, std::nullopt); });
+        TestDriver driver(*host);
+        const Rect button = driver.find("Auto-off")->frame;
+        EXPECT_NEAR(button.width(), width, 0.01);
+        driver.click("Auto-off");
+        ASSERT_TRUE(host->hasOpenPopup());
+        const Rect list = host->popupFrames().at(0);
+        EXPECT_LE(list.minX(), button.minX());
+        EXPECT_GE(list.maxX(), button.maxX());
     }
 }
 

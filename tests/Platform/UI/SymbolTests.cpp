@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,44 @@ TEST(SymbolTest, OutlinedUnlessTheNameSaysFill) {
                   inkCoverage(glyphImage(SymbolRegistry::find(name)->glyphs.front().ligature, true)) * 0.75)
             << name;
     }
+}
+
+// Drawn symbols keep what makes them read: the dashed circle its gaps at every weight, the two
+// arrows round a circle their heads standing out past the ring. At 20 points a symbol's square is
+// 24 points, one point per unit of its drawing.
+TEST(SymbolTest, DrawnSymbolsKeepTheirDashesAndArrowheads) {
+    const auto inked = [](const Image& image, Point p) { return image.colorAt(p).alpha > 0.5; };
+    for (const auto weight :
+         {FontWeight::ultraLight, FontWeight::regular, FontWeight::semibold, FontWeight::black}) {
+        const Image circle = symbolImage("circle.dashed", weight);
+        int changes = 0;
+        bool was = inked(circle, {12, 12 - 9.25});
+        for (int step = 1; step <= 720; ++step) {
+            const double a = step * std::numbers::pi / 360;
+            const bool is = inked(circle, {12 + 9.25 * std::sin(a), 12 - 9.25 * std::cos(a)});
+            changes += is != was ? 1 : 0;
+            was = is;
+        }
+        EXPECT_EQ(changes, 16) << "weight " << static_cast<int>(weight);
+    }
+    // Each head a solid triangle: the share of points inked across it, its rim left out.
+    const Image arrows = symbolImage("arrow.triangle.2.circlepath");
+    const auto solid = [&](Point a, Point b, Point c) {
+        const Point m{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+        int in = 0, all = 0;
+        for (double u = 0; u <= 1; u += 0.1) {
+            for (double v = 0; u + v <= 1; v += 0.1) {
+                const double w = 1 - u - v;
+                const Point p{a.x * u + b.x * v + c.x * w, a.y * u + b.y * v + c.y * w};
+                in += inked(arrows, {m.x + (p.x - m.x) * 0.8, m.y + (p.y - m.y) * 0.8}) ? 1 : 0;
+                ++all;
+            }
+        }
+        return double(in) / all;
+    };
+    EXPECT_GT(solid({15.6, 9}, {22.1, 9}, {18.9, 13.2}), 0.95); // on the right, pointing down
+    EXPECT_GT(solid({8.4, 15}, {1.9, 15}, {5.1, 10.8}), 0.95);  // on the left, pointing up
+    EXPECT_FALSE(inked(arrows, {12, 2.1}));                     // nothing stands past the ring elsewhere
 }
 
 // Every name the app uses at 11, 13 and 17 points, light and dark, on one sheet per appearance

@@ -2,6 +2,7 @@
 
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Foundation/AtomicFile.hpp"
+#include "Platform/Media/PictureFile.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -336,10 +337,21 @@ std::optional<base::Rect> LiveAppRig::openSettingsOn(const std::string& tab) {
     return window;
 }
 
-std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, double width) {
+std::optional<base::Rect> LiveAppRig::statusItemFrame() {
+    return element("menuextra", "Corvelane");
+}
+
+std::optional<platform::media::Picture> LiveAppRig::screenshot(const std::string& name) {
+    const auto file = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
+    std::filesystem::create_directories(file.parent_path());
+    host({"screenshot", file.string()});
+    return platform::media::loadPicture(file);
+}
+
+std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, std::optional<double> width) {
     for (const auto& window : state().windows) {
         if (window.ownerPID == pid_ && window.layer == layer && window.bounds &&
-            window.bounds->width() == width) {
+            (!width || window.bounds->width() == *width)) {
             return window.bounds;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Foundation/Geometry.hpp"
 #include "Platform/Host/Host.hpp"
+#include "Platform/Media/Picture.hpp"
 #include "Support/TempDir.hpp"
 
 #include <chrono>
@@ -76,11 +77,19 @@ public:
     // The same, then a click on its tab labelled `tab`; the window's frame, none when the window or
     // the tab never shows.
     std::optional<base::Rect> openSettingsOn(const std::string& tab);
-    // The app's window at `layer` with this width, if any.
-    std::optional<base::Rect> ourWindow(std::int64_t layer, double width);
+    // The app's window at `layer` (the dropdown's is the pop-up menu level, 101), with this width
+    // when one is given, as the window list holds it; absent while there is none.
+    std::optional<base::Rect> ourWindow(std::int64_t layer, std::optional<double> width = std::nullopt);
+    // Where the app's status item is in the menu bar, as assistive software reads it; absent while
+    // the app shows none.
+    std::optional<base::Rect> statusItemFrame();
     // The app's glyph ("CorvelaneMain") as `corvelane-host list` gives it, with its title and
     // frame; null while there is none.
     nlohmann::json listedStatusItem();
+
+    // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
+    // one pixel per point.
+    std::optional<platform::media::Picture> screenshot(const std::string& name);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();

@@ -1,5 +1,6 @@
-// The glyph in the menu bar reached from outside as the README shows: its place and title read
-// from `corvelane-host list`, ⌥-clicked to start a show and ⌥-clicked again to stop it.
+// The glyph in the menu bar reached from outside: its place and title read from `corvelane-host
+// list` as the README shows, ⌥-clicked to start a show and ⌥-clicked again to stop it; and the
+// open dropdown staying under the item while the item changes its width.
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
@@ -15,6 +16,8 @@ using testkit::ourWindowAtLayer;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
 using testkit::waitUntilPutBack;
+
+constexpr std::int64_t popUpMenuLevel = 101;
 
 // ⌥-clicks the middle of the glyph where `corvelane-host list` says it is now.
 void optionClickTheGlyph(LiveAppRig& rig) {
@@ -39,13 +42,57 @@ TEST(LiveAppStatusItem, OptionClickingTheGlyphStartsAShowAndOptionClickingAgainS
     ASSERT_TRUE(LiveAppRig::waitUntil(
         [&] { return rig.listedStatusItem().value("title", "").rfind(" 0:0", 0) == 0; }, 10))
         << rig.listedStatusItem().dump();
-    EXPECT_FALSE(ourWindowAtLayer(rig, 101)); // no dropdown: a ⌥-click only starts the show
+    EXPECT_FALSE(ourWindowAtLayer(rig, popUpMenuLevel)); // no dropdown: a ⌥-click only starts the show
 
     optionClickTheGlyph(rig);
     ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(sheetNumber(rig, 1)["how"], "Started with ⌥-click");
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedStatusItem()["title"] == ""; }, 10));
-    EXPECT_FALSE(ourWindowAtLayer(rig, 101));
+    EXPECT_FALSE(ourWindowAtLayer(rig, popUpMenuLevel));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The dropdown's arrow sits at the middle of the dropdown's window unless the screen's edge
+// pushes it aside, which it does not this far from the edge.
+bool dropdownUnder(LiveAppRig& rig, const base::Rect& item) {
+    const auto dropdown = rig.ourWindow(popUpMenuLevel);
+    return dropdown && std::abs(dropdown->midX() - item.midX()) < 1;
+}
+
+TEST(LiveAppStatusItem, TheDropdownStaysUnderTheItemWhenTheMenuBarTimerGoes) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto plain = rig.statusItemFrame();
+    ASSERT_TRUE(plain);
+
+    // A show started by hand shows its running time beside the glyph.
+    ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
+    std::optional<base::Rect> timed;
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            timed = rig.statusItemFrame();
+            return timed && timed->width() > plain->width() + 20;
+        },
+        10));
+    rig.clickOn(*timed);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *timed); }, 10));
+
+    // The show ends: the time goes, the item shrinks, and the dropdown follows it.
+    ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://stop"}), 0);
+    std::optional<base::Rect> after;
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            after = rig.statusItemFrame();
+            return after && after->width() < timed->width() - 20;
+        },
+        10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *after); }, 10))
+        << "item at " << after->midX() << ", dropdown at "
+        << rig.ourWindow(popUpMenuLevel).value_or(base::Rect()).midX();
+    rig.screenshot("live-dropdown-after-the-show.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -190,8 +190,8 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     // Then the menu bar's extras: the app's status item where the menu bar shows it.
     const auto extra = elements.output.find("menuextra \"Corvelane\" value=\"Off\" (");
     ASSERT_NE(extra, std::string::npos) << elements.output;
-    ASSERT_EQ(std::sscanf(elements.output.c_str() + extra,
-                          "menuextra \"Corvelane\" value=\"Off\" (%lf,%lf", &x, &y),
+    ASSERT_EQ(std::sscanf(elements.output.c_str() + extra, "menuextra \"Corvelane\" value=\"Off\" (%lf,%lf",
+                          &x, &y),
               2);
     EXPECT_NEAR(x, itemFrame.minX(), 0.05);
     EXPECT_NEAR(y, itemFrame.minY(), 0.05);

@@ -3,7 +3,6 @@
 // dropdown. The screen with the dropdown open lands in build/screen-gallery/ for people to see.
 #include "Foundation/Geometry.hpp"
 #include "LiveAppRig.hpp"
-#include "Platform/Media/PictureFile.hpp"
 #include "ShowChecks.hpp"
 #include "Support/Xvfb.hpp"
 
@@ -61,10 +60,7 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
         << testkit::describe(rig);
 
     // Find the status item by its on-air dot, and the presenter's window and scale.
-    const std::filesystem::path shot = std::filesystem::path(SCREEN_GALLERY_DIR) / "live-app-show.png";
-    std::filesystem::create_directories(shot.parent_path());
-    rig.host({"screenshot", shot.string()});
-    const auto picture = platform::media::loadPicture(shot);
+    const auto picture = rig.screenshot("live-app-show.png");
     ASSERT_TRUE(picture);
     const auto main = rig.state().displays.front().frame;
     const double scale = picture->width() / main.width();
@@ -86,7 +82,7 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
               0);
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::ourWindowAtLayer(rig, 101); }, 10))
         << "no dropdown after a click at " << x << ", " << y;
-    rig.host({"screenshot", (shot.parent_path() / "live-app-dropdown.png").string()});
+    rig.screenshot("live-app-dropdown.png");
     const auto liveHeight = dropdownHeight(rig);
     ASSERT_TRUE(liveHeight);
 

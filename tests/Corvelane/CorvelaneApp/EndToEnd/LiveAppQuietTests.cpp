@@ -124,7 +124,7 @@ TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
     EXPECT_EQ(front->ownerPID, pid);
     EXPECT_EQ(front->ownerName, "Shortcuts");
     // Its window lists the Mac's two shortcuts (a picture for a person to look at).
-    rig.host({"screenshot", (std::filesystem::path(SCREEN_GALLERY_DIR) / "live-shortcuts-app.png").string()});
+    rig.screenshot("live-shortcuts-app.png");
 
     // Pressed again, the same app comes forward again; no second copy starts.
     rig.host({"app", "activate", std::to_string(rig.pid())});

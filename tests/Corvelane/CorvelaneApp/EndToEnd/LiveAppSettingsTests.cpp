@@ -4,7 +4,6 @@
 // there as a person's would.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
-#include "Platform/Media/PictureFile.hpp"
 #include "ShowChecks.hpp"
 
 #include <algorithm>
@@ -31,19 +30,10 @@ void click(LiveAppRig& rig, const base::Rect& window, double x, double y) {
     act(rig, "click", window, x, y);
 }
 
-// A screenshot in the gallery, for eyes.
-std::filesystem::path screenshot(LiveAppRig& rig, const std::string& name) {
-    const auto shot = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
-    std::filesystem::create_directories(shot.parent_path());
-    rig.host({"screenshot", shot.string()});
-    return shot;
-}
-
 // The screen's pixels over a region of the window, at the picture's scale.
 std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
                                   const std::string& name) {
-    const auto shot = screenshot(rig, name);
-    const auto picture = platform::media::loadPicture(shot);
+    const auto picture = rig.screenshot(name);
     if (!picture) {
         ADD_FAILURE() << "no screenshot";
         return {};
@@ -213,7 +203,7 @@ TEST(LiveAppSettings, APinBoxShowsItsHelpTagWhileTheHandRestsOnIt) {
     EXPECT_GT(tag->minY(), y);
     EXPECT_LT(tag->minY(), y + 40);
     EXPECT_NEAR(tag->minX(), x, 12);
-    screenshot(rig, "settings-pin-help-tag.png");
+    rig.screenshot("settings-pin-help-tag.png");
 
     // A move off the box takes it down at once.
     rig.host({"pointer", "5", "400"});

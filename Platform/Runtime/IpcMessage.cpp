@@ -120,11 +120,12 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     if (lineFault(line)) {
         return std::nullopt;
     }
-    if (line == "cue") {
-        return IpcMessage::cue(std::nullopt);
-    }
-    if (line.rfind("cue ", 0) == 0) {
-        return IpcMessage::cue(std::string(line.substr(4)));
+    if (line == "cue" || line.rfind("cue ", 0) == 0) {
+        std::optional<std::string> word;
+        if (line.size() > 3) {
+            word = std::string(line.substr(4));
+        }
+        return IpcMessage::cue(std::move(word));
     }
     if (const auto rest = argument(line, "notification")) {
         const auto space = rest->find(' ');

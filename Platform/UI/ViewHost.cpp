@@ -206,8 +206,6 @@ struct ViewHost::Impl {
     std::string dragPath;                    // the drag region held, while the press lasts
     std::vector<const RenderNode*> floating; // open floating layers, topmost last
     std::vector<std::string> hovered;
-    std::optional<std::string> tipText;
-    double tipSince = 0;
     std::function<double()> clock; // the clock followed, when not stepped
 
     // Selected text: the text view's identity and the range, anchor to head, in bytes.
@@ -481,7 +479,6 @@ struct ViewHost::Impl {
 
     void syncHover() {
         std::vector<std::string> now;
-        std::optional<std::string> help;
         std::map<std::string, const RenderNode*> byKey;
         collectHover(*tree, byKey);
         if (pointer) {
@@ -496,11 +493,6 @@ struct ViewHost::Impl {
                     now.push_back(key);
                 }
             }
-            help = helpIn(chain);
-        }
-        if (help != tipText) {
-            tipText = help;
-            tipSince = table.now;
         }
         const auto before = hovered;
         hovered = now;
@@ -857,14 +849,6 @@ bool ViewHost::scroll(Point p, double dx, double dy) {
         }
     }
     return false;
-}
-
-std::optional<std::string> ViewHost::tooltip() {
-    impl_->update();
-    if (impl_->tipText && impl_->table.now - impl_->tipSince >= tooltipDelay - 1e-9) {
-        return impl_->tipText;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> ViewHost::helpAt(Point p) {

@@ -88,12 +88,9 @@ public:
     // its pop-up windows there, draws the tree with renderContent and each layer, from
     // collectFloating, in its own window, with render caches of its own).
     std::vector<Rect> popupFrames();
-    // How long the pointer rests on a view before its help shows.
+    // How long the pointer rests on a view before its help shows (the window server times it).
     static constexpr double tooltipDelay = 0.7;
-    // The help text under the pointer once it has rested there for tooltipDelay.
-    std::optional<std::string> tooltip();
-    // The help text of the innermost view under `p` that has one, at once (a window server times
-    // the rest itself).
+    // The help text of the innermost view under `p` that has one.
     std::optional<std::string> helpAt(Point p);
 
     std::vector<SemanticElement> semantics();

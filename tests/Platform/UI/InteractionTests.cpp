@@ -177,22 +177,20 @@ TEST(InteractionTest, KeyboardShortcutsFireTheVisibleEnabledButton) {
     EXPECT_EQ(fired, (std::vector<std::string>{"raise", "cancel"}));
 }
 
-TEST(InteractionTest, TooltipShowsAfterResting) {
+TEST(InteractionTest, HelpIsThatOfTheViewUnderThePoint) {
     ViewHost host([] {
         return HStack({Symbol("gearshape").help("Settings"),
-                       Symbol("power").help("Quit Corvelane (puts everything back)")});
+                       Symbol("power").help("Quit Corvelane (puts everything back)"), Text("No help")});
     });
     TestDriver driver(host);
-    driver.hover("gearshape");
-    EXPECT_FALSE(host.tooltip());
-    host.advance(0.5);
-    EXPECT_FALSE(host.tooltip());
-    host.advance(0.2);
-    EXPECT_EQ(host.tooltip(), "Settings");
-    driver.hover("power");
-    EXPECT_FALSE(host.tooltip()); // a new region starts its own wait
-    host.advance(0.7);
-    EXPECT_EQ(host.tooltip(), "Quit Corvelane (puts everything back)");
+    const auto centre = [&](const std::string& label) {
+        const auto frame = driver.find(label)->frame;
+        return Point{frame.midX(), frame.midY()};
+    };
+    EXPECT_EQ(host.helpAt(centre("gearshape")), "Settings");
+    EXPECT_EQ(host.helpAt(centre("power")), "Quit Corvelane (puts everything back)");
+    EXPECT_FALSE(host.helpAt(centre("No help")));
+    EXPECT_FALSE(host.helpAt({-5, -5}));
     EXPECT_EQ(driver.find("power")->help, "Quit Corvelane (puts everything back)");
 }
 

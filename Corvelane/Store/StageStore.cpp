@@ -28,22 +28,20 @@ SharedStore& sharedStore() {
 StageStore::StageStore(Passkey, Parts parts)
     : animate(platform::ui::withAnimation), mode_(parts.mode), system_(std::move(parts.system)),
       fake_(std::move(parts.fake)), demoClock_(std::move(parts.demoClock)),
-      settingsURL_(std::move(parts.settingsURL)), sheetsURL_(std::move(parts.sheetsURL)),
-      services_(std::move(parts.services)), scheduler_(std::move(parts.scheduler)),
-      settings_(std::move(parts.settings)) {
+      settingsFile_(std::move(parts.settingsURL), SettingsFile::isDamaged),
+      sheetsFile_(std::move(parts.sheetsURL), RunSheetFile::isDamaged), services_(std::move(parts.services)),
+      scheduler_(std::move(parts.scheduler)), settings_(std::move(parts.settings)) {
     if (demoClock_) {
         clock_ = [clock = demoClock_] { return clock->now; };
     } else {
         clock_ = std::move(parts.clock);
     }
     director_ = std::make_shared<Director>(system_, std::move(parts.journal), clock_);
-    show_ = std::make_shared<Show>(director_, settings_, RunSheetFile::load(sheetsURL_), clock_);
+    show_ = std::make_shared<Show>(director_, settings_, RunSheetFile::load(sheetsFile_.url()), clock_);
     board_ = std::make_shared<SwitchBoard>(director_, settings_, clock_);
     watcher_ = std::make_shared<CaptureWatcher>(settings_.detection);
     now_ = clock_();
     lastSheetCount_ = show_->sheets().size();
-    settingsDamaged_ = SettingsFile::isDamaged(settingsURL_);
-    sheetsDamaged_ = RunSheetFile::isDamaged(sheetsURL_);
     if (mode_ == Mode::live && services_) {
         if (auto identifier = services_->bundleIdentifier()) {
             show_->selfBundleID = *identifier;
@@ -200,6 +198,7 @@ void StageStore::tick() {
         }
     }
     stepShowAndBoard();
+    saveOwedFiles();
     sync();
 }
 
@@ -244,16 +243,17 @@ void StageStore::showEnded(const RunSheet& sheet) {
 
 void StageStore::saveSheets() {
     lastSheetCount_ = show_->sheets().size();
-    if (keptAsideIfDamaged(sheetsDamaged_, sheetsURL_)) {
-        RunSheetFile::save(show_->sheets(), sheetsURL_);
-    }
+    sheetsFile_.save([this](const auto& url) { return RunSheetFile::save(show_->sheets(), url); },
+                     iso8601(clockNow()));
 }
 
-bool StageStore::keptAsideIfDamaged(bool& damaged, const std::optional<std::filesystem::path>& url) const {
-    if (damaged && url && base::keepAside(*url, iso8601(clockNow()))) {
-        damaged = false;
+void StageStore::saveOwedFiles() {
+    if (settingsFile_.owed()) {
+        saveSettings();
     }
-    return !damaged;
+    if (sheetsFile_.owed()) {
+        saveSheets();
+    }
 }
 
 void StageStore::holdingSheetSaves(const std::function<void()>& change) {
@@ -277,6 +277,10 @@ void StageStore::shutdown() {
     show_->stop(EndReason::quit);
     board_->allOff();
     saveSheets();
+    // The last chance for settings that could not be saved when they were changed.
+    if (settingsFile_.owed()) {
+        saveSettings();
+    }
     if (LiveServices* live = liveServices()) {
         live->hideCountdown();
     }

@@ -5,6 +5,7 @@
 #include "Corvelane/Store/PlannedCue.hpp"
 #include "Corvelane/Store/PopoverRoute.hpp"
 #include "Corvelane/Store/SettingsTab.hpp"
+#include "Corvelane/Store/StoreFile.hpp"
 #include "CorvelaneCore/Effects/Availability.hpp"
 #include "CorvelaneCore/Effects/Director.hpp"
 #include "CorvelaneCore/Effects/EffectKind.hpp"
@@ -102,8 +103,8 @@ public:
     CaptureWatcher& watcher() const { return *watcher_; }
     // The hand-driven clock of a demo store; null in live mode.
     const std::shared_ptr<ManualClock>& demoClock() const { return demoClock_; }
-    const std::optional<std::filesystem::path>& settingsURL() const { return settingsURL_; }
-    const std::optional<std::filesystem::path>& sheetsURL() const { return sheetsURL_; }
+    const std::optional<std::filesystem::path>& settingsURL() const { return settingsFile_.url(); }
+    const std::optional<std::filesystem::path>& sheetsURL() const { return sheetsFile_.url(); }
 
     // Fires before every assignment of a published value and once at the start of sync().
     ChangeSignal& willChange() { return willChange_; }
@@ -218,9 +219,9 @@ private:
     void captureChanged(const CaptureWatcher::Change& change);
     void showEnded(const RunSheet& sheet);
     void saveSheets();
-    // Before a save replaces a file found damaged at launch, keeps that file aside; false while
-    // it is still in place, and then the save is skipped rather than write over it.
-    bool keptAsideIfDamaged(bool& damaged, const std::optional<std::filesystem::path>& url) const;
+    void saveSettings();
+    // Tries again the saves that failed (a full disk): what the user set must not be lost.
+    void saveOwedFiles();
     // Runs a change of the history whose save the caller makes itself, so sync() does not save it first.
     void holdingSheetSaves(const std::function<void()>& change);
     void animated(const std::function<void()>& change);
@@ -238,8 +239,8 @@ private:
     std::shared_ptr<SwitchBoard> board_;
     std::shared_ptr<CaptureWatcher> watcher_;
     std::shared_ptr<ManualClock> demoClock_;
-    std::optional<std::filesystem::path> settingsURL_;
-    std::optional<std::filesystem::path> sheetsURL_;
+    StoreFile settingsFile_;
+    StoreFile sheetsFile_;
     Clock clock_;
     std::shared_ptr<LiveServices> services_;
     std::shared_ptr<platform::runtime::Scheduler> scheduler_;
@@ -262,8 +263,6 @@ private:
     std::optional<platform::runtime::TimerId> timer_;
     bool started_ = false;
     std::size_t lastSheetCount_ = 0;
-    bool settingsDamaged_ = false;
-    bool sheetsDamaged_ = false;
     int sheetSavesHeld_ = 0;
     std::uint64_t endings_ = 0;
 };

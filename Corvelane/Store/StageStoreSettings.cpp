@@ -20,10 +20,14 @@ void StageStore::setSettings(StageSettings settings) {
     show_->settings = settings_;
     board_->settings = settings_;
     watcher_->options = settings_.detection;
-    if (keptAsideIfDamaged(settingsDamaged_, settingsURL_)) {
-        SettingsFile::save(settings_, settingsURL_);
-    }
+    saveSettings();
     settingsChanged(old);
+}
+
+void StageStore::saveSettings() {
+    // A failed save stays owed: the next change, a tick or the quit tries again.
+    settingsFile_.save([this](const auto& url) { return SettingsFile::save(settings_, url); },
+                       iso8601(clockNow()));
 }
 
 void StageStore::editSettings(const std::function<void(StageSettings&)>& edit) {

@@ -1,6 +1,7 @@
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/DamagedFile.hpp"
 
 #include <exception>
 
@@ -44,18 +45,12 @@ std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location)
 }
 
 bool isDamaged(const std::optional<std::filesystem::path>& location) {
-    std::error_code ignored;
-    if (!location || !std::filesystem::is_regular_file(*location, ignored)) {
-        return false; // missing is no damage
-    }
-    const auto text = readWholeFile(*location);
-    return !text || !decode(*text);
+    return location && base::isDamagedStateFile(
+                           *location, [](std::string_view text) { return decode(text).has_value(); });
 }
 
-void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location) {
-    if (location) {
-        saveEncoded(*location, encode(sheets));
-    }
+bool save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location) {
+    return !location || saveEncoded(*location, encode(sheets));
 }
 
 } // namespace corvelane::RunSheetFile

@@ -13,12 +13,13 @@ namespace corvelane::RunSheetFile {
 
 // Never fails; a file with any fault anywhere reads as no history at all.
 std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location);
-// Whether a file lies at the location that load cannot read. Such a file is kept aside before a
-// save replaces it.
+// Whether something lies at the location that load cannot read: no regular file (a folder in
+// its place) or a file with a fault anywhere. Such a thing is kept aside before a save replaces it.
 bool isDamaged(const std::optional<std::filesystem::path>& location);
-// Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
-// (two flushes, a millisecond or more on a busy disk): saved once per show.
-void save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location);
+// Never throws; false when the file could not be written, and then the previous file stays as it
+// was. No location writes nothing and is no failure. Waits for the disk (two flushes, a
+// millisecond or more on a busy disk): saved once per show.
+bool save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location);
 
 // The sheets the text holds, or nothing when any part of it is unreadable.
 std::optional<std::vector<RunSheet>> decode(std::string_view text);

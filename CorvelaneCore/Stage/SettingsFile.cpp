@@ -1,6 +1,7 @@
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/DamagedFile.hpp"
 
 #include <exception>
 #include <utility>
@@ -129,19 +130,14 @@ StageSettings load(const std::optional<std::filesystem::path>& location) {
 }
 
 bool isDamaged(const std::optional<std::filesystem::path>& location) {
-    std::error_code ignored;
-    if (!location || !std::filesystem::is_regular_file(*location, ignored)) {
-        return false; // missing is no damage
-    }
-    const auto text = readWholeFile(*location);
-    const auto decoded = text ? decodeReporting(*text) : std::nullopt;
-    return !decoded || !decoded->second;
+    return location && base::isDamagedStateFile(*location, [](std::string_view text) {
+               const auto decoded = decodeReporting(text);
+               return decoded && decoded->second;
+           });
 }
 
-void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {
-    if (location) {
-        saveEncoded(*location, encode(settings));
-    }
+bool save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {
+    return !location || saveEncoded(*location, encode(settings));
 }
 
 } // namespace corvelane::SettingsFile

@@ -12,13 +12,16 @@ namespace corvelane::SettingsFile {
 
 // Never fails: no location, an unreadable file or text that is not a JSON object give the defaults.
 StageSettings load(const std::optional<std::filesystem::path>& location);
-// Whether a file lies at the location that load cannot read whole: not a JSON object, or a key
-// that falls back to its default. Such a file is kept aside before a save replaces it.
+// Whether something lies at the location that load cannot read whole: no regular file (a folder
+// in its place), not a JSON object, or a key that falls back to its default. Such a thing is kept
+// aside before a save replaces it.
 bool isDamaged(const std::optional<std::filesystem::path>& location);
-// Never fails towards the caller; a failed write leaves the previous file. Waits for the disk
-// (two flushes, a millisecond or more on a busy disk): saved only when the user changes
-// something, and a power loss must not undo it.
-void save(const StageSettings& settings, const std::optional<std::filesystem::path>& location);
+// Never throws; false when the file could not be written (a full disk, a folder in its place, a
+// value that cannot be written faithfully), and then the previous file stays as it was. No
+// location writes nothing and is no failure. Waits for the disk (two flushes, a millisecond or
+// more on a busy disk): saved only when the user changes something, and a power loss must not
+// undo it.
+bool save(const StageSettings& settings, const std::optional<std::filesystem::path>& location);
 
 // The settings the text holds, or nothing when it is not a JSON object.
 std::optional<StageSettings> decode(std::string_view text);

@@ -1,7 +1,9 @@
 // The built app with its data folder on a small file system that is full: the journal cannot be
 // written, so no change of a show may reach the Mac, the run sheet says why, and a kill followed
 // by a launch with room again finds the Mac as it was. A disk that fills during a show still
-// lets the journal shed every change that is put back.
+// lets the journal shed every change that is put back. A setting changed on a full disk is saved
+// once there is room.
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 #include "Support/FullFolder.hpp"
@@ -155,6 +157,53 @@ TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChang
     EXPECT_FALSE(rig.journalExists());
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// What assistive software reads of the lamp labelled `label` ("On" or "Off"); empty while none shows.
+std::string lamp(LiveAppRig& rig, const std::string& label) {
+    for (const auto& element : rig.elements()) {
+        if (element.role == "button" && element.label == label) {
+            return element.value;
+        }
+    }
+    return "";
+}
+
+// A lamp of the Stage page clicked while the disk is full: the window shows the change and the app
+// runs with it, and it reaches settings.json once there is room, while the app runs or as it quits.
+TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
+    LiveAppRig rig;
+    FullFolder disk(rig.support());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system over the data folder (needs root): " << disk.error;
+    }
+    const auto file = rig.support() / "settings.json";
+    const auto clickDarkMode = [&](const char* shows) {
+        const auto frame = rig.waitForElement("button", "Dark Mode");
+        ASSERT_TRUE(frame);
+        rig.clickOn(*frame);
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return lamp(rig, "Dark Mode") == shows; }, 10));
+    };
+    const auto savedDarkMode = [&] { return SettingsFile::load(file).plan.darkMode; };
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_FALSE(rig.openSettings().isEmpty());
+
+    const auto before = base::readWholeFile(file);
+    ASSERT_TRUE(savedDarkMode());
+    clickDarkMode("Off");
+    EXPECT_EQ(base::readWholeFile(file), before);
+    disk.free();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !savedDarkMode(); }, 10))
+        << "not saved while the app runs";
+
+    disk.fill();
+    clickDarkMode("On");
+    EXPECT_FALSE(savedDarkMode());
+    disk.free();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    EXPECT_TRUE(savedDarkMode());
 }
 
 } // namespace

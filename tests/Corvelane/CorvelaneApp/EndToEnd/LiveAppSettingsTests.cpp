@@ -1,7 +1,8 @@
 // The settings window of the built app on its emulated screen: opened from the app's menu, a switch
 // clicked there is saved at once and the next show follows it; the Backdrop page's "Choose…" runs
-// an open panel whose choice is saved. A hand driven from outside hovers, scrolls and right-clicks
-// there as a person's would.
+// an open panel whose choice is saved; a folder in the settings file's place is kept aside by the
+// first change. A hand driven from outside hovers, scrolls and right-clicks there as a person's
+// would.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
@@ -82,6 +83,38 @@ TEST(LiveAppSettings, ASwitchClickedInTheSettingsWindowIsSavedAndTheShowFollowsI
     EXPECT_FALSE(testkit::showChanges(rig)["dark mode"]);
 
     rig.stopSharing();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A folder where settings.json belongs: the app runs on the defaults, and the first change moves
+// the folder aside with all it holds and writes the file.
+TEST(LiveAppSettings, AFolderWhereTheSettingsBelongIsKeptAsideByTheFirstChange) {
+    LiveAppRig rig;
+    const auto file = rig.support() / "settings.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    std::ofstream(file / "notes.txt") << "mine";
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_FALSE(rig.openSettings().isEmpty());
+
+    const auto darkMode = rig.waitForElement("button", "Dark Mode"); // off by default
+    ASSERT_TRUE(darkMode);
+    rig.clickOn(*darkMode);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return std::filesystem::is_regular_file(file); }, 10));
+    auto expected = StageSettings();
+    expected.plan.darkMode = true;
+    EXPECT_EQ(SettingsFile::load(file), expected);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(rig.support())) {
+        if (entry.path().filename().string().rfind("settings.json.damaged-", 0) == 0) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(base::readWholeFile(kept[0] / "notes.txt"), "mine");
+
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

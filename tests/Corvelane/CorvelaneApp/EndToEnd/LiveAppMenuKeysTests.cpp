@@ -6,6 +6,7 @@
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -67,18 +68,14 @@ TEST(LiveAppMenuKeys, DownAndReturnInTheTimeLimitPopUpSaveTheNextOption) {
         [&] { return drawnHighlighted(rig, *entry, 0x0A84FF, "menu-keys-time-limit-highlighted-dark.png"); },
         10));
 
+    // Return chooses it: saved, the menu gone, the button showing it.
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).timeLimitMinutes == 15; }, 10))
-        << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).timeLimitMinutes == 15; }, 10));
     EXPECT_FALSE(rig.element("menuitem", "15 min"));
-    const auto shown = rig.waitForElement("popup", "Time limit");
-    ASSERT_TRUE(shown);
-    bool showsIt = false;
-    for (const auto& element : rig.elements()) {
-        showsIt = showsIt ||
-                  (element.role == "popup" && element.label == "Time limit" && element.value == "15 min");
-    }
-    EXPECT_TRUE(showsIt);
+    const auto elements = rig.elements();
+    EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const LiveAppRig::Element& e) {
+        return e.role == "popup" && e.label == "Time limit" && e.value == "15 min";
+    }));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -114,10 +111,16 @@ TEST(LiveAppMenuKeys, AnAddMenuOpensUnderItsButtonPastTheWindowAndDownReturnAdds
     EXPECT_GT(entries.front().frame.maxX(), window.maxX());
     EXPECT_LE(entries.front().frame.maxX(), rig.state().displays.front().frame.width());
 
+    // The first entry is the first app by name; ↓ Return keeps it visible.
+    const auto& apps = rig.state().apps;
+    const auto first = std::find_if(apps.begin(), apps.end(),
+                                    [&](const auto& app) { return app.name == entries.front().label; });
+    ASSERT_TRUE(first != apps.end() && first->bundleID);
+    const std::string bundleID = *first->bundleID;
     press(rig, "down");
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).keepVisible.size() == kept + 1; }, 10))
-        << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).keepVisible.size() == kept + 1; }, 10));
+    EXPECT_EQ(saved(rig).keepVisible.back(), bundleID);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -1,5 +1,7 @@
 #include "Corvelane/CorvelaneApp/PullDownMenu.hpp"
 
+#include <algorithm>
+
 namespace corvelane {
 
 using namespace platform::screen;
@@ -18,7 +20,7 @@ PullDownMenu::PullDownMenu(WindowServer& server) : server_(server) {
     window_->setHasShadow(false);
     window_->setContentView([this] {
         return platform::ui::look::menuPanel(
-                   items_, [this] { close(); }, false)
+                   items_, [this] { close(); }, false, highlight())
             .padding(platform::ui::EdgeInsets{0, shadowRoom, shadowRoom, shadowRoom});
     });
 }
@@ -38,12 +40,19 @@ void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem>
     }
     title_ = title;
     items_ = std::move(items);
+    highlighted_.reset();
     auto* host = window_->contentHost();
     host->invalidate();
     host->setProposal(std::nullopt, std::nullopt);
     const Size size = host->update();
-    window_->setFrame(flipped(Rect(title.minX() - shadowRoom, title.maxY(), size.width, size.height),
-                              server_.primaryHeight()));
+    // The panel's left edge is the title's, unless that would take it past the screen's right edge.
+    const double width = size.width - 2 * shadowRoom;
+    double x = title.minX();
+    if (const auto area = server_.menuArea(title)) {
+        x = std::max(area->minX(), std::min(x, area->maxX() - width));
+    }
+    window_->setFrame(
+        flipped(Rect(x - shadowRoom, title.maxY(), size.width, size.height), server_.primaryHeight()));
     host->setProposal(size.width, size.height);
     window_->orderFrontRegardless();
     if (!keyMonitor_) {
@@ -51,6 +60,9 @@ void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem>
         keyMonitor_ = platform::ui::addLocalKeyMonitor([this](const platform::ui::KeyEvent& event) {
             if (event.keyCode == platform::ui::KeyCode::escape) {
                 close();
+            } else {
+                platform::ui::menuKeyDown(
+                    items_, highlight(), [this] { close(); }, event);
             }
             return true;
         });
@@ -64,6 +76,16 @@ void PullDownMenu::toggle(const Rect& title, std::vector<platform::ui::MenuItem>
     }
 }
 
+platform::ui::MenuHighlight PullDownMenu::highlight() {
+    return {[this] { return highlighted_; },
+            [this](std::optional<std::size_t> at) {
+                if (at != highlighted_) {
+                    highlighted_ = at;
+                    window_->setNeedsDisplay();
+                }
+            }};
+}
+
 void PullDownMenu::close() {
     if (keyMonitor_) {
         platform::ui::removeKeyMonitor(*keyMonitor_);
@@ -75,6 +97,8 @@ void PullDownMenu::close() {
     }
     if (window_->isVisible()) {
         window_->orderOut();
+        // Gone from under the pointer: opened again, it highlights only what the pointer moves onto.
+        window_->mouseExited();
     }
 }
 

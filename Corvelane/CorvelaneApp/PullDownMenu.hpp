@@ -10,9 +10,11 @@
 
 namespace corvelane {
 
-// A menu pulled down from a title of the menu bar: a panel of rows under the title that closes
-// when a row is chosen, when the title is clicked again, when the user clicks elsewhere or on
-// Escape. While it is open the app's windows get no keys. Main thread only.
+// A menu pulled down from a title of the menu bar: a panel of rows under the title, lined up with
+// it and moved only to stay on screen, that closes when a row is chosen, when the title is clicked
+// again, when the user clicks elsewhere or on Escape. It opens with nothing highlighted; the keys
+// of an open menu move the highlight and choose (menuKeyDown). While it is open the app's windows
+// get no keys. Main thread only.
 class PullDownMenu {
 public:
     explicit PullDownMenu(platform::screen::WindowServer& server);
@@ -28,9 +30,12 @@ public:
     const std::shared_ptr<platform::screen::Window>& window() const { return window_; }
 
 private:
+    platform::ui::MenuHighlight highlight();
+
     platform::screen::WindowServer& server_;
     std::shared_ptr<platform::screen::Window> window_;
     std::vector<platform::ui::MenuItem> items_;
+    std::optional<std::size_t> highlighted_;
     platform::screen::Rect title_;
     std::optional<int> monitor_;
     std::optional<platform::ui::KeyMonitorToken> keyMonitor_;

@@ -114,7 +114,15 @@ void EventSystem::mouseMoved(Point location) {
         content->window->mouseMoved({location.x - frame.minX(), location.y - frame.minY()});
         return;
     }
-    const HitTarget target = hitTest(server_, location);
+    // A window with an open pop-up follows the pointer wherever it goes: its menus reach past it.
+    HitTarget target;
+    if (const auto window = windowWithOpenPopup()) {
+        const Rect frame = window->displayFrame();
+        target.window = window;
+        target.local = {location.x - frame.minX(), location.y - frame.minY()};
+    } else {
+        target = hitTest(server_, location);
+    }
     const auto previous = hovered_.lock();
     if (previous && previous != target.window) {
         previous->mouseExited();
@@ -125,6 +133,15 @@ void EventSystem::mouseMoved(Point location) {
     }
 }
 
+std::shared_ptr<Window> EventSystem::windowWithOpenPopup() {
+    for (const auto& window : server_.orderedWindows()) {
+        if (auto* host = window->contentHost(); host && host->hasOpenPopup()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t flags) {
     moveTo(location);
     if (!passesTaps(downType(button), flags)) {
@@ -132,13 +149,11 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
     }
     mouseDownMonitors_.tell(location);
     // A window with an open pop-up takes the click wherever it lands (a click outside closes it).
-    for (const auto& window : server_.orderedWindows()) {
-        if (auto* host = window->contentHost(); host && host->hasOpenPopup()) {
-            const Rect frame = window->displayFrame();
-            window->mouseDown({{location.x - frame.minX(), location.y - frame.minY()}, button, flags});
-            pressed_ = Content{window};
-            return;
-        }
+    if (const auto window = windowWithOpenPopup()) {
+        const Rect frame = window->displayFrame();
+        window->mouseDown({{location.x - frame.minX(), location.y - frame.minY()}, button, flags});
+        pressed_ = Content{window};
+        return;
     }
     HitTarget target = hitTest(server_, location);
     switch (target.kind) {

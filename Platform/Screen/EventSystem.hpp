@@ -95,6 +95,8 @@ private:
     using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item>;
 
     void moveTo(Point location);
+    // This app's window with a pop-up or menu open in it, if any.
+    std::shared_ptr<Window> windowWithOpenPopup();
     void tellPointerObservers();
     bool passesTaps(CGEventType type, std::uint64_t flags);
     void sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,

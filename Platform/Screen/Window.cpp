@@ -129,8 +129,14 @@ void Window::setContentView(std::function<ui::View()> root) {
                             .zoomable = (styleMask_ & StyleMask::resizable) != 0},
             contentRoot_());
     });
-    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
     contentHost_->followClock([&server = server_] { return server.now(); });
+    // Its pop-ups and menus float above every window: they keep to the screen, not to the window.
+    contentHost_->setFloatingBounds([this]() -> std::optional<Rect> {
+        const auto area = server_.menuArea(displayFrame_);
+        return area ? std::optional(area->offsetBy(-displayFrame_.minX(), -displayFrame_.minY()))
+                    : std::nullopt;
+    });
+    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
     contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
         host::Pasteboard pasteboard(host);
         pasteboard.clearContents();

@@ -14,21 +14,40 @@ std::vector<Screen> WindowServer::screens() {
     return screensOf(*host_);
 }
 
-std::optional<Screen> WindowServer::mainScreen() {
-    const auto all = screens();
+namespace {
+
+// The screen holding most of `frame`, else the first.
+std::optional<Screen> screenHolding(const std::vector<Screen>& all, const Rect& frame) {
     if (all.empty()) {
         return std::nullopt;
     }
-    const auto key = keyWindow();
-    if (!key || !key->isVisible()) {
-        return all.front();
-    }
     const auto area = [&](const Screen& screen) {
-        const Rect common = screen.displayFrame.intersection(key->displayFrame());
+        const Rect common = screen.displayFrame.intersection(frame);
         return common.width() * common.height();
     };
     return *std::max_element(all.begin(), all.end(),
                              [&](const Screen& a, const Screen& b) { return area(a) < area(b); });
+}
+
+} // namespace
+
+std::optional<Screen> WindowServer::mainScreen() {
+    const auto key = keyWindow();
+    const auto all = screens();
+    if (!key || !key->isVisible()) {
+        return all.empty() ? std::nullopt : std::optional(all.front());
+    }
+    return screenHolding(all, key->displayFrame());
+}
+
+std::optional<Rect> WindowServer::menuArea(const Rect& frame) {
+    const auto screen = screenHolding(screens(), frame);
+    if (!screen) {
+        return std::nullopt;
+    }
+    const Rect display = screen->displayFrame;
+    return Rect(display.minX(), display.minY() + StatusBar::thickness, display.width(),
+                std::max(0.0, display.height() - StatusBar::thickness));
 }
 
 double WindowServer::primaryHeight() {

@@ -44,6 +44,9 @@ public:
     // first; absent with no screen.
     std::vector<Screen> screens();
     std::optional<Screen> mainScreen();
+    // Where a menu opened from `frame` (the displays' space) may go: the screen holding most of
+    // the frame, else the first, below its menu bar. Absent with no screen.
+    std::optional<Rect> menuArea(const Rect& frame);
     // The height that flips between the displays' space and AppKit's (the primary display's).
     double primaryHeight();
 

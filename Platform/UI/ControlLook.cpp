@@ -2,7 +2,6 @@
 
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Node.hpp"
-#include "Platform/UI/State.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -26,7 +25,7 @@ namespace {
 const Color menuBackground = Color::dynamic(Color::hex(0xF4F4F4, 0.98), Color::hex(0x2B2B2D, 0.98));
 const Color menuBorder = Color::dynamic(Color::rgb(0, 0, 0, 0.16), Color::rgb(1, 1, 1, 0.16));
 
-// A menu row: no press dimming, the highlight comes from hovering.
+// A menu row: no press dimming; the highlight is the menu's.
 class MenuRowStyle : public ButtonStyle {
 public:
     View makeBody(const ButtonStyleConfiguration& configuration) const override {
@@ -45,50 +44,49 @@ View checkmark(ShapeStyle style) {
         .frame(9, 8);
 }
 
-View menuRow(const MenuItem& item, std::function<void()> close, bool checkColumn) {
-    return StatefulView([item, close, checkColumn](Scope& scope) {
-        auto hover = scope.state("hover", false);
-        const bool lit = hover.get() && item.enabled;
-        const ShapeStyle ink = !item.enabled ? ShapeStyle(SystemColor::tertiaryLabel)
-                               : lit         ? ShapeStyle(Color::white)
-                                             : ShapeStyle(Color::primary);
-        std::vector<View> parts;
-        if (checkColumn) {
-            parts.push_back((item.checked ? checkmark(ink) : EmptyView()).frame(14, 14, Alignment::center));
-        }
-        const View title = Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1);
-        parts.push_back(item.checked ? title.id(floatingTitleId) : title);
-        parts.push_back(Spacer(0));
-        if (!item.keyEquivalent.empty()) {
-            const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);
-            parts.push_back(Text(item.keyEquivalent)
-                                .font(Font::system(13))
-                                .foregroundStyle(keyInk)
-                                .lineLimit(1)
-                                .padding(Edges::leading, 20));
-        }
-        View row = HStack({.spacing = 4}, std::move(parts))
-                       .padding(EdgeInsets{0, checkColumn ? 6.0 : 10.0, 0, 16})
-                       .frame(std::nullopt, 22)
-                       .background(RoundedRectangle(4).fill(lit ? SystemColor::accent : Color::clear))
-                       .padding(Edges::horizontal, 5)
-                       .contentShape(RectangleShape())
-                       .onHover([hover](bool h) { hover.set(h); });
-        auto action = item.action;
-        View button = Button(
-                          [close, action] {
-                              close();
-                              if (action) {
-                                  action();
-                              }
-                          },
-                          row)
-                          .buttonStyle(MenuRowStyle())
-                          .disabled(!item.enabled)
-                          .accessibilityRole("menuitem")
-                          .accessibilityLabel(item.title);
-        return item.checked ? button.accessibilityAddTraits(AccessibilityTrait::isSelected) : button;
-    });
+View menuRow(const MenuItem& item, std::size_t index, const std::function<void()>& close, bool checkColumn,
+             const MenuHighlight& highlight) {
+    const bool lit = item.enabled && highlight.get() == index;
+    const ShapeStyle ink = !item.enabled ? ShapeStyle(SystemColor::tertiaryLabel)
+                           : lit         ? ShapeStyle(Color::white)
+                                         : ShapeStyle(Color::primary);
+    std::vector<View> parts;
+    if (checkColumn) {
+        parts.push_back((item.checked ? checkmark(ink) : EmptyView()).frame(14, 14, Alignment::center));
+    }
+    const View title = Text(item.title).font(Font::system(13)).foregroundStyle(ink).lineLimit(1);
+    parts.push_back(item.checked ? title.id(floatingTitleId) : title);
+    parts.push_back(Spacer(0));
+    if (!item.keyEquivalent.empty()) {
+        const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);
+        parts.push_back(Text(item.keyEquivalent)
+                            .font(Font::system(13))
+                            .foregroundStyle(keyInk)
+                            .lineLimit(1)
+                            .padding(Edges::leading, 20));
+    }
+    // Entering a row highlights it (a disabled one takes the highlight away); leaving the
+    // highlighted row clears it, so a key moves on from where the pointer left it.
+    const bool enabled = item.enabled;
+    View row = HStack({.spacing = 4}, std::move(parts))
+                   .padding(EdgeInsets{0, checkColumn ? 6.0 : 10.0, 0, 16})
+                   .frame(std::nullopt, 22)
+                   .background(RoundedRectangle(4).fill(lit ? SystemColor::accent : Color::clear))
+                   .padding(Edges::horizontal, 5)
+                   .contentShape(RectangleShape())
+                   .onHover([highlight, index, enabled](bool inside) {
+                       if (inside) {
+                           highlight.set(enabled ? std::optional(index) : std::nullopt);
+                       } else if (highlight.get() == index) {
+                           highlight.set(std::nullopt);
+                       }
+                   });
+    View button = Button([item, close] { chooseMenuItem(item, close); }, row)
+                      .buttonStyle(MenuRowStyle())
+                      .disabled(!item.enabled)
+                      .accessibilityRole("menuitem")
+                      .accessibilityLabel(item.title);
+    return item.checked ? button.accessibilityAddTraits(AccessibilityTrait::isSelected) : button;
 }
 
 } // namespace
@@ -129,7 +127,8 @@ View pullDownChevron(ShapeStyle style) {
         .frame(7, 8);
 }
 
-View menuPanel(const std::vector<MenuItem>& items, std::function<void()> close, bool checkColumn) {
+View menuPanel(const std::vector<MenuItem>& items, std::function<void()> close, bool checkColumn,
+               MenuHighlight highlight) {
     std::vector<View> rows;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
@@ -149,7 +148,8 @@ View menuPanel(const std::vector<MenuItem>& items, std::function<void()> close, 
                                .accessibilityAddTraits(AccessibilityTrait::header));
             break;
         case MenuItem::Kind::action:
-            rows.push_back(menuRow(item, close, checkColumn).id(std::to_string(i) + item.title));
+            rows.push_back(
+                menuRow(item, i, close, checkColumn, highlight).id(std::to_string(i) + item.title));
             break;
         }
     }

@@ -3,6 +3,7 @@
 // The system's control colours and the chrome the kit's controls share (bezels, chevrons,
 // menu panels), light and dark.
 
+#include "Platform/UI/MenuKeys.hpp"
 #include "Platform/UI/View.hpp"
 
 #include <functional>
@@ -49,8 +50,10 @@ View bezel(View label, double radius, bool pressed);
 // The small up-and-down chevrons of a pop-up button and a menu button's single chevron.
 View popUpIndicator();
 View pullDownChevron(ShapeStyle style);
-// The floating panel of an open menu: its rows, each running its action after `close`.
-View menuPanel(const std::vector<MenuItem>& items, std::function<void()> close, bool checkColumn);
+// The floating panel of an open menu: its rows, each running its action after `close`. The
+// highlighted row shows in the selected-item colour; resting the pointer on a row highlights it.
+View menuPanel(const std::vector<MenuItem>& items, std::function<void()> close, bool checkColumn,
+               MenuHighlight highlight);
 // A floating panel (menus, swatch choices): rounded, bordered, with a drop shadow.
 View floatingPanel(View content);
 // Draws the focus ring around a shape when `focused`.

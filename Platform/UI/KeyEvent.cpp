@@ -46,6 +46,8 @@ std::optional<std::string> specialCharacters(std::uint16_t code) {
     switch (code) {
     case KeyCode::returnKey:
         return "\r";
+    case KeyCode::keypadEnter:
+        return "\x03";
     case KeyCode::tab:
         return "\t";
     case KeyCode::space:

@@ -18,7 +18,7 @@ constexpr std::uint16_t digit1 = 18, digit2 = 19, digit3 = 20, digit4 = 21, digi
                         digit9 = 25, digit7 = 26, digit8 = 28, digit0 = 29;
 constexpr std::uint16_t equal = 24, minus = 27, rightBracket = 30, leftBracket = 33, quote = 39,
                         semicolon = 41, backslash = 42, comma = 43, slash = 44, period = 47, grave = 50;
-constexpr std::uint16_t returnKey = 36, tab = 48, space = 49, deleteKey = 51, escape = 53,
+constexpr std::uint16_t returnKey = 36, keypadEnter = 76, tab = 48, space = 49, deleteKey = 51, escape = 53,
                         forwardDelete = 117, home = 115, end = 119, pageUp = 116, pageDown = 121,
                         leftArrow = 123, rightArrow = 124, downArrow = 125, upArrow = 126;
 constexpr std::uint16_t f1 = 122, f2 = 120, f3 = 99, f4 = 118, f5 = 96, f6 = 97, f7 = 98, f8 = 100, f9 = 101,

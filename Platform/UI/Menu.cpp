@@ -26,9 +26,26 @@ private:
 
 } // namespace
 
+MenuHighlight menuHighlight(Scope& scope) {
+    auto highlight = scope.state<std::optional<std::size_t>>("menuHighlight", std::nullopt);
+    return {[highlight] { return highlight.get(); },
+            [highlight](std::optional<std::size_t> at) { highlight.set(at); }};
+}
+
+View withOpenMenu(View anchor, std::vector<MenuItem> items, MenuHighlight highlight,
+                  std::function<void()> close, bool checkColumn, FloatingPlacement placement, Point point) {
+    View panel = look::menuPanel(items, close, checkColumn, highlight);
+    auto keys = [items = std::move(items), highlight, close](const KeyEvent& event) {
+        return menuKeyDown(items, highlight, close, event);
+    };
+    return wrapView(FloatingNode{std::move(panel), close, placement, point, std::move(keys)},
+                    std::move(anchor));
+}
+
 View Menu(std::string title, std::function<std::vector<MenuItem>()> content, MenuStyle style) {
     return StatefulView([title = std::move(title), content = std::move(content), style](Scope& scope) {
         auto open = scope.state("open", false);
+        const MenuHighlight highlight = menuHighlight(scope);
         const bool enabled = scope.environment().isEnabled;
         const bool bordered = style == MenuStyle::button;
         const View face =
@@ -38,16 +55,20 @@ View Menu(std::string title, std::function<std::vector<MenuItem>()> content, Men
                  look::pullDownChevron(bordered ? ShapeStyle(Color::secondary) : ShapeStyle(Color::primary))})
                 .padding(bordered ? EdgeInsets{3, 9, 3, 8} : EdgeInsets{3, 5, 3, 5})
                 .frame(FrameLimits{.minHeight = 22});
-        View button = Button([open] { open.set(!open.get()); }, face)
+        // A pull-down opens with nothing highlighted.
+        View button = Button(
+                          [open, highlight] {
+                              highlight.set(std::nullopt);
+                              open.set(!open.get());
+                          },
+                          face)
                           .buttonStyle(MenuButtonStyle(style))
                           .opacity(look::enabledOpacity(enabled))
                           .accessibilityRole("menu")
                           .accessibilityLabel(title);
         if (open.get() && content) {
-            button = wrapView(FloatingNode{.layer = look::menuPanel(
-                                               content(), [open] { open.set(false); }, false),
-                                           .dismiss = [open] { open.set(false); }},
-                              button);
+            button = withOpenMenu(
+                button, content(), highlight, [open] { open.set(false); }, false, FloatingPlacement::below);
         }
         return button;
     });
@@ -60,12 +81,16 @@ namespace platform::ui {
 View View::contextMenu(std::function<std::vector<MenuItem>()> items) const {
     return StatefulView([content = *this, items = std::move(items)](Scope& scope) {
         auto at = scope.state<std::optional<Point>>("contextMenu", std::nullopt);
-        View v = wrapView(ContextMenuNode{[at](Point p) { at.set(p); }}, content);
+        const MenuHighlight highlight = menuHighlight(scope);
+        View v = wrapView(ContextMenuNode{[at, highlight](Point p) {
+                              highlight.set(std::nullopt);
+                              at.set(p);
+                          }},
+                          content);
         if (at.get() && items) {
-            auto close = [at] { at.set(std::nullopt); };
-            v = wrapView(FloatingNode{look::menuPanel(items(), close, false), close,
-                                      FloatingPlacement::atPoint, *at.get()},
-                         v);
+            v = withOpenMenu(
+                v, items(), highlight, [at] { at.set(std::nullopt); }, false, FloatingPlacement::atPoint,
+                *at.get());
         }
         return v;
     });

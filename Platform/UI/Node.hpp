@@ -163,13 +163,15 @@ enum class FloatingPlacement { below, overTitle, atPoint };
 inline constexpr const char* floatingTitleId = "floating-title";
 
 // A layer the host draws above the whole tree (an open pop-up or menu), placed by its anchor
-// (the wrapped view), inside the root's bounds. A click outside every such layer, or Escape, runs
-// `dismiss`.
+// (the wrapped view), inside the host's floating bounds. The topmost layer gets the keys first
+// (`keyDown`, true when it used the key); a click outside every such layer, or Escape left over,
+// runs `dismiss`.
 struct FloatingNode {
     View layer;
     std::function<void()> dismiss;
     FloatingPlacement placement = FloatingPlacement::below;
     Point point{};
+    std::function<bool(const KeyEvent&)> keyDown{};
 };
 // Takes the pointer while it is held down: `changed` gets each position (root coordinates) and the
 // region's frame, from the press on; `ended` runs on release.

@@ -1,6 +1,7 @@
 #include "Platform/UI/Picker.hpp"
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Menu.hpp"
 #include "Platform/UI/Node.hpp"
 
 namespace platform::ui {
@@ -43,6 +44,7 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
            std::optional<std::size_t> selected, const std::function<void(std::size_t)>& choose,
            Scope& scope) {
     auto open = scope.state("open", false);
+    const MenuHighlight highlight = menuHighlight(scope);
     const bool enabled = scope.environment().isEnabled;
     const std::string title = selected ? entries[*selected].title : std::string();
     // As wide as its widest entry unless given a width, like the Mac's pop-up buttons: the others
@@ -57,7 +59,13 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
                                 Spacer(0), look::popUpIndicator()})
             .padding(EdgeInsets{3, 8, 3, 3})
             .frame(FrameLimits{.minWidth = 60, .maxWidth = infinity, .minHeight = 22});
-    View button = Button([open] { open.set(!open.get()); }, face)
+    // It opens with the chosen entry highlighted.
+    View button = Button(
+                      [open, highlight, selected] {
+                          highlight.set(selected);
+                          open.set(!open.get());
+                      },
+                      face)
                       .buttonStyle(PopUpStyle())
                       .opacity(look::enabledOpacity(enabled))
                       .accessibilityRole("popup")
@@ -71,10 +79,9 @@ View popUp(const std::string& label, const std::vector<PickerEntry>& entries,
             items.push_back(std::move(item));
         }
         // As on a Mac, the menu opens over the button with the chosen entry on the button's text.
-        button = wrapView(FloatingNode{look::menuPanel(
-                                           items, [open] { open.set(false); }, true),
-                                       [open] { open.set(false); }, FloatingPlacement::overTitle},
-                          button);
+        button = withOpenMenu(
+            button, std::move(items), highlight, [open] { open.set(false); }, true,
+            FloatingPlacement::overTitle);
     }
     return button;
 }

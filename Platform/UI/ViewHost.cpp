@@ -202,9 +202,11 @@ struct ViewHost::Impl {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     std::optional<Point> pointer;
-    std::string armedPath;                   // the button pressed, while the press lasts
-    std::string dragPath;                    // the drag region held, while the press lasts
-    std::vector<const RenderNode*> floating; // open floating layers, topmost last
+    std::string armedPath;                             // the button pressed, while the press lasts
+    std::string dragPath;                              // the drag region held, while the press lasts
+    std::vector<const RenderNode*> floating;           // open floating layers, topmost last
+    std::function<bool(const KeyEvent&)> floatingKeys; // the topmost layer's keys
+    std::function<std::optional<Rect>()> floatingBounds;
     std::vector<std::string> hovered;
     std::function<double()> clock; // the clock followed, when not stepped
 
@@ -279,7 +281,7 @@ struct ViewHost::Impl {
     // Floating layers take their ideal size (a pop-up or pull-down at least as wide as its anchor, a
     // pop-up over its anchor reaching its trailing edge too). One below
     // its anchor goes above it when there is no room under it; every one is moved inward to stay in the
-    // root's bounds.
+    // floating bounds (the root's, unless the owner gives others).
     static void collectAnchors(RenderNode& n, std::vector<RenderNode*>& out) {
         if (n.as<FloatingNode>()) {
             collectAnchors(n.content(), out);
@@ -296,7 +298,12 @@ struct ViewHost::Impl {
         std::vector<RenderNode*> anchors;
         collectAnchors(root, anchors);
         floating.clear();
-        const Rect bounds = root.frame;
+        floatingKeys = nullptr;
+        if (anchors.empty()) {
+            return;
+        }
+        std::optional<Rect> given = floatingBounds ? floatingBounds() : std::nullopt;
+        const Rect bounds = given ? *given : root.frame;
         for (RenderNode* a : anchors) {
             RenderNode& layer = a->layer();
             const Rect anchor = a->frame;
@@ -330,6 +337,7 @@ struct ViewHost::Impl {
             const double y = std::max(bounds.minY(), std::min(at.y, bounds.maxY() - h));
             layout.place(layer, {x, y}, {w, h});
             floating.push_back(&layer);
+            floatingKeys = how.keyDown;
         }
     }
 
@@ -738,7 +746,9 @@ bool ViewHost::keyDown(const KeyEvent& event) {
 bool ViewHost::viewsKeyDown(const KeyEvent& event) {
     impl_->update();
     if (!impl_->floating.empty()) {
-        if (event.keyCode == KeyCode::escape) {
+        if (auto keys = impl_->floatingKeys; keys && keys(event)) {
+            impl_->update();
+        } else if (event.keyCode == KeyCode::escape) {
             impl_->dismissFloating(true);
             impl_->update();
         }
@@ -808,6 +818,11 @@ std::optional<std::string> ViewHost::focusedPath() {
         return std::nullopt;
     }
     return impl_->table.focusedPath;
+}
+
+void ViewHost::setFloatingBounds(std::function<std::optional<Rect>()> bounds) {
+    impl_->floatingBounds = std::move(bounds);
+    impl_->dirty = true;
 }
 
 std::vector<Rect> ViewHost::popupFrames() {

@@ -68,7 +68,7 @@ public:
     bool keyDown(const KeyEvent& event);
     bool keyDown(Key key); // Return or Escape without modifiers
     // The press once the app's key monitors have let it by (a window's content, whose app offered
-    // it to them already): an open pop-up or menu takes it (Escape closes it); ⌘C copies selected
+    // it to them already): an open pop-up or menu takes it (its keys; Escape closes it); ⌘C copies selected
     // text; Tab and shift-Tab move the focus; then the focused view gets it; Return and Escape left
     // over fire the enabled button marked defaultAction or cancelAction.
     bool viewsKeyDown(const KeyEvent& event);
@@ -88,6 +88,10 @@ public:
     // its pop-up windows there, draws the tree with renderContent and each layer, from
     // collectFloating, in its own window, with render caches of its own).
     std::vector<Rect> popupFrames();
+    // Where open pop-ups and menus may go, in root coordinates, asked each time one is placed: a
+    // window's gives its screen, so they reach past the window as a Mac's do. None (or no
+    // function): inside the root's bounds.
+    void setFloatingBounds(std::function<std::optional<Rect>()> bounds);
     // How long the pointer rests on a view before its help shows (the window server times it).
     static constexpr double tooltipDelay = 0.7;
     // The help text of the innermost view under `p` that has one.

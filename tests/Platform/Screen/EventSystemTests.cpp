@@ -1,4 +1,5 @@
 #include "Platform/UI/KeyMonitor.hpp"
+#include "Platform/UI/Menu.hpp"
 #include "Platform/UI/TestDriver.hpp"
 #include "ScreenFixture.hpp"
 
@@ -406,4 +407,52 @@ TEST(EventSystem, CommandWClosesAKeyWindowWithACloseButtonAndItsViewsDisappear) 
     settings->makeKeyAndOrderFront();
     settings->contentHost()->update();
     EXPECT_EQ(appeared, 3);
+}
+
+TEST(EventSystem, AMenuOpenInAWindowReachesPastItOnScreenAndFollowsThePointerThere) {
+    ScreenFixture f; // one 1440 × 900 display
+    auto& events = f.server.events();
+    std::vector<std::string> chosen;
+    // A window 400 wide at x 700, with an "Add" menu at its trailing edge whose list is wider.
+    auto window = std::make_shared<Window>(f.server, Rect(700, 300, 400, 200), StyleMask::titled);
+    window->setContentView([&] {
+        using namespace platform::ui;
+        return HStack(
+            {Spacer(), Menu("Add", [&] {
+                 return std::vector<MenuItem>{
+                     MenuItem::button("A rather long application name", [&] { chosen.push_back("long"); }),
+                     MenuItem::button("Keynote", [&] { chosen.push_back("Keynote"); })};
+             })});
+    });
+    window->makeKeyAndOrderFront();
+    f.server.activate();
+    platform::ui::TestDriver driver(*window->contentHost());
+    const Rect button = driver.find("Add")->frame;
+    const Point origin = window->displayFrame().origin;
+    const Point press{origin.x + button.midX(), origin.y + button.midY()};
+    events.mouseDown(press, MouseButton::left);
+    events.mouseUp(press, MouseButton::left);
+    ASSERT_TRUE(window->contentHost()->hasOpenPopup());
+
+    // Its list starts under the button and reaches past the window, not past the screen.
+    const Rect list = window->contentHost()->popupFrames().at(0);
+    EXPECT_NEAR(list.minX(), button.minX(), 0.01);
+    EXPECT_GT(list.maxX(), 400);
+    EXPECT_LE(origin.x + list.maxX(), 1440);
+
+    // The pointer resting on "Keynote" out there highlights it, and Return chooses it.
+    const Rect keynote = driver.find("Keynote")->frame;
+    ASSERT_GT(keynote.maxX(), 400);
+    events.mouseMoved({origin.x + keynote.maxX() - 4, origin.y + keynote.midY()});
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::returnKey)), KeyDelivery::keyWindow);
+    EXPECT_EQ(chosen, std::vector<std::string>{"Keynote"});
+    EXPECT_FALSE(window->contentHost()->hasOpenPopup());
+
+    // Moved to the screen's right edge, the window's list is moved in to stay on screen.
+    window->setFrameOrigin({1440 - 400, 300});
+    const Point edge{1440 - 400 + button.midX(), origin.y + button.midY()};
+    events.mouseDown(edge, MouseButton::left);
+    events.mouseUp(edge, MouseButton::left);
+    ASSERT_TRUE(window->contentHost()->hasOpenPopup());
+    EXPECT_NEAR(window->contentHost()->popupFrames().at(0).maxX(), 400, 0.01);
 }

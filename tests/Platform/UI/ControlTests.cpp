@@ -1,3 +1,4 @@
+#include "CountingStore.hpp"
 #include "Platform/UI/ColorWell.hpp"
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
@@ -16,26 +17,10 @@ using namespace platform::ui;
 
 namespace {
 
-// A value owned outside the views, counting the writes the controls make; a write asks the host
-// for a rebuild, as a store's change does.
 std::string focusedLabel(TestDriver& driver) {
     const auto f = driver.focused();
     return f ? f->label : "(nothing)";
 }
-
-template <class T>
-struct Store {
-    T value;
-    int writes = 0;
-    Binding<T> binding(ViewHost& host) {
-        return {[this] { return value; },
-                [this, &host](T v) {
-                    value = std::move(v);
-                    ++writes;
-                    host.invalidate();
-                }};
-    }
-};
 
 TEST(ToggleTest, ClickFlipsTheBindingOnceAndSaysItsState) {
     for (auto style : {ToggleStyle::switchStyle, ToggleStyle::checkbox}) {

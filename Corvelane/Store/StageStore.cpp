@@ -171,17 +171,7 @@ void StageStore::startLive() {
     live->installStatusItem(*this);
     live->setDividerInstalled(settings_.menuBarDivider);
 
-    bool recoveredSheet = false;
-    holdingSheetSaves([&] {
-        if (auto sheet = show_->recoverAtLaunch()) {
-            setRecovered(std::move(sheet));
-            recoveredSheet = true;
-        }
-    });
-    if (recoveredSheet) {
-        saveSheets();
-    }
-
+    recover();
     registerHotkeys();
     refreshAvailability();
     observe();
@@ -200,6 +190,7 @@ void StageStore::tick() {
         }
     }
     stepShowAndBoard();
+    retryPuttingBack();
     sync();
 }
 
@@ -218,6 +209,7 @@ void StageStore::sync() {
     publish(phase_, [this] { return show_->phase(); });
     publish(countdown_, [this] { return show_->countdownRemaining(); });
     publish(detecting_, [this] { return watcher_->active(); });
+    noteJournalProblem();
     if (LiveServices* live = liveServices()) {
         if (countdown_) {
             live->showCountdown(*countdown_);

@@ -2,6 +2,7 @@
 // restore is a change like any other, so none is made that the journal cannot record. The app
 // says where and why, leaves the Mac as it is, and puts it back once the folder can be written:
 // at the next launch, or while it runs.
+#include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 #include "Support/Immutable.hpp"
@@ -54,7 +55,9 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
     rig.clickOn(*item);
     EXPECT_TRUE(rig.waitForElement("text", refusal(rig)));
     rig.screenshot("unwritable-folder-banner");
-    // A setting the user then changes by hand is theirs, and stays so.
+    // Back to Safari (the click brought this app forward), and a setting the user then changes
+    // by hand is theirs, and stays so.
+    rig.host({"app", "activate", "503"});
     rig.host({"set", "alert-volume", "40"});
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

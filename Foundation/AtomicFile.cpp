@@ -38,6 +38,15 @@ bool writeTemporary(std::string& temp, std::string_view bytes, Durability durabi
            fd.close();
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
+// The name a replacing write's temporary file is made from, beside `path`.
+std::string temporaryFor(const std::filesystem::path& path) {
+    return (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+}
+
 // Cleaning up after a failed step must not hide why it failed.
 void unlinkKeepingErrno(const std::string& path) {
     const int why = errno;
@@ -54,8 +63,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             errno = EINVAL;
             return false;
         }
-        const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-        std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+        std::string temp = temporaryFor(path);
         int fd = -1;
         if (!writeTemporary(temp, bytes, durability, fd)) {
             if (fd >= 0) {
@@ -71,10 +79,24 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             return true;
         }
         // The rename is only durable once the folder's entry is on disk.
-        UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return dir.valid() && ::fsync(dir.get()) == 0;
     } catch (...) {
         return false;
+    }
+}
+
+std::error_code replacementRefused(const std::filesystem::path& path) noexcept {
+    try {
+        std::string temp = temporaryFor(path);
+        UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (!fd.valid()) {
+            return {errno, std::generic_category()};
+        }
+        ::unlink(temp.c_str());
+        return {};
+    } catch (...) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
 }
 

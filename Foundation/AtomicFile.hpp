@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace base {
 
@@ -28,6 +29,12 @@ enum class Durability {
 // full). The folder must exist already; it is never created.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability = Durability::onDisk) noexcept;
+
+// Why a replacing write of `path` could not begin now, no error when it could: the temporary file
+// that writeFileAtomically() would make beside it is made and removed again, and the file itself
+// is not touched. So a folder that may not be written, a read-only disk or an I/O error is found
+// before anything that depends on the write is done.
+std::error_code replacementRefused(const std::filesystem::path& path) noexcept;
 
 // How a state file is saved: the folder that holds `path` is created with its parents (a
 // failure is left to the write to report), then the file is replaced with `text` atomically.

@@ -52,9 +52,13 @@ std::string endedText(const RunSheet& sheet) {
 
 const auto showRunSheets = [](StageStore& s) { s.openSettings(SettingsTab::runSheets); };
 
-// The one banner the home page shows, the first that applies: a recovery at launch, the end of the
-// last show (only while dark), a hotkey another app holds.
+// The one banner the home page shows, the first that applies: changes that wait for the journal,
+// a recovery at launch, the end of the last show (only while dark), a hotkey another app holds.
 std::optional<View> notes(const std::shared_ptr<StageStore>& store) {
+    if (const auto& problem = store->journalProblem()) {
+        // Not dismissed: it goes once the journal can be written and the Mac is put back.
+        return Banner("exclamationmark.triangle", *problem, Theme::velvet, Theme::velvetSoft);
+    }
     if (const auto& sheet = store->recovered()) {
         return Banner("arrow.uturn.backward.circle", recoveredText(*sheet), Theme::light, Theme::lightSoft,
                       "Run sheet", onStore(store, showRunSheets),

@@ -169,17 +169,7 @@ void StageStore::startLive() {
     live->installStatusItem(*this);
     live->setDividerInstalled(settings_.menuBarDivider);
 
-    bool recoveredSheet = false;
-    holdingSheetSaves([&] {
-        if (auto sheet = show_->recoverAtLaunch()) {
-            setRecovered(std::move(sheet));
-            recoveredSheet = true;
-        }
-    });
-    if (recoveredSheet) {
-        saveSheets();
-    }
-
+    recover();
     registerHotkeys();
     refreshAvailability();
     observe();
@@ -198,6 +188,7 @@ void StageStore::tick() {
         }
     }
     stepShowAndBoard();
+    retryPuttingBack();
     saveOwedFiles();
     sync();
 }
@@ -217,6 +208,7 @@ void StageStore::sync() {
     publish(phase_, [this] { return show_->phase(); });
     publish(countdown_, [this] { return show_->countdownRemaining(); });
     publish(detecting_, [this] { return watcher_->active(); });
+    noteJournalProblem();
     if (LiveServices* live = liveServices()) {
         if (countdown_) {
             live->showCountdown(*countdown_);

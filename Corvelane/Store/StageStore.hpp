@@ -124,6 +124,8 @@ public:
     const std::optional<std::string>& hotkeyProblem() const { return hotkeyProblem_; }
     const std::optional<std::string>& loginItemError() const { return loginItemError_; }
     const std::optional<TimePoint>& shortcutsChecked() const { return shortcutsChecked_; }
+    // Why changes wait to be put back: the journal cannot be rewritten (Director::journalRefusal).
+    const std::optional<std::string>& journalProblem() const { return journalProblem_; }
 
     // Written by the views.
     void setRoute(PopoverRoute route);
@@ -230,6 +232,12 @@ private:
     void screensChanged();
     void seedSampleSheets();
     void stepShowAndBoard();
+    // The recovery at launch; tried again by every tick while it waits for the journal.
+    void recover();
+    // Every tick: puts back what waited for the journal, once it can be rewritten.
+    void retryPuttingBack();
+    // Publishes the journal's problem, telling a live app's standard error when it arises.
+    void noteJournalProblem();
 
     Mode mode_;
     std::shared_ptr<StageSystem> system_;
@@ -259,6 +267,7 @@ private:
     std::optional<std::string> hotkeyProblem_;
     std::optional<std::string> loginItemError_;
     std::optional<TimePoint> shortcutsChecked_;
+    std::optional<std::string> journalProblem_;
 
     std::optional<platform::runtime::TimerId> timer_;
     bool started_ = false;

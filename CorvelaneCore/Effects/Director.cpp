@@ -87,6 +87,9 @@ CueOutcome Director::journalUnwritten(const EffectKey& key) {
 CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
     // Availability is always asked first, whether or not the key is journalled.
     const auto availability = system_->availability(key.kind);
+    if (recoveryWaits_) {
+        return journalUnwritten(key);
+    }
     if (const auto at = position(key)) {
         return claimExisting(*at, value, owner, availability);
     }

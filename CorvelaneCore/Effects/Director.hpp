@@ -62,10 +62,22 @@ public:
 
     // Marks changes the user has made by hand since they settled; returns their keys.
     std::vector<EffectKey> reconcile();
-    // Puts back what a previous process left in the journal.
+    // Puts back what a previous process left in the journal. While the journal cannot be
+    // rewritten nothing is put back and the recovery waits (recoveryWaits()); call it again.
     std::vector<CueRecord> recoverAtLaunch();
     // Retries the restores that were waiting for a display.
     std::vector<CueRecord> retryDeferred();
+    // Puts back the changes whose last owner let go while the journal could not be rewritten,
+    // once it can; returns the records of the call.
+    std::vector<CueRecord> putBackWaiting();
+
+    // A restore changes the Mac too, so it is made only once the journal can record it. Why the
+    // journal could not be rewritten when a restore was last due, as one sentence saying where
+    // and why; absent once it could be again.
+    const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
+    // While the recovery at launch waits for the journal, the previous process's entries are
+    // still in it, so every claim is refused.
+    bool recoveryWaits() const { return recoveryWaits_; }
     // Owners whose every real change the user has taken over by hand, sorted.
     std::vector<std::string> ownersFullyOverridden() const;
 
@@ -94,7 +106,11 @@ private:
     // A claim whose write-ahead save failed: the Mac is left alone.
     CueOutcome journalUnwritten(const EffectKey& key);
 
+    // Whether the journal can be rewritten now; notes why not in journalRefusal().
+    bool journalRewritable();
+    // Puts the entry back once its last owner let go, when the journal can record it.
     CueOutcome undo(std::size_t at);
+    CueOutcome putBack(std::size_t at);
     CueOutcome restore(const JournalEntry& entry);
     CueOutcome write(const EffectKey& key, const JournalValue& value);
 
@@ -103,6 +119,8 @@ private:
     std::vector<JournalEntry> entries_;
     std::vector<CueRecord> log_;
     std::optional<JournalStore::Damage> journalDamage_;
+    std::optional<std::string> journalRefusal_;
+    bool recoveryWaits_ = false;
 };
 
 } // namespace corvelane

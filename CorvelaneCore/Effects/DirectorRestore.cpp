@@ -12,6 +12,21 @@ namespace {
 // How long a restore waiting for its display survives across launches.
 constexpr double deferredLifetime = 604800; // seven days
 
+constexpr const char* restoreUnjournalled =
+    "Corvelane couldn't write its journal, so this waits to be put back.";
+
+// Whether putting the entry back must wait for a journal that can record it. A change that does
+// not outlive the app goes with it anyway, and a later launch drops its entry unread, so only the
+// others could be put back twice, over what the user set meanwhile.
+bool needsRecord(const JournalEntry& entry) {
+    return outlivesApp(entry.key.kind);
+}
+
+// An entry whose last owner let go while the journal could not record the restore.
+bool waitsForJournal(const JournalEntry& entry) {
+    return entry.owners.empty() && entry.state != EntryState::deferred && needsRecord(entry);
+}
+
 } // namespace
 
 CueOutcome Director::restore(const JournalEntry& entry) {
@@ -63,7 +78,29 @@ CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
     }
 }
 
+bool Director::journalRewritable() {
+    const auto refused = store_->rewriteRefused();
+    if (!refused) {
+        journalRefusal_.reset();
+        return true;
+    }
+    const auto folder = store_->url() ? store_->url()->parent_path().string() : std::string();
+    journalRefusal_ = "Corvelane can't write its journal in " + folder + " (" + refused.message() +
+                      "), so it leaves the Mac as it is and puts it back once it can.";
+    return false;
+}
+
 CueOutcome Director::undo(std::size_t at) {
+    if (needsRecord(entries_[at]) && !journalRewritable()) {
+        // The entry stays, with no owner, until putBackWaiting() or the next launch puts it back.
+        const auto outcome = CueOutcome::failed(restoreUnjournalled);
+        record(entries_[at].key, outcome);
+        return outcome;
+    }
+    return putBack(at);
+}
+
+CueOutcome Director::putBack(std::size_t at) {
     const auto entry = entries_[at];
     const auto outcome = restore(entry);
     if (outcome == CueOutcome::deferred()) {
@@ -113,6 +150,10 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
     if (entries_.empty()) {
         return {};
     }
+    recoveryWaits_ = std::any_of(entries_.begin(), entries_.end(), needsRecord) && !journalRewritable();
+    if (recoveryWaits_) {
+        return {};
+    }
     // Newest first; walking backwards keeps the positions still to visit valid.
     for (std::size_t i = entries_.size(); i-- > 0;) {
         const auto entry = entries_[i];
@@ -136,6 +177,12 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
 
 std::vector<CueRecord> Director::retryDeferred() {
     const auto logLength = log_.size();
+    const bool anyDeferred = std::any_of(entries_.begin(), entries_.end(), [](const JournalEntry& entry) {
+        return entry.state == EntryState::deferred;
+    });
+    if (anyDeferred && !journalRewritable()) {
+        return {};
+    }
     for (std::size_t i = entries_.size(); i-- > 0;) {
         if (entries_[i].state != EntryState::deferred) {
             continue;
@@ -149,6 +196,27 @@ std::vector<CueRecord> Director::retryDeferred() {
         record(entry.key, outcome);
     }
     save();
+    return recordsSince(logLength);
+}
+
+std::vector<CueRecord> Director::putBackWaiting() {
+    const auto logLength = log_.size();
+    if (recoveryWaits_) {
+        return {};
+    }
+    if (std::none_of(entries_.begin(), entries_.end(), waitsForJournal)) {
+        // Claimed again meanwhile, or never any: nothing is held back any more.
+        journalRefusal_.reset();
+        return {};
+    }
+    if (!journalRewritable()) {
+        return {};
+    }
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        if (waitsForJournal(entries_[i])) {
+            putBack(i);
+        }
+    }
     return recordsSince(logLength);
 }
 

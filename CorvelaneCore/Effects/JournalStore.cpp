@@ -118,9 +118,10 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
                 return opened;
             }
         } else {
-            // Missing is the empty journal; a file that is there but cannot be read is damaged.
+            // Missing is the empty journal; anything there that cannot be read as a file (an
+            // unreadable file, a folder) is damaged: every save would fail while it stays.
             std::error_code ignored;
-            if (!std::filesystem::is_regular_file(*url_, ignored)) {
+            if (!std::filesystem::exists(*url_, ignored)) {
                 return opened;
             }
         }
@@ -207,6 +208,27 @@ bool JournalStore::writeText(const std::string& text, Durability durability) {
     // Made anew once there is room again (a failed try takes nothing).
     reserve_->holdAtLeast(room);
     return true;
+}
+
+std::error_code JournalStore::rewriteRefused() noexcept {
+    try {
+        if (!url_) {
+            return {};
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(url_->parent_path(), ignored);
+        if (!keepDamagedAside()) {
+            return {errno, std::generic_category()};
+        }
+        const auto refused = base::replacementRefused(*url_);
+        if (refused == std::errc::no_space_on_device ||
+            refused == std::error_code(EDQUOT, std::generic_category())) {
+            return {};
+        }
+        return refused;
+    } catch (...) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

@@ -9,15 +9,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace corvelane {
 
 // Keeps the Director's journal in journal.json, or in memory when there is no file location.
 // A missing file reads as the empty journal; a damaged one (cut short, over the size limit, or
-// with entries that break the form) gives the entries that still decode whole and is kept aside
-// before anything can write over it. A failed write leaves the previous file for the next save
-// to replace.
+// with entries that break the form), or anything else in its place (a folder), gives the entries
+// that still decode whole and is kept aside before anything can write over it. A failed write leaves the
+// previous file for the next save to replace.
 //
 // Beside the file lies journal.reserve, a file that holds room on the disk for as long as the
 // journal exists: a save that makes the journal larger first makes sure the reserve could hold
@@ -60,6 +61,10 @@ public:
     // Cost with a file: encoding, about 3 µs an entry, and the write, which waits for two
     // flushes to disk with `onDisk` and for none with `atomicOnly`.
     bool save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
+    // Why the journal could not be rewritten now (a folder that may not be written, a read-only
+    // disk, an I/O error, a damaged file that cannot be moved aside); no error when it could, or
+    // when it lives in memory. A full disk is no reason: the reserve is held for it.
+    std::error_code rewriteRefused() noexcept;
     // With a file location: whether the file exists now; without: whether memory holds entries.
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.

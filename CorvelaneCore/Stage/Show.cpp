@@ -23,16 +23,19 @@ std::string decimal(std::int64_t value) {
 }
 
 // The sheet is where people look after a recovery, so what was lost of the journal is told there:
-// how many of its entries could be read (all of them were put back) and where the file went.
-std::string damageNote(const JournalStore::Damage& damage, std::size_t entriesRead) {
+// how many of the entries that could be read were put back (the holds and overlays of the process
+// that died are dropped, not put back) and where the file went.
+std::string damageNote(const JournalStore::Damage& damage, bool anyRead, std::size_t putBack) {
     std::string note;
-    if (entriesRead == 0) {
+    if (!anyRead) {
         note = ". Its journal couldn't be read, so nothing was put back";
-    } else if (entriesRead == 1) {
+    } else if (putBack == 0) {
+        note = ". Part of its journal couldn't be read; nothing in the rest needed putting back";
+    } else if (putBack == 1) {
         note = ". Part of its journal couldn't be read; the 1 entry that could was put back";
     } else {
-        note = ". Part of its journal couldn't be read; the " +
-               decimal(static_cast<std::int64_t>(entriesRead)) + " entries that could were put back";
+        note = ". Part of its journal couldn't be read; the " + decimal(static_cast<std::int64_t>(putBack)) +
+               " entries that could were put back";
     }
     return damage.keptAs ? note + "; a copy was kept as " + *damage.keptAs : note;
 }
@@ -297,32 +300,43 @@ void Show::wake(const std::optional<CaptureSource>& captureActive) {
 }
 
 void Show::displaysChanged() {
-    std::vector<CueRecord> records = director_->retryDeferred();
+    addToNewestStrike(director_->retryDeferred());
+    changed();
+}
+
+void Show::putBackWaiting() {
+    const auto records = director_->putBackWaiting();
+    if (!records.empty()) {
+        addToNewestStrike(records);
+        changed();
+    }
+}
+
+void Show::addToNewestStrike(const std::vector<CueRecord>& records) {
     if (!records.empty() && !sheets_.empty()) {
         auto& strike = sheets_.front().strike;
         strike.insert(strike.end(), records.begin(), records.end());
     }
-    changed();
 }
 
 std::optional<RunSheet> Show::recoverAtLaunch() {
     const auto& entries = director_->entries();
-    const auto damage = director_->takeJournalDamage();
-    if (entries.empty() && !damage) {
-        return std::nullopt;
-    }
     TimePoint start = entries.empty() ? clock() : entries.front().at;
     for (const auto& entry : entries) {
         start = std::min(start, entry.at);
     }
-    const auto entriesRead = entries.size();
+    const bool anyRead = !entries.empty();
     std::vector<CueRecord> records = director_->recoverAtLaunch();
+    if (director_->recoveryWaits()) {
+        return std::nullopt;
+    }
+    const auto damage = director_->takeJournalDamage();
     if (records.empty() && !damage) {
         return std::nullopt;
     }
     std::string how = "Corvelane quit unexpectedly";
     if (damage) {
-        how += damageNote(*damage, entriesRead);
+        how += damageNote(*damage, anyRead, records.size());
     }
     RunSheet sheet(start, std::move(how), std::nullopt);
     sheet.endedAt = clock();

@@ -66,6 +66,10 @@ public:
     void tick();
     void wake(const std::optional<CaptureSource>& captureActive);
     void displaysChanged();
+    // What the journal could not record when it was due is put back once it can; the records go
+    // to the newest sheet, as a display's return does.
+    void putBackWaiting();
+    // Absent too while the recovery waits for the journal (Director::recoveryWaits()): call again.
     std::optional<RunSheet> recoverAtLaunch();
     void clearSheets();
     void restoreSheets(std::vector<RunSheet> sheets);
@@ -75,6 +79,7 @@ private:
     void sourceStarted(const CaptureSource& found);
     // Appends to the live sheet's cues what the director logged since `mark`.
     void recordSince(std::size_t mark);
+    void addToNewestStrike(const std::vector<CueRecord>& records);
     void changed() const;
 
     std::shared_ptr<Director> director_;

@@ -10,6 +10,11 @@ namespace platform::runtime {
 
 std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
     base::UniqueFd fd(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A lock needs no write: one that is there is taken in a folder or on a disk that
+        // cannot be written, so one copy still runs there.
+        fd = base::UniqueFd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
     if (!fd.valid()) {
         throw std::system_error(errno, std::generic_category(), file.string());
     }

@@ -12,9 +12,10 @@ namespace platform::runtime {
 // child process keeps it.
 class FileLock {
 public:
-    // Locks `file`, made with mode 0600 when missing; a symbolic link in its place is not
-    // followed. Absent when another open file of it holds the lock (in this process too); throws
-    // std::system_error when the file cannot be opened or locked.
+    // Locks `file`, made with mode 0600 when missing (one that is there is locked also where it
+    // cannot be opened for writing); a symbolic link in its place is not followed. Absent when another open
+    // file of it holds the lock (in this process too); throws std::system_error when the file cannot be
+    // opened or locked.
     static std::optional<FileLock> tryLock(const std::filesystem::path& file);
 
 private:

@@ -41,8 +41,9 @@ struct DirectorRig {
     }
     std::vector<JournalEntry> onDisk() const { return JournalStore(journalFile).load(); }
 
-    // As on a full disk: every write of the journal fails until unblockJournal(). The folder
-    // moves away with what it holds and a plain file takes its place.
+    // As with a folder that cannot be written: every write of the journal fails, and so does a
+    // check that it could be rewritten, until unblockJournal(). The folder moves away with what
+    // it holds and a plain file takes its place.
     void blockJournal() {
         std::filesystem::create_directories(journalFile.parent_path());
         std::filesystem::rename(journalFile.parent_path(), dir / "held");

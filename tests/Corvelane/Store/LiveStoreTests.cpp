@@ -1,6 +1,7 @@
 #include "Corvelane/DesignKit/Motion.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "StoreFixture.hpp"
+#include "Support/Immutable.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -57,6 +58,58 @@ TEST(LiveStore, StartingLivePublishesAndSavesARecoveryBeforeHotkeysAndTheFirstTi
     const auto calls = rig.services->calls.size();
     store->startLive();
     EXPECT_EQ(rig.services->calls.size(), calls);
+}
+
+// A folder the journal cannot be rewritten in holds back every restore, the recovery at launch as
+// much as a switch turned off; the reason is published and told once on standard error, and each
+// tick tries again until the folder can be written.
+TEST(LiveStore, RestoresWaitForAJournalItCanWriteAndATickMakesThem) {
+    const EffectKey dock(EffectKind::dockAutohide);
+    const auto on = JournalValue::boolean(true);
+    const auto off = JournalValue::boolean(false);
+    LiveRig rig;
+    {
+        auto crashed = rig.make();
+        crashed->startLive();
+        crashed->setSwitch(SwitchKind::hideDock, true);
+        rig.mac->processDied();
+    }
+    auto locked = std::make_unique<testkit::Immutable>(rig.folder.path());
+    if (!locked->held()) {
+        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
+                     << locked->error;
+    }
+    const std::string problem = "Corvelane can't write its journal in " + rig.folder.path().string() +
+                                " (Operation not permitted), so it leaves the Mac as it is and puts it back "
+                                "once it can.";
+    auto store = rig.make();
+    ::testing::internal::CaptureStderr();
+    store->startLive();
+    runOneSecond(rig);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), problem + "\n");
+    EXPECT_EQ(store->journalProblem(), problem);
+    EXPECT_FALSE(store->recovered());
+    EXPECT_EQ(rig.mac->values.at(dock), on);
+
+    locked.reset();
+    runOneSecond(rig);
+    EXPECT_EQ(rig.mac->values.at(dock), off);
+    EXPECT_TRUE(store->recovered());
+    EXPECT_FALSE(store->journalProblem());
+    EXPECT_FALSE(std::filesystem::exists(rig.file("journal.json")));
+    EXPECT_EQ(RunSheetFile::load(rig.file("runsheets.json")).size(), 1u);
+
+    store->setSwitch(SwitchKind::hideDock, true);
+    locked = std::make_unique<testkit::Immutable>(rig.folder.path());
+    store->setSwitch(SwitchKind::hideDock, false);
+    runOneSecond(rig);
+    EXPECT_EQ(rig.mac->values.at(dock), on);
+    EXPECT_EQ(store->journalProblem(), problem);
+    locked.reset();
+    runOneSecond(rig);
+    EXPECT_EQ(rig.mac->values.at(dock), off);
+    EXPECT_FALSE(store->journalProblem());
+    EXPECT_FALSE(std::filesystem::exists(rig.file("journal.json")));
 }
 
 TEST(LiveStore, ALaunchWithNothingToRecoverPublishesAndSavesNothing) {

@@ -328,23 +328,48 @@ TEST(DirectorRelease, ReleaseAllGoesNewestFirst) {
     EXPECT_EQ(rig.store->saves(), saves);
 }
 
-// Putting a value back is always safe, so a release goes ahead when its save fails; the next
-// save writes the whole list again.
-TEST(DirectorRelease, AReleaseWhoseSaveFailsStillPutsBackAndTheNextSaveCatchesUp) {
+// A restore changes the Mac too, so it waits while the journal cannot record it: the entries stay,
+// held by nobody, and are put back once the journal can be written again, all but one that was
+// claimed again meanwhile.
+TEST(DirectorRelease, ARestoreWaitsUntilTheJournalCanRecordIt) {
+    const auto waits =
+        CueOutcome::failed("Corvelane couldn't write its journal, so this waits to be put back.");
     DirectorRig rig;
-    for (const auto& key : {dock, dark}) {
-        rig.director->claim(key, on, "stage");
-    }
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(dark, on, "stage");
     rig.director->claim(volume, JournalValue::number(0), "stage");
-    rig.blockJournal();
-    EXPECT_EQ(rig.director->release(volume, "stage"), CueOutcome::restored());
-    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.75));
-    rig.unblockJournal();
-    EXPECT_EQ(rig.onDisk().size(), 3u);
+    const auto writes = rig.spy->writes();
 
-    EXPECT_EQ(rig.director->release(dark, "stage"), CueOutcome::restored());
+    rig.blockJournal();
+    const auto records = rig.director->releaseAll("stage");
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.outcome, waits) << record.key.description();
+    }
+    EXPECT_EQ(rig.spy->writes(), writes);
+    ASSERT_EQ(rig.director->entries().size(), 3u);
+    EXPECT_TRUE(rig.director->keys("stage").empty());
+    ASSERT_TRUE(rig.director->journalRefusal());
+    EXPECT_EQ(*rig.director->journalRefusal(),
+              "Corvelane can't write its journal in " + rig.journalFile.parent_path().string() +
+                  " (Not a directory), so it leaves the Mac as it is and puts it back once it can.");
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    EXPECT_EQ(rig.spy->writes(), writes);
+
+    EXPECT_EQ(rig.director->claim(dock, on, "switch.hideDock"), CueOutcome::joined());
+    rig.unblockJournal();
+    const auto putBack = rig.director->putBackWaiting();
+    ASSERT_EQ(putBack.size(), 2u);
+    EXPECT_EQ(putBack[0].key, volume);
+    EXPECT_EQ(putBack[1].key, dark);
+    EXPECT_EQ(putBack[1].outcome, CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.75));
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_FALSE(rig.director->journalRefusal());
     EXPECT_EQ(rig.onDisk(), rig.director->entries());
-    EXPECT_EQ(rig.director->keys("stage"), std::vector<EffectKey>{dock});
+    EXPECT_EQ(rig.director->keys("switch.hideDock"), std::vector<EffectKey>{dock});
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
 }
 
 TEST(Director, ConstructionLoadsTheJournalAndTouchesNothing) {

@@ -308,6 +308,37 @@ TEST(DirectorRecovery, PutsBackNewestFirstAndDropsWhatDiedWithTheApp) {
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
 }
 
+// Nothing is put back that the journal cannot then forget: the recovery waits, every claim is
+// refused meanwhile (the dead process's entries still hold their owners), and it is made in full
+// once the journal can be written.
+TEST(DirectorRecovery, WaitsForAJournalItCanRewrite) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(display1, number(13), "stage");
+    rig.fake->processDied();
+    const auto restarted = rig.makeDirector();
+    rig.spy->calls.clear();
+
+    rig.blockJournal();
+    EXPECT_TRUE(restarted->recoverAtLaunch().empty());
+    EXPECT_TRUE(restarted->recoveryWaits());
+    EXPECT_TRUE(restarted->journalRefusal());
+    EXPECT_EQ(restarted->claim(dock, on, "stage"),
+              CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."));
+    EXPECT_TRUE(restarted->putBackWaiting().empty());
+    EXPECT_EQ(rig.spy->writes(), 0);
+    EXPECT_EQ(restarted->entries().size(), 2u);
+
+    rig.unblockJournal();
+    EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()},
+                                                             {dock, CueOutcome::restored()}}));
+    EXPECT_FALSE(restarted->recoveryWaits());
+    EXPECT_FALSE(restarted->journalRefusal());
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+    EXPECT_EQ(restarted->claim(dock, on, "stage"), CueOutcome::applied());
+}
+
 TEST(DirectorRecovery, WaitingResolutionsLiveSevenDays) {
     struct Row {
         double age;
@@ -358,7 +389,13 @@ TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {
     EXPECT_EQ(rig.store->saves(), ++saves);
     EXPECT_TRUE(rig.director->hasOutstanding());
 
+    // Back, but with a journal that cannot record the restore: it waits on.
     rig.fake->displayList.push_back(1);
+    rig.blockJournal();
+    EXPECT_TRUE(rig.director->retryDeferred().empty());
+    EXPECT_EQ(rig.fake->read(display1), number(13));
+    EXPECT_TRUE(rig.director->journalRefusal());
+    rig.unblockJournal();
     EXPECT_EQ(keyed(rig.director->retryDeferred()),
               (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()}}));
     EXPECT_EQ(rig.fake->read(display1), number(20));

@@ -2,6 +2,7 @@
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Support/FolderNames.hpp"
 #include "Support/FullFolder.hpp"
+#include "Support/Immutable.hpp"
 #include "Support/TempDir.hpp"
 
 #include <filesystem>
@@ -108,6 +109,8 @@ TEST(JournalStore, OnAFullDiskAShrinkingJournalIsWrittenAndAGrowingOneIsNot) {
     ASSERT_TRUE(store.save(entries));
     disk.fill();
 
+    // A full disk does not stop a rewrite: the reserve is there for it.
+    EXPECT_FALSE(store.rewriteRefused());
     // Growing needs room the disk no longer has: the file stays as it was.
     EXPECT_FALSE(store.save(hiddenApps(13)));
     EXPECT_EQ(store.load(), entries);
@@ -395,6 +398,47 @@ TEST(JournalStore, OpeningKeepsADamagedFileAsideBeforeAnySave) {
     EXPECT_EQ(testkit::namesIn(dir.path()),
               (std::vector<std::string>{"journal.json", "journal.json.damaged-2026-12-15T06:00:00Z",
                                         "journal.reserve"}));
+}
+
+// Something else where the file belongs (a folder) would fail every save: it is kept aside whole,
+// with what it holds, and the journal is written in its place.
+TEST(JournalStore, OpeningKeepsAFolderInTheFilesPlaceAside) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    fs::create_directories(file / "inner");
+    JournalStore store(file);
+    const auto opened = store.open("2026-12-15T06:00:00Z");
+    EXPECT_TRUE(opened.entries.empty());
+    ASSERT_TRUE(opened.damage);
+    EXPECT_EQ(opened.damage->keptAs, "journal.json.damaged-2026-12-15T06:00:00Z");
+    EXPECT_TRUE(fs::is_directory(dir / "journal.json.damaged-2026-12-15T06:00:00Z" / "inner"));
+    EXPECT_TRUE(store.save({dockEntry()}));
+    EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()});
+}
+
+TEST(JournalStore, ARewriteIsRefusedOnlyWhereTheJournalCannotBeWritten) {
+    corvelane::testkit::TempDir dir;
+    EXPECT_FALSE(JournalStore().rewriteRefused());
+    // A folder not made yet is made, and nothing is left in it.
+    JournalStore fresh(dir / "data" / "journal.json");
+    EXPECT_FALSE(fresh.rewriteRefused());
+    EXPECT_TRUE(testkit::namesIn(dir / "data").empty());
+    // A file where the folder should be.
+    ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
+    EXPECT_EQ(JournalStore(dir / "plain" / "journal.json").rewriteRefused(), std::errc::not_a_directory);
+
+    // A folder that may not be written, even by root; the journal in it is left as it is.
+    ASSERT_TRUE(fresh.save({dockEntry()}));
+    corvelane::testkit::Immutable locked(dir / "data");
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    EXPECT_EQ(fresh.rewriteRefused(), std::errc::operation_not_permitted);
+    EXPECT_EQ(fresh.load(), std::vector<JournalEntry>{dockEntry()});
+    EXPECT_EQ(testkit::namesIn(dir / "data"), (std::vector<std::string>{"journal.json", "journal.reserve"}));
+    locked.lift();
+    EXPECT_FALSE(fresh.rewriteRefused());
 }
 
 TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {

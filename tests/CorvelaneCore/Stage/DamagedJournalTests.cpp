@@ -1,6 +1,7 @@
 // A journal damaged between two launches: every entry that still decodes whole is put back (a
 // file cut short gives those before the cut), the rest stays for people to read in a copy kept
-// beside it, and the recovered run sheet says how many were put back.
+// beside it, and the recovered run sheet says how many were put back (not the covered desktop,
+// which died with the process and is dropped).
 #include "CorvelaneCore/Effects/Director.hpp"
 #include "CorvelaneCore/Effects/FakeStageSystem.hpp"
 #include "CorvelaneCore/Effects/ManualClock.hpp"
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 const EffectKey dock(EffectKind::dockAutohide);
 const EffectKey dark(EffectKind::darkMode);
 const EffectKey volume(EffectKind::alertVolume);
+const EffectKey desktop(EffectKind::desktopIcons);
 
 std::string withJson(const std::string& text, const std::function<void(nlohmann::json&)>& edit) {
     auto json = nlohmann::json::parse(text);
@@ -59,7 +61,7 @@ TEST(DamagedJournal, WhatDecodesIsPutBackAndTheWholeFileIsKeptAside) {
          "Part of its journal couldn't be read; the 2 entries that could were put back"},
         {"one bad entry among good ones",
          [](const std::string& text) {
-             return withJson(text, [](nlohmann::json& j) { j["entries"][1]["state"] = "bogus"; });
+             return withJson(text, [](nlohmann::json& j) { j["entries"][2]["state"] = "bogus"; });
          },
          {dock, volume},
          "Part of its journal couldn't be read; the 2 entries that could were put back"},
@@ -96,6 +98,7 @@ TEST(DamagedJournal, WhatDecodesIsPutBackAndTheWholeFileIsKeptAside) {
         {
             Director crashed(mac, std::make_shared<JournalStore>(file), clock);
             crashed.claim(dock, JournalValue::boolean(true), "stage");
+            crashed.claim(desktop, JournalValue::boolean(true), "stage");
             crashed.claim(dark, JournalValue::boolean(true), "stage");
             crashed.claim(volume, JournalValue::number(0), "stage");
         }

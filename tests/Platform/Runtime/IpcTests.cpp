@@ -5,6 +5,7 @@
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
+#include "Support/Immutable.hpp"
 #include "Support/TempDir.hpp"
 
 #include <cstring>
@@ -305,6 +306,24 @@ TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
     EXPECT_THROW(FileLock::tryLock(base / "linked.lock"), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(base / "elsewhere"));
     EXPECT_THROW(FileLock::tryLock(base / "missing" / "live.lock"), std::system_error);
+}
+
+// A data folder that cannot be written still has one copy at a time: the lock that is there is
+// taken through a descriptor that only reads.
+TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
+    corvelane::testkit::TempDir base;
+    const auto file = base / "live.lock";
+    ASSERT_TRUE(FileLock::tryLock(file).has_value());
+    corvelane::testkit::Immutable locked(file);
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    auto first = FileLock::tryLock(file);
+    EXPECT_TRUE(first.has_value());
+    EXPECT_FALSE(FileLock::tryLock(file).has_value());
+    first.reset();
+    EXPECT_TRUE(FileLock::tryLock(file).has_value());
 }
 
 TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {

@@ -184,9 +184,13 @@ pid_t LiveAppRig::launch(const std::vector<std::string>& arguments,
     static int launches = 0;
     const auto runtime = extra.find("XDG_RUNTIME_DIR");
     runtime_ = runtime == extra.end() ? root_ / "runtime" : std::filesystem::path(runtime->second);
-    pid_ = spawn(CORVELANE_APP, arguments, environment(extra),
-                 root_ / "logs" / ("app-" + std::to_string(++launches) + ".txt"));
+    log_ = root_ / "logs" / ("app-" + std::to_string(++launches) + ".txt");
+    pid_ = spawn(CORVELANE_APP, arguments, environment(extra), log_);
     return pid_;
+}
+
+std::string LiveAppRig::output() const {
+    return base::readWholeFile(log_).value_or("");
 }
 
 bool LiveAppRig::waitUntilLive(pid_t pid, double timeout) {

@@ -42,6 +42,8 @@ public:
     // after `timeout` seconds.
     std::optional<int> waitForExit(double timeout = 10);
     pid_t pid() const { return pid_; }
+    // What the copy launched last has written to its standard output and error so far.
+    std::string output() const;
     // Waits for a copy that a later launch() took the place of (one killed and not reaped yet).
     void reap(pid_t earlier);
 
@@ -122,6 +124,7 @@ private:
     std::shared_ptr<platform::host::Host> mac_;
     pid_t pid_ = -1;
     std::filesystem::path runtime_;
+    std::filesystem::path log_;
     int journalWatch_ = -1;
     int journalWrites_ = 0;
 };

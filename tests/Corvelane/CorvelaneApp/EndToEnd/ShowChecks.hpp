@@ -50,6 +50,16 @@ inline bool waitUntilPutBack(LiveAppRig& rig, const nlohmann::json& before) {
     return LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10);
 }
 
+// Launches the app and starts a share: whether the show is then on the Mac (within 10 s).
+inline bool launchIntoAShow(LiveAppRig& rig) {
+    rig.launch();
+    if (!rig.waitUntilLive(rig.pid())) {
+        return false;
+    }
+    rig.startSharing();
+    return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10);
+}
+
 // The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
 // put back); null when it never does.
 inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {

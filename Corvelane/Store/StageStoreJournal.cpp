@@ -1,0 +1,43 @@
+// The journal's side of the store: the recovery at launch, and the restores that wait while the
+// journal cannot be rewritten.
+
+#include "Corvelane/Store/StageStore.hpp"
+
+#include <cstdio>
+
+namespace corvelane {
+
+void StageStore::recover() {
+    bool recoveredSheet = false;
+    holdingSheetSaves([&] {
+        if (auto sheet = show_->recoverAtLaunch()) {
+            setRecovered(std::move(sheet));
+            recoveredSheet = true;
+        }
+    });
+    if (recoveredSheet) {
+        saveSheets();
+    }
+    noteJournalProblem();
+}
+
+void StageStore::retryPuttingBack() {
+    if (director_->recoveryWaits()) {
+        recover();
+    } else {
+        show_->putBackWaiting();
+    }
+}
+
+void StageStore::noteJournalProblem() {
+    const auto& problem = director_->journalRefusal();
+    if (problem == journalProblem_) {
+        return;
+    }
+    if (problem && liveServices()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+    }
+    publish(journalProblem_, [&problem] { return problem; });
+}
+
+} // namespace corvelane

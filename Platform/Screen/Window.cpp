@@ -129,13 +129,14 @@ void Window::setContentView(std::function<ui::View()> root) {
                             .zoomable = (styleMask_ & StyleMask::resizable) != 0},
             contentRoot_());
     });
-    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
     contentHost_->followClock([&server = server_] { return server.now(); });
-    contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
-        host::Pasteboard pasteboard(host);
-        pasteboard.clearContents();
-        pasteboard.setString(text);
-    });
+    // Cut, Copy and Paste go through the general pasteboard, as anywhere on a Mac.
+    contentHost_->setPasteboard({[&host = server_.host()] { return host::Pasteboard(host).string(); },
+                                 [&host = server_.host()](const std::string& text) {
+                                     host::Pasteboard pasteboard(host);
+                                     pasteboard.clearContents();
+                                     pasteboard.setString(text);
+                                 }});
     contentSizeChanged();
     setNeedsDisplay();
 }
@@ -354,6 +355,18 @@ bool Window::keyDown(const ui::KeyEvent& event) {
         return true;
     }
     return event.keyCode == ui::KeyCode::escape && held == 0 && cancelOperation();
+}
+
+bool Window::validateEditCommand(ui::EditCommand command) {
+    return contentHost_ && contentHost_->canPerform(command);
+}
+
+bool Window::performEditCommand(ui::EditCommand command) {
+    if (!contentHost_ || !contentHost_->perform(command)) {
+        return false;
+    }
+    server_.setNeedsDisplay();
+    return true;
 }
 
 void Window::scrollWheel(Point local, double dx, double dy) {

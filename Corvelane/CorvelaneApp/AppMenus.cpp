@@ -36,6 +36,9 @@ void AppMenus::install() {
     menu.entries.push_back({"Corvelane", [this](const platform::screen::Rect& title) {
                                 pullDown_.toggle(title, menuItems(appMenu()));
                             }});
+    menu.entries.push_back({"Edit", [this](const platform::screen::Rect& title) {
+                                pullDown_.toggle(title, menuItems(editMenu()));
+                            }});
     menu.entries.push_back({"Show", [this](const platform::screen::Rect& title) {
                                 pullDown_.toggle(title, menuItems(showMenu()));
                             }});
@@ -60,13 +63,35 @@ CommandMenu AppMenus::appMenu() const {
     return menu;
 }
 
+CommandMenu AppMenus::editMenu() const {
+    using platform::ui::EditCommand;
+    // Each command goes to the key window's focused text field, enabled when it can act there.
+    const auto window = server_.keyWindow();
+    CommandMenu menu{"Edit", {}};
+    for (const auto& standard : platform::ui::standardEditCommands) {
+        const EditCommand command = standard.command;
+        menu.items.push_back({CommandItem::Kind::action, standard.title,
+                              [target = std::weak_ptr(window), command] {
+                                  if (const auto window = target.lock()) {
+                                      window->performEditCommand(command);
+                                  }
+                              },
+                              window && window->isVisible() && window->validateEditCommand(command),
+                              KeyEquivalent{standard.key, standard.modifierFlags}});
+        if (command == EditCommand::redo) {
+            menu.items.push_back(CommandItem::divider());
+        }
+    }
+    return menu;
+}
+
 CommandMenu AppMenus::showMenu() const {
     return corvelane::showMenu(*StageStore::shared(),
                                [open = actions_.openSettings] { open(SettingsTab::runSheets); });
 }
 
 bool AppMenus::performKeyEquivalent(const platform::ui::KeyEvent& event) {
-    for (const CommandMenu& menu : {appMenu(), showMenu()}) {
+    for (const CommandMenu& menu : {appMenu(), editMenu(), showMenu()}) {
         for (const CommandItem& item : menu.items) {
             if (item.key && item.enabled && item.action && item.key->matches(event)) {
                 pullDown_.close();

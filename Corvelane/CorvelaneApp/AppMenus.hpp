@@ -10,8 +10,9 @@
 namespace corvelane {
 
 // The menus the menu bar shows while the app is active (its settings window in front): the app
-// menu, with the kit's "Check for Updates…" after About, and the "Show" menu of the process's
-// store. Their key equivalents work while the app is active. Main thread only.
+// menu, with the kit's "Check for Updates…" after About, the standard Edit menu for the key
+// window's text fields, and the "Show" menu of the process's store. Their key equivalents work while the app
+// is active. Main thread only.
 class AppMenus {
 public:
     struct Actions {
@@ -26,6 +27,8 @@ public:
     void install();
 
     CommandMenu appMenu() const;
+    // Undo, Redo, Cut, Copy, Paste and Select All, each enabled when it can act in the key window.
+    CommandMenu editMenu() const;
     CommandMenu showMenu() const;
     // Runs the enabled item whose key equivalent the press is; false when none is.
     bool performKeyEquivalent(const platform::ui::KeyEvent& event);

@@ -136,12 +136,13 @@ void Window::setContentView(std::function<ui::View()> root) {
         return area ? std::optional(area->offsetBy(-displayFrame_.minX(), -displayFrame_.minY()))
                     : std::nullopt;
     });
-    // ⌘C on selected text goes to the general pasteboard, as anywhere on a Mac.
-    contentHost_->setCopyText([&host = server_.host()](const std::string& text) {
-        host::Pasteboard pasteboard(host);
-        pasteboard.clearContents();
-        pasteboard.setString(text);
-    });
+    // Cut, Copy and Paste go through the general pasteboard, as anywhere on a Mac.
+    contentHost_->setPasteboard({[&host = server_.host()] { return host::Pasteboard(host).string(); },
+                                 [&host = server_.host()](const std::string& text) {
+                                     host::Pasteboard pasteboard(host);
+                                     pasteboard.clearContents();
+                                     pasteboard.setString(text);
+                                 }});
     contentSizeChanged();
     setNeedsDisplay();
 }
@@ -360,6 +361,18 @@ bool Window::keyDown(const ui::KeyEvent& event) {
         return true;
     }
     return event.keyCode == ui::KeyCode::escape && held == 0 && cancelOperation();
+}
+
+bool Window::validateEditCommand(ui::EditCommand command) {
+    return contentHost_ && contentHost_->canPerform(command);
+}
+
+bool Window::performEditCommand(ui::EditCommand command) {
+    if (!contentHost_ || !contentHost_->perform(command)) {
+        return false;
+    }
+    server_.setNeedsDisplay();
+    return true;
 }
 
 void Window::scrollWheel(Point local, double dx, double dy) {

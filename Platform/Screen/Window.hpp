@@ -147,6 +147,10 @@ public:
     // first; left over, ⌘W closes a window with a close button (as File › Close does) and Escape
     // goes to cancelOperation. True when something used it.
     bool keyDown(const ui::KeyEvent& event);
+    // The Edit menu's commands, for the focused text field of its content (Copy also for selected
+    // text): whether one can act now, and performing it (true when it did).
+    bool validateEditCommand(ui::EditCommand command);
+    bool performEditCommand(ui::EditCommand command);
     // Escape that nothing in the content used: nothing by default.
     virtual bool cancelOperation() { return false; }
     // Scrolls the content's scroll view under the point (positive: towards its end).

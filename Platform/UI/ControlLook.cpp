@@ -58,7 +58,8 @@ View menuRow(const MenuItem& item, std::size_t index, const std::function<void()
     parts.push_back(item.checked ? title.id(floatingTitleId) : title);
     parts.push_back(Spacer(0));
     if (!item.keyEquivalent.empty()) {
-        const ShapeStyle keyInk = lit ? ink : ShapeStyle(Color::secondary);
+        // A disabled item's key is as faint as its title.
+        const ShapeStyle keyInk = lit || !item.enabled ? ink : ShapeStyle(Color::secondary);
         parts.push_back(Text(item.keyEquivalent)
                             .font(Font::system(13))
                             .foregroundStyle(keyInk)

@@ -3,6 +3,7 @@
 // The immutable nodes behind View handles; only the kit's own files read them.
 
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/EditCommand.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/State.hpp"
@@ -180,10 +181,12 @@ struct DragNode {
     std::function<void()> ended;
 };
 // A view that takes keyboard focus (a click on it or Tab) and then gets the keys no monitor took;
-// `handleKey` returns whether it used the key. `blurred` runs when focus leaves it.
+// `handleKey` returns whether it used the key. `blurred` runs when focus leaves it. A text view
+// also takes the Edit menu's commands (`editing`).
 struct FocusNode {
     std::function<bool(const KeyEvent&)> handleKey;
     std::function<void()> blurred;
+    std::optional<TextEditing> editing;
 };
 
 // Opens a context menu on a secondary click inside the wrapped view, at the click (root coordinates).

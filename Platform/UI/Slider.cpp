@@ -118,7 +118,7 @@ View Slider(std::string label, Binding<double> value, double minimum, double max
                                 return false;
                             }
                         },
-                        nullptr};
+                        nullptr, std::nullopt};
         return wrapView(std::move(focus), wrapView(std::move(drag), body))
             .accessibilityElement()
             .accessibilityRole("slider")

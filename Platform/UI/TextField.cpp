@@ -4,6 +4,7 @@
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/Node.hpp"
 #include "Platform/UI/TextEngine.hpp"
+#include "Platform/UI/TextUndo.hpp"
 
 #include <algorithm>
 
@@ -65,6 +66,125 @@ double textWidth(const std::string& s, const Environment& env) {
     return s.empty() ? 0 : TextEngine::shared().layout(s, env, std::nullopt)->size().width;
 }
 
+// Up to the first line break: what a one-line field takes of pasted text.
+std::string firstLine(const std::string& s) {
+    return s.substr(0, s.find_first_of("\r\n"));
+}
+
+// The field's text, caret and selection as one frame sees them, and the one way they change: a
+// caret move or an edit ends the selection, and each edit is one write of the binding and a step
+// of the undo history.
+struct Editor {
+    Binding<std::string> text;
+    State<std::optional<std::size_t>> caretState;
+    State<std::optional<std::size_t>> anchorState;
+    State<TextUndo> undoState;
+    EditedText now;
+
+    std::size_t from() const { return std::min(now.anchor, now.caret); }
+    std::size_t to() const { return std::max(now.anchor, now.caret); }
+    bool selected() const { return now.anchor != now.caret; }
+
+    void show(const EditedText& shown) const {
+        caretState.set(shown.caret);
+        anchorState.set(shown.anchor == shown.caret ? std::nullopt : std::optional(shown.anchor));
+    }
+    void changeHistory(const std::function<void(TextUndo&)>& change) const {
+        TextUndo history = undoState.get();
+        change(history);
+        undoState.set(std::move(history));
+    }
+    bool select(std::size_t anchor, std::size_t caret) const {
+        changeHistory([](TextUndo& history) { history.endCoalescing(); });
+        show({now.text, caret, anchor});
+        return true;
+    }
+    bool moveTo(std::size_t at) const { return select(at, at); }
+    bool edit(TextUndo::Kind kind, std::string next, std::size_t at) const {
+        const EditedText after{std::move(next), at, at};
+        changeHistory([&](TextUndo& history) { history.record(kind, now, after); });
+        show(after);
+        text.set(after.text);
+        return true;
+    }
+    // Puts `with` in place of the selection (at the caret when nothing is selected).
+    bool replaceSelection(TextUndo::Kind kind, const std::string& with) const {
+        return edit(kind, now.text.substr(0, from()) + with + now.text.substr(to()), from() + with.size());
+    }
+
+    // Cut and Copy find the selection on the pasteboard already; the field takes the rest.
+    void perform(EditCommand command, const std::string& pasted) const {
+        switch (command) {
+        case EditCommand::undo:
+        case EditCommand::redo: {
+            TextUndo history = undoState.get();
+            const auto shown = command == EditCommand::undo ? history.undo(now.text) : history.redo(now.text);
+            if (shown) {
+                undoState.set(std::move(history));
+                show(*shown);
+                text.set(shown->text);
+            }
+            return;
+        }
+        case EditCommand::cut:
+            replaceSelection(TextUndo::Kind::replacing, "");
+            return;
+        case EditCommand::copy:
+            return;
+        case EditCommand::paste:
+            replaceSelection(TextUndo::Kind::replacing, firstLine(sanitizedUtf8(pasted)));
+            return;
+        case EditCommand::selectAll:
+            select(0, now.text.size());
+            return;
+        }
+    }
+
+    bool key(const KeyEvent& e) const {
+        const bool command = e.has(ModifierFlags::command);
+        const std::string& value = now.text;
+        const std::size_t caret = now.caret;
+        switch (e.keyCode) {
+        case KeyCode::deleteKey:
+            if (selected()) {
+                return replaceSelection(TextUndo::Kind::deleting, "");
+            }
+            if (caret == 0) {
+                return true;
+            }
+            {
+                const std::size_t start = command ? 0 : previousBoundary(value, caret);
+                return edit(TextUndo::Kind::deleting, value.substr(0, start) + value.substr(caret), start);
+            }
+        case KeyCode::forwardDelete:
+            if (selected()) {
+                return replaceSelection(TextUndo::Kind::deleting, "");
+            }
+            if (caret >= value.size()) {
+                return true;
+            }
+            return edit(TextUndo::Kind::deleting,
+                        value.substr(0, caret) + value.substr(nextBoundary(value, caret)), caret);
+        case KeyCode::leftArrow:
+            return moveTo(command ? 0 : selected() ? from() : previousBoundary(value, caret));
+        case KeyCode::rightArrow:
+            return moveTo(command ? value.size() : selected() ? to() : nextBoundary(value, caret));
+        case KeyCode::home:
+        case KeyCode::upArrow:
+            return moveTo(0);
+        case KeyCode::end:
+        case KeyCode::downArrow:
+            return moveTo(value.size());
+        default:
+            break;
+        }
+        if (command || e.has(ModifierFlags::control) || !typesText(e.characters)) {
+            return false; // shortcuts and keys that type nothing go on to others
+        }
+        return replaceSelection(TextUndo::Kind::typing, sanitizedUtf8(e.characters));
+    }
+};
+
 } // namespace
 
 View TextField(std::string label, Binding<std::string> text, std::string prompt,
@@ -75,10 +195,12 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
         // caret, the text between them is selected.
         auto caretState = scope.state<std::optional<std::size_t>>("caret", std::nullopt);
         auto anchorState = scope.state<std::optional<std::size_t>>("anchor", std::nullopt);
+        auto undoState = scope.state<TextUndo>("undo", TextUndo());
         const std::string value = sanitizedUtf8(text.get());
         const std::size_t caret = clampCaret(value, caretState.get().value_or(value.size()));
-        const std::size_t anchor = clampCaret(value, anchorState.get().value_or(caret));
-        const auto [from, to] = std::minmax(anchor, caret);
+        const Editor editor{text, caretState, anchorState, undoState,
+                            EditedText{value, caret, clampCaret(value, anchorState.get().value_or(caret))}};
+        const std::size_t from = editor.from(), to = editor.to();
         const bool focused = scope.isFocused();
         const bool enabled = scope.environment().isEnabled;
 
@@ -128,79 +250,27 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                 .opacity(enabled ? 1 : 0.6)
                 .contentShape(outline);
 
-        auto handle = [text, caretState, anchorState, value, caret, from, to, onSubmit](const KeyEvent& e) {
-            // Every caret move or edit ends the selection.
-            auto moveTo = [&](std::size_t at) {
-                anchorState.set(std::nullopt);
-                caretState.set(at);
-                return true;
-            };
-            auto edit = [&](std::string next, std::size_t at) {
-                moveTo(at);
-                text.set(std::move(next));
-                return true;
-            };
-            const bool command = e.has(ModifierFlags::command);
-            const bool selected = from != to;
-            const std::uint64_t chords =
-                ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
-            if (e.keyCode == KeyCode::a &&
-                (e.modifierFlags & (chords | ModifierFlags::shift)) == ModifierFlags::command) {
-                anchorState.set(std::size_t(0));
-                caretState.set(value.size());
-                return true;
-            }
-            switch (e.keyCode) {
-            case KeyCode::returnKey:
-                if (onSubmit) {
-                    onSubmit();
-                }
-                return true;
-            case KeyCode::deleteKey:
-                if (selected) {
-                    return edit(value.substr(0, from) + value.substr(to), from);
-                }
-                if (caret == 0) {
-                    return true;
-                }
-                {
-                    const std::size_t start = command ? 0 : previousBoundary(value, caret);
-                    return edit(value.substr(0, start) + value.substr(caret), start);
-                }
-            case KeyCode::forwardDelete:
-                if (selected) {
-                    return edit(value.substr(0, from) + value.substr(to), from);
-                }
-                if (caret >= value.size()) {
-                    return true;
-                }
-                return edit(value.substr(0, caret) + value.substr(nextBoundary(value, caret)), caret);
-            case KeyCode::leftArrow:
-                return moveTo(command ? 0 : selected ? from : previousBoundary(value, caret));
-            case KeyCode::rightArrow:
-                return moveTo(command ? value.size() : selected ? to : nextBoundary(value, caret));
-            case KeyCode::home:
-            case KeyCode::upArrow:
-                return moveTo(0);
-            case KeyCode::end:
-            case KeyCode::downArrow:
-                return moveTo(value.size());
-            default:
-                break;
-            }
-            if (command || e.has(ModifierFlags::control) || !typesText(e.characters)) {
-                return false; // shortcuts and keys that type nothing go on to others
-            }
-            // Typing replaces the selection.
-            const std::string typed = sanitizedUtf8(e.characters);
-            return edit(value.substr(0, from) + typed + value.substr(to), from + typed.size());
-        };
-        return wrapView(FocusNode{handle,
-                                  [caretState, anchorState] {
-                                      caretState.set(std::nullopt);
-                                      anchorState.set(std::nullopt);
-                                  }},
-                        field)
+        // Leaving the field ends its editing: the caret goes and so does its undo history.
+        FocusNode focus{[editor, onSubmit](const KeyEvent& e) {
+                            if (e.keyCode != KeyCode::returnKey) {
+                                return editor.key(e);
+                            }
+                            if (onSubmit) {
+                                onSubmit();
+                            }
+                            return true;
+                        },
+                        [caretState, anchorState, undoState] {
+                            caretState.set(std::nullopt);
+                            anchorState.set(std::nullopt);
+                            undoState.set(TextUndo());
+                        },
+                        TextEditing{value.substr(from, to - from), undoState.get().canUndo(value),
+                                    undoState.get().canRedo(value),
+                                    [editor](EditCommand command, const std::string& pasted) {
+                                        editor.perform(command, pasted);
+                                    }}};
+        return wrapView(std::move(focus), field)
             .accessibilityElement()
             .accessibilityRole("textfield")
             .accessibilityLabel(label)

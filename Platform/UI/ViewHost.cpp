@@ -220,7 +220,7 @@ struct ViewHost::Impl {
     // The last press on selectable text, on the clock: a second one soon after, close by, takes a word.
     double lastTextPressAt = -1;
     Point lastTextPress;
-    std::function<void(const std::string&)> copyText;
+    TextPasteboard pasteboard;
 
     void markDirty() {
         dirty = true;
@@ -416,6 +416,45 @@ struct ViewHost::Impl {
         selection->anchor = std::min(selection->anchor, length);
         selection->head = std::min(selection->head, length);
         text->selectedText = std::minmax(selection->anchor, selection->head);
+    }
+
+    // The text view holding the keyboard focus, when it takes the Edit menu's commands.
+    const TextEditing* focusedEditing() const {
+        if (!tree || table.focusedPath.empty()) {
+            return nullptr;
+        }
+        const auto* f = findAt<FocusNode>(*tree, table.focusedPath);
+        return f && f->env->isEnabled && f->as<FocusNode>()->editing ? &*f->as<FocusNode>()->editing
+                                                                     : nullptr;
+    }
+
+    // The pasteboard's text; none when it holds none, or only an empty one.
+    std::optional<std::string> pasteboardText() const {
+        auto text = pasteboard.string ? pasteboard.string() : std::nullopt;
+        return text && !text->empty() ? text : std::nullopt;
+    }
+
+    // Whether the command can act now, as the Edit menu enables it: Cut and Copy need a selection
+    // (Copy also takes selected text outside a field), Paste text on the pasteboard (`pasted`, read
+    // once by the caller), Undo and Redo an edit of the focused field's to step through.
+    bool canPerform(EditCommand command, const std::optional<std::string>& pasted) const {
+        const TextEditing* editing = focusedEditing();
+        const bool fieldSelection = editing && !editing->selection.empty();
+        switch (command) {
+        case EditCommand::undo:
+            return editing && editing->canUndo;
+        case EditCommand::redo:
+            return editing && editing->canRedo;
+        case EditCommand::cut:
+            return fieldSelection && pasteboard.setString;
+        case EditCommand::copy:
+            return (fieldSelection || selectedText()) && pasteboard.setString;
+        case EditCommand::paste:
+            return editing && pasted;
+        case EditCommand::selectAll:
+            return editing != nullptr;
+        }
+        return false;
     }
 
     std::optional<std::string> selectedText() const {
@@ -754,14 +793,10 @@ bool ViewHost::viewsKeyDown(const KeyEvent& event) {
         }
         return true; // an open menu keeps the keys from the views under it
     }
-    const std::uint64_t chords = ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
-    if (event.keyCode == KeyCode::c &&
-        (event.modifierFlags & (chords | ModifierFlags::shift)) == ModifierFlags::command) {
-        if (const auto text = impl_->selectedText(); text && impl_->copyText) {
-            impl_->copyText(*text);
-            return true;
-        }
+    if (const auto command = editCommandFor(event); command && perform(*command)) {
+        return true;
     }
+    const std::uint64_t chords = ModifierFlags::command | ModifierFlags::control | ModifierFlags::option;
     if (event.keyCode == KeyCode::tab && !(event.modifierFlags & chords)) {
         return moveFocus(event.has(ModifierFlags::shift) ? -1 : 1);
     }
@@ -834,8 +869,32 @@ std::vector<Rect> ViewHost::popupFrames() {
     return frames;
 }
 
-void ViewHost::setCopyText(std::function<void(const std::string&)> copy) {
-    impl_->copyText = std::move(copy);
+void ViewHost::setPasteboard(TextPasteboard pasteboard) {
+    impl_->pasteboard = std::move(pasteboard);
+}
+
+bool ViewHost::canPerform(EditCommand command) {
+    impl_->update();
+    return impl_->canPerform(command, command == EditCommand::paste ? impl_->pasteboardText() : std::nullopt);
+}
+
+bool ViewHost::perform(EditCommand command) {
+    impl_->update();
+    const auto pasted = command == EditCommand::paste ? impl_->pasteboardText() : std::nullopt;
+    if (!impl_->canPerform(command, pasted)) {
+        return false;
+    }
+    const TextEditing* editing = impl_->focusedEditing();
+    if (command == EditCommand::cut || command == EditCommand::copy) {
+        impl_->pasteboard.setString(editing && !editing->selection.empty() ? editing->selection
+                                                                           : *impl_->selectedText());
+    }
+    if (editing) {
+        const auto perform = editing->perform; // the edit rebuilds the tree that holds it
+        perform(command, pasted.value_or(""));
+    }
+    impl_->update();
+    return true;
 }
 
 std::optional<std::string> ViewHost::selectedText() {

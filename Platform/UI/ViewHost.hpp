@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/EditCommand.hpp"
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/Semantics.hpp"
 #include "Platform/UI/View.hpp"
@@ -68,9 +69,10 @@ public:
     bool keyDown(const KeyEvent& event);
     bool keyDown(Key key); // Return or Escape without modifiers
     // The press once the app's key monitors have let it by (a window's content, whose app offered
-    // it to them already): an open pop-up or menu takes it (its keys; Escape closes it); ⌘C copies selected
-    // text; Tab and shift-Tab move the focus; then the focused view gets it; Return and Escape left
-    // over fire the enabled button marked defaultAction or cancelAction.
+    // it to them already): an open pop-up or menu takes it (its keys; Escape closes it); the Edit menu's keys
+    // (⌘Z, ⇧⌘Z, ⌘X, ⌘C, ⌘V, ⌘A) perform their command when it can act; Tab and shift-Tab move the focus; then
+    // the focused view gets it; Return and Escape left over fire the enabled button marked defaultAction or
+    // cancelAction.
     bool viewsKeyDown(const KeyEvent& event);
     // Its window closed: every view disappears (their onDisappear runs) and their state goes; the
     // next update builds the content afresh, as for a window shown anew.
@@ -80,8 +82,13 @@ public:
     // The identity of the view holding the keyboard focus.
     std::optional<std::string> focusedPath();
     bool hasOpenPopup();
-    // Where ⌘C puts the selected text (the general pasteboard); without it nothing is copied.
-    void setCopyText(std::function<void(const std::string&)> copy);
+    // Where Cut and Copy put text and Paste takes it from (a window's: the general pasteboard);
+    // without one nothing is cut, copied or pasted.
+    void setPasteboard(TextPasteboard pasteboard);
+    // The Edit menu's commands on the focused text field (Copy also on selected text): whether one
+    // can act now (a menu enables its item by it), and performing it; false when it cannot act.
+    bool canPerform(EditCommand command);
+    bool perform(EditCommand command);
     // The text selected in a view marked textSelection, if any.
     std::optional<std::string> selectedText();
     // Where the open floating layers sit, in root coordinates, topmost last (a window host opens

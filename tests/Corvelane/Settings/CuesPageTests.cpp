@@ -110,7 +110,7 @@ TEST(CuesPage, CopyPutsExactlyItsLinkOnThePasteboard) {
 TEST(CuesPage, ACueLinkCanBeSelectedAndCopied) {
     SettingsRig rig;
     rig.show(cuesPage);
-    rig.host->setCopyText([&rig](const std::string& text) { rig.copied.push_back(text); });
+    rig.host->setPasteboard({nullptr, [&rig](const std::string& text) { rig.copied.push_back(text); }});
     const std::string link = "corvelane://switch/darkMode/on";
     auto driver = rig.driver();
     const auto frame = driver.find(link)->frame;

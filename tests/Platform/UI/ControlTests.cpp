@@ -343,6 +343,128 @@ TEST(TextFieldTest, CommandASelectsAllForTheNextEditToReplace) {
     }
 }
 
+// The Edit menu's commands, each "on" or "off" as a menu would show it.
+std::string editCommands(ViewHost& host) {
+    std::string states;
+    for (const auto& standard : standardEditCommands) {
+        states += std::string(states.empty() ? "" : ", ") + standard.title +
+                  (host.canPerform(standard.command) ? "" : " off");
+    }
+    return states;
+}
+
+TEST(TextFieldTest, CutCopyAndPasteGoThroughThePasteboardAndUndoStepsBackThroughThem) {
+    Store<std::string> on{"Quiet On"}, off{"Quiet Off"};
+    bool offDisabled = false;
+    ViewHost host([&] {
+        return VStack({TextField("On", on.binding(host)),
+                       TextField("Off", off.binding(host)).disabled(offDisabled)})
+            .frame(200, std::nullopt);
+    });
+    std::optional<std::string> pasteboard;
+    host.setPasteboard({[&] { return pasteboard; }, [&](const std::string& text) { pasteboard = text; }});
+    TestDriver driver(host);
+    const auto command = [&](std::uint16_t key, std::uint64_t more = 0) {
+        return driver.pressKey(key, ModifierFlags::command | more);
+    };
+    EXPECT_EQ(editCommands(host), "Undo off, Redo off, Cut off, Copy off, Paste off, Select All off");
+    EXPECT_FALSE(command(KeyCode::a)); // no field has the focus
+
+    // ⌘A ⌘C in one field, ⌘A ⌘V in the other: it holds the first's text, written once.
+    driver.click("On");
+    EXPECT_EQ(editCommands(host), "Undo off, Redo off, Cut off, Copy off, Paste off, Select All");
+    EXPECT_FALSE(command(KeyCode::c)); // nothing selected: the pasteboard stays empty
+    EXPECT_FALSE(pasteboard);
+    command(KeyCode::a);
+    EXPECT_EQ(editCommands(host), "Undo off, Redo off, Cut, Copy, Paste off, Select All");
+    EXPECT_TRUE(command(KeyCode::c));
+    EXPECT_EQ(pasteboard, "Quiet On");
+    driver.click("Off");
+    command(KeyCode::a);
+    EXPECT_TRUE(command(KeyCode::v));
+    EXPECT_EQ(off.value, "Quiet On");
+    EXPECT_EQ(off.writes, 1);
+    EXPECT_EQ(on.writes, 0);
+
+    // Undo puts the old text back, Redo the pasted one; each is one write.
+    EXPECT_EQ(editCommands(host), "Undo, Redo off, Cut off, Copy off, Paste, Select All");
+    EXPECT_TRUE(command(KeyCode::z));
+    EXPECT_EQ(off.value, "Quiet Off");
+    EXPECT_EQ(editCommands(host), "Undo off, Redo, Cut, Copy, Paste, Select All"); // the old text selected
+    EXPECT_TRUE(command(KeyCode::z, ModifierFlags::shift));
+    EXPECT_EQ(off.value, "Quiet On");
+    EXPECT_EQ(off.writes, 3);
+
+    // Paste at the caret takes the first line only; Cut takes the selection away.
+    pasteboard = "Focus\nsecond line";
+    EXPECT_TRUE(command(KeyCode::v));
+    EXPECT_EQ(off.value, "Quiet OnFocus");
+    command(KeyCode::a);
+    EXPECT_TRUE(command(KeyCode::x));
+    EXPECT_EQ(pasteboard, "Quiet OnFocus");
+    EXPECT_EQ(off.value, "");
+    pasteboard = "";
+    EXPECT_FALSE(command(KeyCode::v)); // an empty pasteboard pastes nothing
+    EXPECT_TRUE(command(KeyCode::z));
+    EXPECT_TRUE(command(KeyCode::z));
+    EXPECT_EQ(off.value, "Quiet On");
+
+    // A field disabled while it has the focus takes none of them.
+    offDisabled = true;
+    host.invalidate();
+    EXPECT_EQ(editCommands(host), "Undo off, Redo off, Cut off, Copy off, Paste off, Select All off");
+}
+
+TEST(TextFieldTest, UndoTakesARunOfTypingAsOneStepAndNeverOverwritesAnOutsideChange) {
+    Store<std::string> name, other;
+    ViewHost host([&] {
+        return VStack({TextField("Name", name.binding(host)), TextField("Other", other.binding(host))})
+            .frame(200, std::nullopt);
+    });
+    TestDriver driver(host);
+    const auto undo = [&] { return driver.pressKey(KeyCode::z, ModifierFlags::command); };
+    const auto redo = [&] {
+        return driver.pressKey(KeyCode::z, ModifierFlags::command | ModifierFlags::shift);
+    };
+    driver.click("Name");
+
+    driver.type("Quiet");
+    driver.type(" On");
+    driver.pressKey(KeyCode::leftArrow); // a caret move ends the run
+    driver.type("x");
+    driver.pressKey(KeyCode::deleteKey);
+    driver.pressKey(KeyCode::deleteKey);
+    EXPECT_EQ(name.value, "Quiet n");
+    EXPECT_TRUE(undo()); // both deletions
+    EXPECT_EQ(name.value, "Quiet Oxn");
+    EXPECT_TRUE(undo());
+    EXPECT_EQ(name.value, "Quiet On");
+    EXPECT_TRUE(undo()); // the first run, whole
+    EXPECT_EQ(name.value, "");
+    EXPECT_FALSE(undo());
+    EXPECT_TRUE(redo());
+    EXPECT_EQ(name.value, "Quiet On");
+
+    // A new edit ends what could be redone.
+    driver.type("!");
+    EXPECT_FALSE(redo());
+    EXPECT_EQ(name.value, "Quiet On!");
+
+    // Changed elsewhere, the text is not undone over that change.
+    name.value = "Renamed";
+    host.invalidate();
+    EXPECT_FALSE(undo());
+    EXPECT_EQ(name.value, "Renamed");
+
+    // Leaving the field ends its history.
+    driver.type("?");
+    driver.pressKey(KeyCode::tab);
+    EXPECT_EQ(focusedLabel(driver), "Other");
+    driver.click("Name");
+    EXPECT_FALSE(undo());
+    EXPECT_EQ(name.value, "Renamed?");
+}
+
 TEST(ColorWellTest, PickingASwatchWritesItOnce) {
     Store<Color> color{Color::hex(0x15100D)};
     ViewHost host([&] {

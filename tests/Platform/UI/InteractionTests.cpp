@@ -346,7 +346,7 @@ TEST(TextSelectionTest, OnlyMarkedTextSelectsAndTheSelectionIsDrawnInTheSelectio
                 .padding(10);
         },
         {.size = Size{200, 80}, .scale = 1});
-    host.setCopyText([&](const std::string& text) { copied.push_back(text); });
+    host.setPasteboard({nullptr, [&](const std::string& text) { copied.push_back(text); }});
     TestDriver driver(host);
     const Rect marked = driver.find("select me")->frame, plain = driver.find("not me")->frame;
     const KeyEvent commandC = KeyEvent::key(KeyCode::c, ModifierFlags::command);

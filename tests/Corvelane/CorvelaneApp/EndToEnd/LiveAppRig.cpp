@@ -294,6 +294,9 @@ std::vector<LiveAppRig::Element> LiveAppRig::elements() {
             value != std::string::npos && value < frame) {
             element.value = line.substr(value + 8, line.find('"', value + 8) - value - 8);
         }
+        // The words after the last quoted part say how it stands.
+        const auto lastQuote = line.rfind('"', frame);
+        element.enabled = line.substr(lastQuote, frame - lastQuote).find(" disabled") == std::string::npos;
         double x = 0, y = 0, width = 0, height = 0;
         if (std::sscanf(line.c_str() + frame, " (%lf,%lf %lfx%lf)", &x, &y, &width, &height) == 4) {
             element.frame = base::Rect(x, y, width, height);

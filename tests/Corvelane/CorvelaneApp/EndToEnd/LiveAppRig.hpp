@@ -66,6 +66,7 @@ public:
         std::string label;
         std::string value;
         base::Rect frame;
+        bool enabled = true;
     };
     std::vector<Element> elements();
     // The frame of the first element with that role and label; none when there is none.

@@ -1,0 +1,109 @@
+// The Edit menu of the built app and its keys in the settings window's text fields, over the
+// emulated Mac's pasteboard: a Do Not Disturb shortcut's name copied from one field into the other
+// is saved as typing is, and undone and redone from the keys and from the menu.
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "LiveAppRig.hpp"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace corvelane {
+namespace {
+
+using testkit::LiveAppRig;
+
+const std::string onField = "Shortcut that turns it on", offField = "Shortcut that turns it off";
+
+void press(LiveAppRig& rig, const std::string& combo) {
+    rig.host({"key", combo});
+}
+
+std::string savedOffName(LiveAppRig& rig) {
+    return SettingsFile::load(rig.support() / "settings.json").focusOffShortcut;
+}
+
+// What the field shows, as assistive software reads it.
+std::string shown(LiveAppRig& rig, const std::string& field) {
+    for (const auto& element : rig.elements()) {
+        if (element.role == "textfield" && element.label == field) {
+            return element.value;
+        }
+    }
+    return "(no field)";
+}
+
+// The Edit menu's entries as it opens from the menu bar: each title, with " (off)" when disabled.
+std::vector<std::string> openEditMenu(LiveAppRig& rig) {
+    const auto title = rig.waitForElement("menubaritem", "Edit");
+    if (!title) {
+        return {};
+    }
+    rig.clickOn(*title);
+    if (!rig.waitForElement("menuitem", "Select All")) {
+        return {};
+    }
+    std::vector<std::string> items;
+    for (const auto& element : rig.elements()) {
+        if (element.role == "menuitem") {
+            items.push_back(element.label + (element.enabled ? "" : " (off)"));
+        }
+    }
+    return items;
+}
+
+TEST(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNameBack) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
+    const auto on = rig.waitForElement("textfield", onField);
+    const auto off = rig.element("textfield", offField);
+    ASSERT_TRUE(on && off);
+    std::vector<std::string> titles;
+    for (const auto& element : rig.elements()) {
+        if (element.role == "menubaritem") {
+            titles.push_back(element.label);
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Corvelane", "Edit", "Show"}));
+
+    // ⌘A ⌘C in one field puts its name on the Mac's pasteboard; ⌘A ⌘V in the other pastes it there.
+    rig.clickOn(*on);
+    press(rig, "cmd+a");
+    press(rig, "cmd+c");
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.state().pasteboardText == "Corvelane Quiet On"; }, 10));
+    rig.clickOn(*off);
+    press(rig, "cmd+a");
+    press(rig, "cmd+v");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
+    EXPECT_EQ(shown(rig, offField), "Corvelane Quiet On");
+    EXPECT_EQ(shown(rig, onField), "Corvelane Quiet On");
+
+    // The menu offers to undo the paste; nothing is selected, so there is nothing to cut or copy.
+    EXPECT_EQ(openEditMenu(rig), (std::vector<std::string>{"Undo", "Redo (off)", "Cut (off)", "Copy (off)",
+                                                           "Paste", "Select All"}));
+    rig.screenshot("live-edit-menu-light.png");
+    press(rig, "escape");
+
+    // ⌘Z puts the old name back, in the field and in the file.
+    press(rig, "cmd+z");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet Off"; }, 10));
+    EXPECT_EQ(shown(rig, offField), "Corvelane Quiet Off");
+
+    // In Dark Mode the menu offers Redo, and its item pastes the name again.
+    rig.host({"set", "dark-mode", "on"});
+    EXPECT_EQ(openEditMenu(rig),
+              (std::vector<std::string>{"Undo (off)", "Redo", "Cut", "Copy", "Paste", "Select All"}));
+    rig.screenshot("live-edit-menu-dark.png");
+    const auto redo = rig.element("menuitem", "Redo");
+    ASSERT_TRUE(redo);
+    rig.clickOn(*redo);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+} // namespace
+} // namespace corvelane

@@ -47,6 +47,18 @@ std::optional<base::Rect> hotkeyFieldOf(LiveAppRig& rig, const std::string& row)
     return std::nullopt;
 }
 
+// The Cues page's hotkey field, in the settings window opened on that page; none when it never shows.
+std::optional<base::Rect> cuesPageHotkeyField(LiveAppRig& rig) {
+    const auto window = rig.openSettingsOn("Cues");
+    if (!window) {
+        return std::nullopt;
+    }
+    // The field is at the page's foot.
+    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
+              std::to_string(static_cast<int>(window->midY())), "5000"});
+    return rig.element("button", "Hotkey");
+}
+
 TEST(LiveAppKeys, EscapeClosesTheDropdownAndTheMenusButCancelsACountdownFirst) {
     LiveAppRig rig;
     editSettings(rig, [](StageSettings& settings) { settings.countdown = true; });
@@ -96,12 +108,7 @@ TEST(LiveAppKeys, TheShowHotkeyTypedInTheCuesPagesFieldIsRecordedAndStartsNoShow
     LiveAppRig rig;
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    const auto window = rig.openSettingsOn("Cues");
-    ASSERT_TRUE(window);
-    // The field is at the page's foot.
-    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
-              std::to_string(static_cast<int>(window->midY())), "5000"});
-    const auto field = rig.element("button", "Hotkey");
+    const auto field = cuesPageHotkeyField(rig);
     ASSERT_TRUE(field);
     const auto sheets = rig.support() / "runsheets.json";
     ASSERT_FALSE(std::filesystem::exists(sheets));
@@ -142,11 +149,7 @@ TEST(LiveAppKeys, TheLetterFAloneIsRefusedByTheCuesPagesFieldWhileF5AloneIsTaken
     LiveAppRig rig;
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    const auto window = rig.openSettingsOn("Cues");
-    ASSERT_TRUE(window);
-    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
-              std::to_string(static_cast<int>(window->midY())), "5000"});
-    const auto field = rig.element("button", "Hotkey");
+    const auto field = cuesPageHotkeyField(rig);
     ASSERT_TRUE(field);
     const auto settingsFile = rig.support() / "settings.json";
 

@@ -22,7 +22,7 @@ int runApp(const std::vector<std::string>& links) {
     loop.post([&delegate] { delegate.didFinishLaunching(); });
     loop.run();
     // Nothing is left to do once the app has quit; no destructor may act on the Mac after that.
-    platform.exit(0);
+    platform.exit(app.exitStatus());
     return 0;
 }
 

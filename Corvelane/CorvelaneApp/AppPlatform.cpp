@@ -63,7 +63,7 @@ void AppPlatform::startKit() {
 void AppPlatform::runSnapshots(const std::string& dir) {
     SettingsServices services;
     services.updates = ostrel::UpdateModel::shared();
-    Snapshotter::run(dir, {app_.loop(), std::move(services), [this] { app_.terminate(); }});
+    Snapshotter::run(dir, {app_.loop(), std::move(services), [this](int status) { app_.terminate(status); }});
 }
 
 std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {

@@ -2,11 +2,12 @@
 
 namespace corvelane {
 
-void Application::terminate() {
+void Application::terminate(int status) {
     if (terminating_) {
         return;
     }
     terminating_ = true;
+    exitStatus_ = status;
     if (delegateWillTerminate_) {
         delegateWillTerminate_();
     }

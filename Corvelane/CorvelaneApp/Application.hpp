@@ -23,15 +23,18 @@ public:
         willTerminateObservers_.push_back(std::move(observer));
     }
 
-    // The ordinary quit; a second request while quitting does nothing.
-    void terminate();
+    // The ordinary quit, after which the process ends with `status`; a second request while
+    // quitting does nothing.
+    void terminate(int status = 0);
     bool isTerminating() const { return terminating_; }
+    int exitStatus() const { return exitStatus_; }
 
 private:
     platform::runtime::RunLoop& loop_;
     std::function<void()> delegateWillTerminate_;
     std::vector<std::function<void()>> willTerminateObservers_;
     bool terminating_ = false;
+    int exitStatus_ = 0;
 };
 
 } // namespace corvelane

@@ -1,5 +1,6 @@
 #include "Corvelane/SelfTest/SelfTest.hpp"
 
+#include "Corvelane/Launch/OutputFolder.hpp"
 #include "Corvelane/SelfTest/Scenario.hpp"
 #include "Foundation/AtomicFile.hpp"
 
@@ -45,14 +46,19 @@ int finish(const std::filesystem::path& dir, const SelfTestReport& report) {
 
 void run(const std::string& dir) {
     int status = 1;
-    if (const auto where = folder(dir)) {
+    const auto where = folder(dir);
+    if (!where) {
+        std::fputs("Corvelane: the self-test has no folder of its own to work in.\n", stderr);
+    } else if (const auto why = OutputFolder::prepare(*where)) {
+        // Played there, every check that keeps a file would fail for the folder's sake, not the app's.
+        std::fprintf(stderr, "Corvelane: the self-test cannot write into the folder %s (%s).\n",
+                     where->c_str(), why->c_str());
+    } else {
         status = finish(*where, play(*where));
         if (dir.empty()) {
             // A folder of its own, which nobody named: say which.
             std::fprintf(stderr, "Corvelane: selftest.txt is in %s\n", where->c_str());
         }
-    } else {
-        std::fputs("Corvelane: the self-test has no folder of its own to work in.\n", stderr);
     }
     std::fflush(stderr);
     // The stores hold nothing to put back; no destructor has anything to do.

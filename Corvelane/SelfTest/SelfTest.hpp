@@ -21,8 +21,10 @@ SelfTestReport play(const std::filesystem::path& dir);
 // are ignored, the report still reaches standard output). Gives the exit status: 1 when any
 // check failed, else 0.
 int finish(const std::filesystem::path& dir, const SelfTestReport& report);
-// play and finish in the folder, then ends the process with that status (1 without a folder).
-// A folder made for an empty name is named on standard error once the report is out.
+// play and finish in the folder, then ends the process with that status. Without a folder, or
+// with one that cannot be made or takes no files, nothing is played: one sentence on standard
+// error says which folder and why, and the status is 1. A folder made for an empty name is named
+// on standard error once the report is out.
 [[noreturn]] void run(const std::string& dir);
 
 } // namespace corvelane::SelfTest

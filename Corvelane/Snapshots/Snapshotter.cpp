@@ -3,12 +3,14 @@
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Dropdown/PopoverView.hpp"
 #include "Corvelane/Launch/Harness.hpp"
+#include "Corvelane/Launch/OutputFolder.hpp"
 #include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Snapshots/SnapshotViews.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <memory>
@@ -41,31 +43,33 @@ bool encode(const Image& image, const fs::path& file) {
            cairo_surface_write_to_png(image.surface(), temporaryFor(file).c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-// A file that cannot be written is left out; nothing is reported.
-void settle(bool encoded, const fs::path& file) {
+// Whether the picture is in place; one that cannot be written leaves nothing behind.
+bool settle(bool encoded, const fs::path& file) {
     std::error_code error;
     if (encoded) {
         fs::rename(temporaryFor(file), file, error);
         if (!error) {
-            return;
+            return true;
         }
     }
     fs::remove(temporaryFor(file), error);
+    return false;
 }
 
 // Encodes pictures on other threads while the next one is drawn (a PNG takes about as long to
 // encode as to draw), and puts them in place one after another in the order they came, as a run
 // that drew and wrote each in turn would. No more run at once than there are cores; the last
-// ones are put in place when this goes.
+// ones are put in place by `finish`, which says which files could not be written.
 class OrderedWrites {
 public:
     OrderedWrites() = default;
     OrderedWrites(const OrderedWrites&) = delete;
     OrderedWrites& operator=(const OrderedWrites&) = delete;
-    ~OrderedWrites() {
-        while (!pending_.empty()) {
-            settleOldest();
-        }
+    ~OrderedWrites() { settleAll(); }
+
+    std::vector<fs::path> finish() {
+        settleAll();
+        return std::move(unwritten_);
     }
 
     void add(Image image, fs::path file) {
@@ -78,10 +82,8 @@ public:
                 {std::async(std::launch::async, [shared, file] { return encode(*shared, file); }), file});
         } catch (const std::system_error&) {
             // No thread to be had: the ones before go first, then this one here.
-            while (!pending_.empty()) {
-                settleOldest();
-            }
-            settle(encode(*shared, file), file);
+            settleAll();
+            note(settle(encode(*shared, file), file), file);
         }
     }
 
@@ -94,10 +96,23 @@ private:
     void settleOldest() {
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
-        settle(oldest.encoded.get(), oldest.file);
+        note(settle(oldest.encoded.get(), oldest.file), oldest.file);
+    }
+
+    void settleAll() {
+        while (!pending_.empty()) {
+            settleOldest();
+        }
+    }
+
+    void note(bool written, const fs::path& file) {
+        if (!written) {
+            unwritten_.push_back(file);
+        }
     }
 
     std::deque<Pending> pending_;
+    std::vector<fs::path> unwritten_;
 };
 
 // A borderless window on the canvas colour, redrawn whenever its store (if any) announces a change.
@@ -122,11 +137,27 @@ Image settings(const Shot& shot, const SettingsServices& services) {
                        {.size = settingsContent,
                         .scale = scale,
                         .colorScheme = shot.scheme,
-                        .window = WindowFrame{tabLabel(shot.tab)}});
+                        // One title for every tab, so the pictures of the tabs share one frame;
+                        // the live window takes its tab's name.
+                        .window = WindowFrame{"Settings"}});
     const auto redraw = store.willChange().subscribe([&host] { host.invalidate(); });
     host.update();
     host.advance(settingsWait);
     return host.render();
+}
+
+// One sentence naming the first picture that could not be written and counting the others;
+// nothing when every one was.
+std::optional<std::string> unwrittenSentence(const std::vector<fs::path>& unwritten) {
+    if (unwritten.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t others = unwritten.size() - 1;
+    std::string sentence = "Corvelane: the snapshot " + unwritten.front().string();
+    if (others > 0) {
+        sentence += " and " + std::to_string(others) + (others == 1 ? " other" : " others");
+    }
+    return sentence + " could not be written.";
 }
 
 Image picture(const Shot& shot, const SettingsServices& services) {
@@ -148,11 +179,12 @@ Image picture(const Shot& shot, const SettingsServices& services) {
 
 } // namespace
 
-void shoot(const fs::path& folder, const SettingsServices& services) {
+std::vector<fs::path> shoot(const fs::path& folder, const SettingsServices& services) {
     OrderedWrites writes;
     for (const Shot& shot : shots()) {
         writes.add(picture(shot, services), folder / (shot.name + ".png"));
     }
+    return writes.finish();
 }
 
 void run(const std::string& dir, App app) {
@@ -161,14 +193,26 @@ void run(const std::string& dir, App app) {
     if (folder.empty()) {
         folder = dir;
     }
-    // Without the folder every file fails alone and the run still ends as usual.
-    fs::create_directories(folder, ignored);
-    app.loop.post([folder, services = std::move(app.services), terminate = std::move(app.terminate)] {
-        shoot(folder, services);
-        if (Harness::env().count("CORVELANE_SNAPSHOT_STAY") == 0 && terminate) {
-            terminate();
-        }
-    });
+    // A script or CI step reads a run that left pictures out by its status and one sentence.
+    std::optional<std::string> failure;
+    if (const auto why = OutputFolder::prepare(folder)) {
+        failure =
+            "Corvelane: the snapshot folder " + folder.string() + " cannot be written into (" + *why + ").";
+    }
+    app.loop.post(
+        [folder, failure, services = std::move(app.services), terminate = std::move(app.terminate)] {
+            std::optional<std::string> sentence = failure;
+            if (!sentence) {
+                sentence = unwrittenSentence(shoot(folder, services));
+            }
+            if (sentence) {
+                std::fprintf(stderr, "%s\n", sentence->c_str());
+                std::fflush(stderr);
+                terminate(1);
+            } else if (Harness::env().count("CORVELANE_SNAPSHOT_STAY") == 0) {
+                terminate(0);
+            }
+        });
 }
 
 } // namespace corvelane::Snapshotter

@@ -54,21 +54,25 @@ std::shared_ptr<StageStore> liveZoom(int minutes);
 platform::ui::View backdropGrid();
 
 // Renders every shot, one after another, into `folder` as its name plus ".png", replacing a file
-// of that name. A file that cannot be written is left out; nothing is reported.
-void shoot(const std::filesystem::path& folder, const SettingsServices& services);
+// of that name. The files that could not be written, in the shot list's order; each is left out
+// and the others are still written.
+std::vector<std::filesystem::path> shoot(const std::filesystem::path& folder,
+                                         const SettingsServices& services);
 
 // What the mode uses of the app around it.
 struct App {
     platform::runtime::Scheduler& loop;
     // The settings window's Mac and updater (its Updates tab).
     SettingsServices services;
-    // The ordinary quit.
-    std::function<void()> terminate;
+    // The ordinary quit, ending the process with this status.
+    std::function<void(int status)> terminate;
 };
 
-// Entry of the mode: makes the folder (relative to the current directory, with missing parents;
-// a failure is ignored), then on the loop's next turn renders every shot and quits the app,
-// unless CORVELANE_SNAPSHOT_STAY is in the environment (any value). Returns at once.
+// Entry of the mode: makes the folder (relative to the current directory, with missing parents),
+// then on the loop's next turn renders every shot and quits the app with status 0, unless
+// CORVELANE_SNAPSHOT_STAY is in the environment (any value). Returns at once. A folder that
+// cannot be made or takes no files, or any picture that could not be written, is named in one
+// sentence on standard error and the app quits with status 1, stay or not.
 void run(const std::string& dir, App app);
 
 } // namespace corvelane::Snapshotter

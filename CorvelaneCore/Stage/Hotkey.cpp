@@ -1,6 +1,23 @@
 #include "CorvelaneCore/Stage/Hotkey.hpp"
 
+#include <charconv>
+
 namespace corvelane {
+
+namespace {
+
+// "F1" … "F20". The letter F alone, "F0", "F05" or "F21" label no function key.
+bool isFunctionKey(const std::string& key) {
+    if (key.size() < 2 || key[0] != 'F' || key[1] == '0') {
+        return false;
+    }
+    int number = 0;
+    const char* end = key.data() + key.size();
+    const auto [stop, error] = std::from_chars(key.data() + 1, end, number);
+    return error == std::errc() && stop == end && number >= 1 && number <= 20;
+}
+
+} // namespace
 
 Hotkey Hotkey::defaultStage() {
     return Hotkey{1, control | option | cmd, "S"};
@@ -24,7 +41,7 @@ std::string Hotkey::display() const {
 }
 
 bool Hotkey::isUsable() const {
-    return (modifiers & (control | option | cmd)) != 0 || key.starts_with('F');
+    return (modifiers & (control | option | cmd)) != 0 || isFunctionKey(key);
 }
 
 } // namespace corvelane

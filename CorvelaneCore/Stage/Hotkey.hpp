@@ -25,7 +25,9 @@ struct Hotkey {
 
     // "⌃⌥⇧⌘" for the bits set, always in that order, then the key.
     std::string display() const;
-    // Shift alone does not make a combination safe to take globally; function keys need nothing.
+    // Whether it may be taken globally: control, option or command held, or a function key
+    // (F1…F20) alone. Shift alone makes no key safe to take, and a bare letter would swallow that
+    // letter everywhere on the Mac.
     bool isUsable() const;
 
     friend bool operator==(const Hotkey&, const Hotkey&) = default;

@@ -46,13 +46,16 @@ TEST_F(HotkeysTest, EachRegistrationReplacesTheLastAndReportsWhatIsTaken) {
     // Another app holds ⌘⇧3 (a screenshot key of a fresh Mac).
     const Hotkey taken{platform::ui::KeyCode::digit3, Hotkey::cmd | Hotkey::shift, "3"};
     const Hotkey plainA{a, 0, "A"};
-    EXPECT_EQ(
-        hotkeys->registerHotkeys({entry(1, Hotkey::defaultStage()), entry(100, taken), entry(101, plainA),
-                                  entry(102, Hotkey{platform::ui::KeyCode::f5, 0, "F5"})}),
-        (std::vector<std::uint32_t>{100}));
+    const Hotkey plainF{platform::ui::KeyCode::f, 0, "F"};
+    EXPECT_EQ(hotkeys->registerHotkeys(
+                  {entry(1, Hotkey::defaultStage()), entry(100, taken), entry(101, plainA),
+                   entry(102, Hotkey{platform::ui::KeyCode::f5, 0, "F5"}), entry(103, plainF)}),
+              (std::vector<std::uint32_t>{100}));
     EXPECT_TRUE(hotkeys->isRegistered(1));
     EXPECT_FALSE(hotkeys->isRegistered(101)); // unusable: dropped without a word
     EXPECT_TRUE(hotkeys->isRegistered(102));  // function keys need no modifier
+    EXPECT_FALSE(hotkeys->isRegistered(103)); // the letter F is no function key
+    EXPECT_NE(press(platform::ui::KeyCode::f, 0), platform::screen::KeyDelivery::hotKey);
 
     EXPECT_TRUE(hotkeys->registerHotkeys({entry(101, plainA)}).empty());
     EXPECT_FALSE(hotkeys->isRegistered(1));

@@ -190,6 +190,30 @@ TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {
     EXPECT_FALSE(std::filesystem::exists(temp / "home/.local/share/Corvelane"));
 }
 
+// A folder that cannot be used is no fault of the app's: nothing is played, one sentence names
+// the folder and why, and the status is 1.
+TEST(SelfTestApp, AFolderItCannotUseIsNamedAndNothingIsPlayed) {
+    TempDir temp;
+    ASSERT_TRUE(base::writeFileAtomically(temp / "plain-file", "not a folder"));
+    const struct {
+        std::filesystem::path folder;
+        std::string why;
+    } cases[] = {
+        {temp / "plain-file" / "st", "Not a directory"},
+        // There, but it takes no new file, whoever asks.
+        {"/proc", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            runApp({"HOME=" + (temp / "home").string(), "CORVELANE_SELFTEST=" + c.folder.string(), "/bin/sh",
+                    "-c", "exec \"$0\" 2>&1"});
+        ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << c.folder;
+        EXPECT_EQ(result.exitStatus, 1) << c.folder;
+        EXPECT_EQ(result.output, "Corvelane: the self-test cannot write into the folder " +
+                                     c.folder.string() + " (" + c.why + ").\n");
+    }
+}
+
 TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
     // The working folder may hold the user's own "state" and "crash": they stay.
     TempDir temp;

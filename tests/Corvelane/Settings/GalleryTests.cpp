@@ -2,6 +2,7 @@
 // ui-gallery/settings folder for people to look at: every tab as a demo store shows it, the
 // Backdrop page in each kind, a page scrolled, a pop-up open and a link selected, the hotkey field
 // recording and refusing a key, the Switches page with a hotkey problem, and the update window in each phase.
+// The window is titled by its selected tab, as the live one is (the snapshots title it "Settings").
 // The checks here only make sure each picture was written and is not blank.
 #include "Corvelane/Settings/BackdropPage.hpp"
 #include "Corvelane/Settings/CuesPage.hpp"

@@ -5,6 +5,7 @@
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/ManualScheduler.hpp"
 #include "Platform/Runtime/Process.hpp"
+#include "Platform/UI/OffscreenHost.hpp"
 #include "Support/EnvironmentOverride.hpp"
 #include "Support/TempDir.hpp"
 
@@ -24,7 +25,7 @@ using testkit::TempDir;
 std::vector<fs::path> pngsIn(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".png") {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") {
             found.push_back(entry.path());
         }
     }
@@ -32,16 +33,20 @@ std::vector<fs::path> pngsIn(const fs::path& folder) {
 }
 
 struct Outcome {
-    int terminations = 0;
+    // The status of each quit asked for.
+    std::vector<int> quits;
     bool ranBeforeTheLoopTurned = false;
+    std::string errors;
 };
 
 Outcome runInProcess(const std::string& dir) {
     platform::runtime::ManualScheduler loop;
     Outcome run;
-    Snapshotter::run(dir, {loop, SettingsServices(), [&run] { ++run.terminations; }});
-    run.ranBeforeTheLoopTurned = run.terminations > 0;
+    testing::internal::CaptureStderr();
+    Snapshotter::run(dir, {loop, SettingsServices(), [&run](int status) { run.quits.push_back(status); }});
+    run.ranBeforeTheLoopTurned = !run.quits.empty();
     loop.runPending();
+    run.errors = testing::internal::GetCapturedStderr();
     return run;
 }
 
@@ -65,41 +70,59 @@ TEST(SnapshotRun, StaysUpWhenToldEvenByAnEmptyValue) {
         const WorkingFolder working(folder.path());
         run = runInProcess("shots/of/today");
     }
-    EXPECT_EQ(run.terminations, 0);
+    EXPECT_TRUE(run.quits.empty());
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(pngsIn(folder / "shots/of/today").size(), 51u);
 }
 
-// A folder that cannot be made is no error: nothing is written and the app quits as usual.
-TEST(SnapshotRun, AFolderThatCannotBeMadeWritesNothingAndStillQuits) {
+// A picture that cannot be written is named, the others are still written, and the app quits with
+// status 1 even when told to stay.
+TEST(SnapshotRun, APictureThatCannotBeWrittenIsNamedAndTheRunEndsWithOne) {
     TempDir folder;
-    std::ofstream(folder / "plain-file") << "not a folder";
-    const EnvironmentOverride environment(Harness::Environment{});
-    const Outcome run = runInProcess((folder / "plain-file" / "shots").string());
-    EXPECT_FALSE(run.ranBeforeTheLoopTurned);
-    EXPECT_EQ(run.terminations, 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    // A folder with a file in it where one picture goes.
+    fs::create_directories(folder / "settings-cues-dark.png");
+    std::ofstream(folder / "settings-cues-dark.png" / "mine.txt") << "mine";
+    const EnvironmentOverride environment(Harness::Environment{{"CORVELANE_SNAPSHOT_STAY", "1"}});
+    const Outcome run = runInProcess(folder.path().string());
+    EXPECT_EQ(run.quits, (std::vector<int>{1}));
+    EXPECT_EQ(run.errors, "Corvelane: the snapshot " + (folder / "settings-cues-dark.png").string() +
+                              " could not be written.\n");
+    EXPECT_EQ(pngsIn(folder.path()).size(), 50u);
+    EXPECT_TRUE(fs::exists(folder / "settings-cues-dark.png" / "mine.txt"));
 }
 
-// The built app in its snapshot mode, over a previous run's leftovers: it ends by itself, every
-// file decodes (a stale one was replaced) and a foreign one stays.
+// The built app in its snapshot mode into `shots`, with nothing in its environment but the
+// folder, a fixed time zone and a home; what it writes to standard error joins its output.
+platform::runtime::ProcessResult runApp(const fs::path& shots, const fs::path& home) {
+    return platform::runtime::runProcess("/usr/bin/env",
+                                         {"-i", "CORVELANE_SNAPSHOT_DIR=" + shots.string(),
+                                          "TZ=Europe/Berlin", "HOME=" + home.string(), "/bin/sh", "-c",
+                                          "exec \"$0\" 2>&1", CORVELANE_APP},
+                                         {.timeout = 120});
+}
+
+// The top of a settings picture, down to the foot of its title bar.
+std::vector<std::uint32_t> titleBarOf(const platform::media::Picture& picture) {
+    const auto rows = int(platform::ui::WindowFrame::titleBarHeight * 2);
+    return {picture.pixels().begin(), picture.pixels().begin() + std::ptrdiff_t(rows) * picture.width()};
+}
+
+// The built app in its snapshot mode, over a previous run's leftovers: it ends by itself with
+// nothing to say, every file decodes (a stale one was replaced) and a foreign one stays.
 TEST(SnapshotRun, TheBuiltAppWritesFiftyOneDecodablePicturesAndQuits) {
     TempDir shots;
     std::ofstream(shots / "notes.txt") << "mine";
     std::ofstream(shots / "popover-idle-light.png") << "stale";
 
-    // Nothing in the app's environment but the folder, a fixed time zone and a home.
     TempDir home;
     const auto start = std::chrono::steady_clock::now();
-    const auto result =
-        platform::runtime::runProcess("/usr/bin/env",
-                                      {"-i", "CORVELANE_SNAPSHOT_DIR=" + shots.path().string(),
-                                       "TZ=Europe/Berlin", "HOME=" + home.path().string(), CORVELANE_APP},
-                                      {.timeout = 120});
+    const auto result = runApp(shots.path(), home.path());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("51 snapshots written in %.2f s (wall time)\n", seconds);
 
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited);
     EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "");
     const auto pngs = pngsIn(shots.path());
     EXPECT_EQ(pngs.size(), 51u);
     for (const fs::path& png : pngs) {
@@ -111,6 +134,37 @@ TEST(SnapshotRun, TheBuiltAppWritesFiftyOneDecodablePicturesAndQuits) {
     std::string foreign;
     std::getline(std::ifstream(shots / "notes.txt"), foreign);
     EXPECT_EQ(foreign, "mine");
+
+    // Every tab's picture is framed as the one settings window, titled "Settings": its title bar
+    // is that of an empty window of that title, read back the same way.
+    platform::ui::OffscreenHost settingsWindow([] { return platform::ui::View(platform::ui::Color::clear); },
+                                               {.size = platform::ui::Size{660, 660},
+                                                .scale = 2,
+                                                .colorScheme = platform::ui::ColorScheme::light,
+                                                .window = platform::ui::WindowFrame{"Settings"}});
+    TempDir reference;
+    ASSERT_TRUE(settingsWindow.writePNG((reference / "settings.png").string()));
+    const auto titled = platform::media::loadPicture(reference / "settings.png");
+    ASSERT_TRUE(titled);
+    for (const char* tab : {"stage", "backdrop", "updates"}) {
+        const auto picture =
+            platform::media::loadPicture(shots / ("settings-" + std::string(tab) + "-light.png"));
+        ASSERT_TRUE(picture) << tab;
+        ASSERT_EQ(picture->width(), titled->width()) << tab;
+        EXPECT_TRUE(titleBarOf(*picture) == titleBarOf(*titled)) << tab;
+    }
+}
+
+// The built app told to write into a folder under a plain file: one sentence names the folder and
+// why, and the status is 1 for the script or CI step that started it.
+TEST(SnapshotRun, TheBuiltAppSaysWhichFolderItCannotMakeAndEndsWithOne) {
+    TempDir temp;
+    std::ofstream(temp / "plain-file") << "not a folder";
+    const auto result = runApp(temp / "plain-file" / "snaps", temp / "home");
+    ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "Corvelane: the snapshot folder " + (temp / "plain-file" / "snaps").string() +
+                                 " cannot be written into (Not a directory).\n");
 }
 
 } // namespace

@@ -303,10 +303,24 @@ TEST(HotkeyTest, DisplayAndUsability) {
         {0x1900, "S", "⌃⌥⌘S", true},
         {Hotkey::shift, "A", "⇧A", false},
         {Hotkey::option, "A", "⌥A", true},
-        {0, "F5", "F5", true},
-        {0, "F", "F", true},
-        {0, "f5", "f5", false},
         {0x400, "A", "A", false},
+        // Alone, only a function key may be taken: a bare letter, F included, may not.
+        {0, "F5", "F5", true},
+        {0, "F1", "F1", true},
+        {0, "F20", "F20", true},
+        {Hotkey::shift, "F12", "⇧F12", true},
+        {0, "F", "F", false},
+        {Hotkey::shift, "F", "⇧F", false},
+        {0, "A", "A", false},
+        {0, "F21", "F21", false},
+        {0, "F0", "F0", false},
+        {0, "F05", "F05", false},
+        {0, "F-5", "F-5", false},
+        {0, "F5X", "F5X", false},
+        {0, "FX", "FX", false},
+        {0, "f5", "f5", false},
+        {Hotkey::option, "F", "⌥F", true},
+        {Hotkey::cmd, "F", "⌘F", true},
     };
     for (const auto& [modifiers, key, display, usable] : cases) {
         const Hotkey hotkey{0, modifiers, key};

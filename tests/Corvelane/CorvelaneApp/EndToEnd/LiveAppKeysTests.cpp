@@ -1,7 +1,7 @@
 // Keys typed into the built app from outside, as a person types them: Escape closes the dropdown
 // and the app's menus (a countdown in the dropdown is cancelled first), a hotkey field records the
-// combinations the app's own hot keys hold instead of acting on them, and the settings window
-// answers ⌘W and ⌘A.
+// combinations the app's own hot keys hold instead of acting on them and refuses a bare letter,
+// and the settings window answers ⌘W and ⌘A.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
@@ -45,6 +45,18 @@ std::optional<base::Rect> hotkeyFieldOf(LiveAppRig& rig, const std::string& row)
         }
     }
     return std::nullopt;
+}
+
+// The Cues page's hotkey field, in the settings window opened on that page; none when it never shows.
+std::optional<base::Rect> cuesPageHotkeyField(LiveAppRig& rig) {
+    const auto window = rig.openSettingsOn("Cues");
+    if (!window) {
+        return std::nullopt;
+    }
+    // The field is at the page's foot.
+    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
+              std::to_string(static_cast<int>(window->midY())), "5000"});
+    return rig.element("button", "Hotkey");
 }
 
 TEST(LiveAppKeys, EscapeClosesTheDropdownAndTheMenusButCancelsACountdownFirst) {
@@ -96,12 +108,7 @@ TEST(LiveAppKeys, TheShowHotkeyTypedInTheCuesPagesFieldIsRecordedAndStartsNoShow
     LiveAppRig rig;
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    const auto window = rig.openSettingsOn("Cues");
-    ASSERT_TRUE(window);
-    // The field is at the page's foot.
-    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
-              std::to_string(static_cast<int>(window->midY())), "5000"});
-    const auto field = rig.element("button", "Hotkey");
+    const auto field = cuesPageHotkeyField(rig);
     ASSERT_TRUE(field);
     const auto sheets = rig.support() / "runsheets.json";
     ASSERT_FALSE(std::filesystem::exists(sheets));
@@ -123,6 +130,69 @@ TEST(LiveAppKeys, TheShowHotkeyTypedInTheCuesPagesFieldIsRecordedAndStartsNoShow
         << testkit::describe(rig);
     press(rig, "ctrl+opt+cmd+s");
     EXPECT_EQ(testkit::sheetNumber(rig, 1)["how"], "Started with ⌃⌥⌘S");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// Whether the app holds a hot key on this key code with exactly these modifiers.
+bool holdsHotKey(LiveAppRig& rig, std::uint32_t keyCode, std::uint32_t modifiers) {
+    const auto& keys = rig.state().hotKeys;
+    return std::any_of(keys.begin(), keys.end(), [&](const auto& key) {
+        return key.ownerPID == rig.pid() && key.keyCode == keyCode && key.modifiers == modifiers;
+    });
+}
+
+constexpr std::uint32_t keyCodeF = 3, keyCodeF5 = 96;
+
+TEST(LiveAppKeys, TheLetterFAloneIsRefusedByTheCuesPagesFieldWhileF5AloneIsTaken) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto field = cuesPageHotkeyField(rig);
+    ASSERT_TRUE(field);
+    const auto settingsFile = rig.support() / "settings.json";
+
+    rig.clickOn(*field);
+    press(rig, "f");
+    // The field asks for a modifier (the picture shows it) and goes on recording: F5, typed next,
+    // is what it records.
+    rig.screenshot("settings-hotkey-bare-f-refused.png");
+    EXPECT_FALSE(holdsHotKey(rig, keyCodeF, 0));
+    press(rig, "f5");
+    const Hotkey f5{keyCodeF5, 0, "F5"};
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).stageHotkey == f5; }, 10))
+        << SettingsFile::load(settingsFile).stageHotkey.value_or(Hotkey{}).display();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return holdsHotKey(rig, keyCodeF5, 0); }, 10));
+    EXPECT_FALSE(holdsHotKey(rig, keyCodeF, 0));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppKeys, ABareFStoredAsTheShowsHotkeyIsNeitherTakenNorReportedAndTypingFStartsNoShow) {
+    LiveAppRig rig;
+    const Hotkey controlOptionA{/* the A key */ 0, Hotkey::control | Hotkey::option, "A"};
+    editSettings(rig, [&](StageSettings& settings) {
+        settings.stageHotkey = Hotkey{keyCodeF, 0, "F"};
+        auto prefs = settings.prefs(SwitchKind::keepAwake);
+        prefs.hotkey = controlOptionA;
+        settings.setPrefs(SwitchKind::keepAwake, prefs);
+    });
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    EXPECT_TRUE(holdsHotKey(rig, controlOptionA.keyCode, controlOptionA.modifiers));
+    EXPECT_FALSE(holdsHotKey(rig, keyCodeF, 0));
+
+    press(rig, "f");
+    EXPECT_FALSE(LiveAppRig::waitUntil([&] { return testkit::showChanges(rig)["dock hidden"]; }, 3));
+    EXPECT_TRUE(rig.runSheets().empty());
+    // Not another app's: nothing says a hotkey is taken.
+    ASSERT_TRUE(rig.openSettingsOn("Switches"));
+    ASSERT_TRUE(rig.waitForElement("text", "Keep Awake"));
+    for (const auto& element : rig.elements()) {
+        EXPECT_EQ(element.label.find("already used by another app"), std::string::npos) << element.label;
+    }
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

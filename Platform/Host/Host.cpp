@@ -4,6 +4,7 @@
 #include "Foundation/Iso8601.hpp"
 #include "Foundation/JsonCodec.hpp"
 #include "Foundation/UniqueFd.hpp"
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/DesktopPictures.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
@@ -144,8 +145,10 @@ void Host::change(const std::function<void(HostState&)>& edit) {
             next.forgetEndedProcesses();
         }
         edit(next);
+        const auto frontBefore = state_.frontPID;
         state_ = std::move(next);
         save();
+        noticeActivation(frontBefore);
     }
     deliverPending();
 }
@@ -175,12 +178,7 @@ void Host::refresh() {
     // Every load, not only the first: another process may write back records of one that has
     // ended since it read them (a killed copy of this app), and they must never come back.
     state_.forgetEndedProcesses();
-    if (state_.frontPID != frontBefore && state_.frontPID) {
-        const AppRecord* app = state_.app(*state_.frontPID);
-        pending_.push_back([app = app ? std::optional<AppRecord>(*app) : std::nullopt](Host& host) {
-            host.tellActivation(app);
-        });
-    }
+    noticeActivation(frontBefore);
     // A sleep and wake both made since the last look still count as a wake (a reset of the
     // state too: the fresh Mac is awake).
     const bool woke = state_.wakes != wakesBefore;
@@ -190,6 +188,16 @@ void Host::refresh() {
     if (state_.asleep && (woke || !asleepBefore)) {
         pending_.push_back([](Host& host) { host.tellPower(PowerEvent::willSleep); });
     }
+}
+
+void Host::noticeActivation(std::optional<std::int32_t> frontBefore) {
+    if (state_.frontPID == frontBefore || !state_.frontPID) {
+        return;
+    }
+    const AppRecord* app = state_.app(*state_.frontPID);
+    pending_.push_back([app = app ? std::optional<AppRecord>(*app) : std::nullopt](Host& host) {
+        host.tellActivation(app);
+    });
 }
 
 void Host::deliverPending() {
@@ -259,15 +267,7 @@ void Host::removeActivationObserver(int token) {
 }
 
 void Host::activate(std::int32_t pid) {
-    std::optional<AppRecord> activated;
-    change([&](HostState& state) {
-        if (AppRecord* app = state.app(pid); app != nullptr && !app->terminated) {
-            state.frontPID = pid;
-            app->hidden = false;
-            activated = *app;
-        }
-    });
-    notify([activated](Host& host) { host.tellActivation(activated); });
+    change([pid](HostState& state) { activateApp(state, pid); });
 }
 
 int Host::addPowerObserver(PowerObserver observer) {

@@ -95,11 +95,12 @@ public:
     std::size_t callCount(HostCall call) const { return callCounts_[static_cast<std::size_t>(call)]; }
     void clearCalls();
 
-    // The workspace's did-activate-application notification, within this process.
+    // The workspace's did-activate-application notification, within this process: told whenever
+    // another app becomes the active one, whether made here or noticed in another process's change
+    // (an app activated, or the next one after the active app quit, hid or ended).
     int addActivationObserver(ActivationObserver observer);
     void removeActivationObserver(int token);
-    // Makes `pid` the front app and tells the observers (with the app, or absent when the
-    // pid is no running app).
+    // Makes `pid` the active app; nothing changes when it already is, or is no running app.
     void activate(std::int32_t pid);
     // The workspace's will-sleep and did-wake notifications, within this process: told for a
     // sleep or wake made here or noticed in another process's change (once per wake noticed,
@@ -122,6 +123,8 @@ private:
     void save();
     // Tells observers through the notification queue, if there is one.
     void notify(std::function<void(Host&)> tell);
+    // Queues the activation notification when the active app is not the one before.
+    void noticeActivation(std::optional<std::int32_t> frontBefore);
     void tellActivation(const std::optional<AppRecord>& app);
     void tellPower(PowerEvent event);
     // Tells the observers what refresh() found another process did, once no lock is held.

@@ -1,6 +1,7 @@
 #include "Platform/Host/HostCommand.hpp"
 
 #include "Foundation/RawValue.hpp"
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/CommandArguments.hpp"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ constexpr std::string_view usageText =
     "  reset                                  start again from a fresh Mac\n"
     "  sleep | wake                           put the Mac to sleep, or wake it (running apps are told)\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
-    "  app quit|hide|unhide|activate <pid>\n"
+    "  app quit|hide|unhide|activate <pid>    when the active app quits or hides, the app\n"
+    "                                         active before it comes forward\n"
     "  window add <pid> <layer> <x> <y> <width> <height> [<alpha>] [--ignores-mouse]\n"
     "                                         prints its number; --ignores-mouse lets clicks\n"
     "                                         through (a call app's share frame)\n"
@@ -109,12 +111,10 @@ void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out
         if (verb == "quit") {
             std::erase_if(state.apps, [pid](const auto& app) { return app.pid == pid; });
             std::erase_if(state.windows, [pid](const auto& window) { return window.ownerPID == pid; });
-            if (state.frontPID == pid) {
-                state.frontPID.reset();
-            }
         } else {
             state.app(pid)->hidden = verb == "hide";
         }
+        keepAnAppActive(state);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Host/HostState.hpp"
 
 #include "Foundation/JsonCodec.hpp"
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
@@ -84,16 +85,20 @@ DisplayMode mode(std::int32_t id, std::int64_t width, std::int64_t height, int s
 
 HostState HostState::fresh(std::optional<std::string> desktopPicture) {
     HostState state;
-    const auto app = [&](std::int32_t pid, const char* bundle, const char* name, ActivationPolicy policy) {
+    const auto app = [&](std::int32_t pid, std::string_view bundle, const char* name,
+                         ActivationPolicy policy) {
         state.apps.push_back({pid, std::string(bundle), std::string(name), false, policy, false, false});
     };
-    app(401, "com.apple.finder", "Finder", ActivationPolicy::regular);
+    app(401, finderBundleID, "Finder", ActivationPolicy::regular);
     app(402, "com.apple.dock", "Dock", ActivationPolicy::prohibited);
     app(403, "com.apple.systemevents", "System Events", ActivationPolicy::prohibited);
     app(503, "com.apple.Safari", "Safari", ActivationPolicy::regular);
     app(504, "com.apple.mail", "Mail", ActivationPolicy::regular);
     app(505, "com.tinyspeck.slackmacgap", "Slack", ActivationPolicy::regular);
-    state.frontPID = 503;
+    // Last active in the order their windows lie, Safari in front.
+    for (const std::int32_t pid : {401, 505, 504, 503}) {
+        activateApp(state, pid);
+    }
 
     const auto window = [&](std::int32_t pid, const char* owner, std::int64_t layer, base::Rect bounds) {
         state.windows.push_back({state.nextWindowNumber++, pid, std::string(owner), layer, bounds, 1.0});
@@ -251,9 +256,7 @@ void HostState::forgetEndedProcesses() {
     };
     std::erase_if(apps, [&](const auto& app) { return app.realProcess && !isAlive(app.pid); });
     std::erase_if(windows, ended);
-    if (frontPID && !app(*frontPID)) {
-        frontPID.reset();
-    }
+    keepAnAppActive(*this);
     std::erase_if(statusItems, ended);
     std::erase_if(hotKeys, ended);
     std::erase_if(powerAssertions, [&](const auto& assertion) { return !isAlive(assertion.ownerPID); });
@@ -276,9 +279,16 @@ Json encodeState(const HostState& state) {
                {"realProcess", a.realProcess}};
         codec::putOptional(o, "bundleID", a.bundleID);
         codec::putOptional(o, "name", a.name);
+        // Left out for an app never active, so files from before the order was kept read as before.
+        if (a.lastActivation != 0) {
+            o["lastActivation"] = a.lastActivation;
+        }
         return o;
     });
     codec::putOptional(j, "frontPID", state.frontPID);
+    if (state.activations != 0) {
+        j["activations"] = state.activations;
+    }
     j["windows"] = encodeList(state.windows, [](const WindowRecord& w) {
         Json o{{"number", w.number}};
         codec::putOptional(o, "ownerPID", w.ownerPID);
@@ -399,9 +409,11 @@ HostState decodeState(const Json& j) {
                          .policy = codec::required<ActivationPolicy>(o, "policy"),
                          .terminated = codec::required<bool>(o, "terminated"),
                          .refusesHide = codec::required<bool>(o, "refusesHide"),
-                         .realProcess = codec::optional<bool>(o, "realProcess").value_or(false)};
+                         .realProcess = codec::optional<bool>(o, "realProcess").value_or(false),
+                         .lastActivation = codec::optional<std::int64_t>(o, "lastActivation").value_or(0)};
     });
     state.frontPID = codec::optional<std::int32_t>(j, "frontPID");
+    state.activations = codec::optional<std::int64_t>(j, "activations").value_or(0);
     state.windows = decodeList<WindowRecord>(j, "windows", [](const Json& o) {
         return WindowRecord{.number = codec::required<std::int64_t>(o, "number"),
                             .ownerPID = codec::optional<std::int32_t>(o, "ownerPID"),

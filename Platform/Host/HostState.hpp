@@ -36,6 +36,8 @@ struct AppRecord {
     bool refusesHide = false;
     // A real process of this machine (this app): the record goes when the process ends.
     bool realProcess = false;
+    // The count of activations when it last became the active app; 0: never.
+    std::int64_t lastActivation = 0;
 };
 
 // One entry of the window server's on-screen list.
@@ -170,6 +172,8 @@ struct HotKeyRecord {
 struct HostState {
     std::vector<AppRecord> apps; // in the workspace's order
     std::optional<std::int32_t> frontPID;
+    // How many times an app became the active one, which orders the apps by when they last were.
+    std::int64_t activations = 0;
     std::vector<WindowRecord> windows; // front to back
     std::int64_t nextWindowNumber = 1000;
     std::vector<DisplayRecord> displays; // the first online one is the main display
@@ -226,13 +230,15 @@ struct HostState {
     void setPreference(std::string_view domain, std::string_view key, std::optional<nlohmann::json> value);
 
     // Drops what belonged to real processes that have ended: their app records, windows, status
-    // items and hot keys, power assertions and for-this-app-only display modes.
+    // items and hot keys, power assertions and for-this-app-only display modes. When the active
+    // app was among them, the workspace activates the next.
     void forgetEndedProcesses();
 };
 
 // The preference domain of every application (where the appearance lives).
 inline constexpr std::string_view globalDomain = ".GlobalPreferences";
 inline constexpr std::string_view dockDomain = "com.apple.dock";
+inline constexpr std::string_view finderBundleID = "com.apple.finder";
 inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents";
 
 // Whether a process with this id still runs on this machine (one ended but not yet reaped does not).

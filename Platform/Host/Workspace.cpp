@@ -1,5 +1,6 @@
 #include "Platform/Host/Workspace.hpp"
 
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
@@ -41,9 +42,7 @@ bool Workspace::setHidden(std::int32_t pid, bool hidden) {
         // Like the real request, asking for the state an app is already in answers false.
         done = app->hidden != hidden;
         app->hidden = hidden;
-        if (hidden && state.frontPID == pid) {
-            state.frontPID.reset();
-        }
+        keepAnAppActive(state);
     });
     return done;
 }

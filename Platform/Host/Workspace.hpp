@@ -17,7 +17,8 @@ public:
     std::vector<AppRecord> runningApplications();
     std::optional<AppRecord> runningApplication(std::int32_t pid);
     std::optional<AppRecord> frontmostApplication();
-    // Asks the app to hide or unhide; false when it refused (its state is then unchanged).
+    // Asks the app to hide or unhide; false when it refused (its state is then unchanged). When
+    // the active app hides, the next comes forward.
     bool setHidden(std::int32_t pid, bool hidden);
     // Opens the application at `path`; false when the workspace reports failure. The emulated
     // Mac opens two: the screen saver, and the Shortcuts app, which runs (once), comes to the

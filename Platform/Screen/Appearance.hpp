@@ -8,7 +8,7 @@
 
 namespace platform::screen {
 
-inline constexpr std::string_view finderBundleID = "com.apple.finder";
+using host::finderBundleID;
 inline constexpr std::string_view dockBundleID = "com.apple.dock";
 
 // What the host's settings make the screen look like.

@@ -24,6 +24,16 @@ StatusImage StatusImage::drawn(Size size, bool isTemplate, std::function<void(ca
     return image;
 }
 
+std::string StatusBarButton::accessibilityLabel() const {
+    if (!accessibilityLabel_.empty()) {
+        return accessibilityLabel_;
+    }
+    if (!title_.empty() || !image_) {
+        return title_;
+    }
+    return image_->accessibilityDescription;
+}
+
 void StatusBarButton::setImage(std::optional<StatusImage> image) {
     image_ = std::move(image);
     item_.bar_.itemChanged();

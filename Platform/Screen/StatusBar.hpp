@@ -58,7 +58,8 @@ public:
     void setTitle(std::string title, std::optional<ui::Font> font = std::nullopt);
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
-    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    // What assistive software reads: the label given, else the title, else the image's description.
+    std::string accessibilityLabel() const;
     void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     const std::string& accessibilityValue() const { return accessibilityValue_; }
     void setAccessibilityValue(std::string value) { accessibilityValue_ = std::move(value); }

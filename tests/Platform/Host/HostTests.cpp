@@ -1,5 +1,6 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Foundation/JsonCodec.hpp"
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/SystemServices.hpp"
 #include "Platform/Host/Workspace.hpp"
@@ -111,6 +112,11 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     const auto file = temp / "host.json";
     const auto dead = endedPID();
     const auto alive = static_cast<std::int32_t>(::getpid());
+    // Loaded before the crash, this host hears of the app that comes forward after it.
+    auto watching = Host::backedBy(file);
+    std::vector<std::int32_t> activated;
+    watching->addActivationObserver(
+        [&](const std::optional<AppRecord>& app) { activated.push_back(app->pid); });
     Host::backedBy(file)->change([&](HostState& state) {
         state.powerAssertions = {{1, "PreventUserIdleDisplaySleep", 255, "old", dead},
                                  {2, "PreventUserIdleDisplaySleep", 255, "mine", alive}};
@@ -118,14 +124,18 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                               false, false, true});
         state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
-        state.frontPID = dead;
+        activateApp(state, 504);
+        activateApp(state, dead);
     });
     auto host = Host::backedBy(file);
     ASSERT_EQ(host->state().powerAssertions.size(), 1u);
     EXPECT_EQ(host->state().powerAssertions.front().name, "mine");
     EXPECT_FALSE(host->state().displays.front().appMode);
     EXPECT_EQ(host->state().app(dead), nullptr);
-    EXPECT_EQ(host->state().frontPID, std::nullopt);
+    // The ended app was active: the one active before it comes forward, whoever looks first.
+    EXPECT_EQ(host->state().frontPID, 504);
+    EXPECT_EQ(watching->state().frontPID, 504);
+    EXPECT_EQ(activated, (std::vector<std::int32_t>{504}));
     // Foreign apps and windows are emulated, not processes: they stay.
     EXPECT_EQ(host->state().windows.size(), HostState::fresh().windows.size());
     EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
@@ -340,6 +350,36 @@ TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {
     EXPECT_EQ(host->state().screenSaverStarts, 1);
     host->injectFault(HostCall::openApplication);
     EXPECT_FALSE(workspace.openApplication(std::string(screenSaverEnginePath)));
+}
+
+TEST(HostWorkspace, WhenTheActiveAppHidesTheAppActiveBeforeItComesForward) {
+    auto host = Host::inMemory();
+    Workspace workspace(*host);
+    std::vector<std::int32_t> activated;
+    host->addActivationObserver([&](const std::optional<AppRecord>& app) { activated.push_back(app->pid); });
+    // Last active, most recent first: Mail, Slack, Safari, Finder. An accessory app is never
+    // brought forward, and an app never active comes after every other.
+    std::int32_t helper = 0, newcomer = 0;
+    host->change([&](HostState& state) {
+        helper = state.launchApp("com.example.helper", "Helper", ActivationPolicy::accessory);
+        newcomer = state.launchApp("com.example.new", "New", ActivationPolicy::regular);
+    });
+    host->activate(505);
+    host->activate(helper);
+    host->activate(504);
+    host->activate(504); // already active: no news
+    activated.clear();
+
+    EXPECT_TRUE(workspace.setHidden(503, true)); // not the active app: Mail stays
+    EXPECT_TRUE(workspace.setHidden(504, true));
+    EXPECT_TRUE(workspace.setHidden(505, true));
+    EXPECT_TRUE(workspace.setHidden(401, true));
+    EXPECT_EQ(activated, (std::vector<std::int32_t>{505, 401, newcomer}));
+    EXPECT_TRUE(workspace.setHidden(newcomer, true));
+    // None is left but Finder, which comes back.
+    EXPECT_EQ(host->state().frontPID, 401);
+    EXPECT_FALSE(host->state().app(401)->hidden);
+    EXPECT_EQ(activated.back(), 401);
 }
 
 TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {

@@ -84,6 +84,24 @@ TEST_F(ToolTest, ACallAppSharesAndStopsSharing) {
     EXPECT_NE(hostTool({"list"}).output.find("\"alertVolume\": 75"), std::string::npos);
 }
 
+TEST_F(ToolTest, QuittingOrHidingTheActiveAppBringsTheOneActiveBeforeItForward) {
+    // A running app loaded the Mac first; it hears of every app that comes forward.
+    auto watching = Host::backedBy(file);
+    std::vector<std::int32_t> activated;
+    watching->addActivationObserver(
+        [&](const std::optional<AppRecord>& app) { activated.push_back(app->pid); });
+    const auto frontAfter = [&](std::vector<std::string> arguments) {
+        EXPECT_EQ(hostTool(arguments).exitStatus, 0);
+        return watching->state().frontPID;
+    };
+    EXPECT_EQ(frontAfter({"app", "activate", "505"}), 505);
+    EXPECT_EQ(frontAfter({"app", "activate", "504"}), 504);
+    EXPECT_EQ(frontAfter({"app", "quit", "504"}), 505);
+    EXPECT_EQ(frontAfter({"app", "hide", "505"}), 503);
+    EXPECT_EQ(frontAfter({"app", "hide", "503"}), 401);
+    EXPECT_EQ(activated, (std::vector<std::int32_t>{505, 504, 505, 503, 401}));
+}
+
 TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {
     struct Case {
         std::vector<std::string> arguments;

@@ -203,6 +203,32 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
     EXPECT_EQ(active.titles[1].text, "Show");
 }
 
+TEST(MenuBar, AssistiveSoftwareReadsAnItemsLabelElseItsTitleElseItsImagesDescription) {
+    struct Case {
+        std::string label, title;
+        std::optional<std::string> description;
+        std::string read;
+    };
+    const std::vector<Case> cases = {
+        {"Corvelane", " 3:00", "Corvelane: on stage", "Corvelane"},
+        {"", " 3:00", "Corvelane: on stage", " 3:00"},
+        {"", "", "Corvelane divider", "Corvelane divider"},
+        {"", "Notes", std::nullopt, "Notes"},
+    };
+    for (const auto& c : cases) {
+        ScreenFixture f;
+        auto item = f.server.statusBar().statusItem(StatusItem::variableLength);
+        auto& button = item->button();
+        if (c.description) {
+            button.setImage(StatusImage::symbol("chevron.compact.left", *c.description));
+        }
+        button.setTitle(c.title);
+        button.setAccessibilityLabel(c.label);
+        const std::string elements = describeElements(f.server);
+        EXPECT_EQ(elements.rfind("menuextra \"" + c.read + "\" (", 0), 0u) << elements;
+    }
+}
+
 TEST(MenuBar, ThisAppsItemsKeepTheirTitleAndPlaceInTheHostsList) {
     ScreenFixture f;
     auto& bar = f.server.statusBar();

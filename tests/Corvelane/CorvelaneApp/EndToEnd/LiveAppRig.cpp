@@ -397,10 +397,14 @@ nlohmann::json LiveAppRig::userVisible() {
                                             window.value("layer", 0) == 3;
                                  }),
                   windows.end());
-    // The answer to the Automation prompt stays, as the Mac keeps it; the counters move on.
-    for (const char* kept :
-         {"automation", "nextWindowNumber", "nextAssertionID", "powerAssertions", "mouseLocation", "wakes"}) {
+    // The answer to the Automation prompt stays, as the Mac keeps it; the counters move on, and
+    // so does the order the apps were last active in.
+    for (const char* kept : {"automation", "nextWindowNumber", "nextAssertionID", "powerAssertions",
+                             "mouseLocation", "wakes", "activations"}) {
         json.erase(kept);
+    }
+    for (auto& app : json["apps"]) {
+        app.erase("lastActivation");
     }
     return json;
 }

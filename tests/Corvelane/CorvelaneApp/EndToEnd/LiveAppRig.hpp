@@ -97,7 +97,8 @@ public:
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
     // What a person would notice of the Mac: the state without this app's own records (its app,
-    // windows, menu-bar items, hot keys, power assertions) and the call app's share frame.
+    // windows, menu-bar items, hot keys, power assertions), the call app's share frame and the
+    // order the apps were last active in.
     nlohmann::json userVisible();
 
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }

@@ -35,6 +35,8 @@ TEST(LiveAppStatusItem, OptionClickingTheGlyphStartsAShowAndOptionClickingAgainS
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedStatusItem().contains("frame"); }, 10))
         << rig.listedStatusItem().dump();
     EXPECT_EQ(rig.listedStatusItem()["title"], "");
+    // The divider's symbol says what it is to assistive software.
+    EXPECT_TRUE(rig.element("menuextra", "Corvelane divider"));
 
     optionClickTheGlyph(rig);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);

@@ -1,6 +1,10 @@
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/NotifyCommand.hpp"
+#include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
+#include "Platform/Runtime/UnixAddress.hpp"
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
@@ -8,6 +12,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace platform::host;
 using corvelane::testkit::TempDir;
@@ -227,4 +234,19 @@ TEST(NotifyCommand, ARefusalSaysWhatIsWrong) {
     std::ostringstream err;
     EXPECT_EQ(runNotifyCommand({"notify", "n", "line\nbreak"}, runtime.path(), err, ""), 2);
     EXPECT_EQ(err.str(), "corvelane-host: notify: that notification holds control characters\n");
+}
+
+TEST(NotifyCommand, ANotificationTheRunningAppDidNotTakeIsAnError) {
+    TempDir runtime;
+    const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
+    // An app that lets the connection go without an answer.
+    const auto address = platform::runtime::unixAddress(platform::runtime::IpcServer::socketPath(folder));
+    const base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    std::thread closing([&] { ::close(::accept(listener.get(), nullptr, nullptr)); });
+    std::ostringstream err;
+    EXPECT_EQ(runNotifyCommand({"notify", "app.ostrel.corvelane.cue", "start"}, folder, err, ""), 1);
+    closing.join();
+    EXPECT_EQ(err.str(), "corvelane-host: notify: the notification did not get through to the running app\n");
 }

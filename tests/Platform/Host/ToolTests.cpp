@@ -239,12 +239,17 @@ TEST(NotifyCommand, ARefusalSaysWhatIsWrong) {
 TEST(NotifyCommand, ANotificationTheRunningAppDidNotTakeIsAnError) {
     TempDir runtime;
     const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
-    // An app that lets the connection go without an answer.
+    // An app that reads the request and lets the connection go without an answer.
     const auto address = platform::runtime::unixAddress(platform::runtime::IpcServer::socketPath(folder));
     const base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
     ASSERT_EQ(::listen(listener.get(), 1), 0);
-    std::thread closing([&] { ::close(::accept(listener.get(), nullptr, nullptr)); });
+    std::thread closing([&] {
+        const base::UniqueFd connection(::accept(listener.get(), nullptr, nullptr));
+        char byte = 0;
+        while (::read(connection.get(), &byte, 1) == 1 && byte != '\n') {
+        }
+    });
     std::ostringstream err;
     EXPECT_EQ(runNotifyCommand({"notify", "app.ostrel.corvelane.cue", "start"}, folder, err, ""), 1);
     closing.join();

@@ -466,8 +466,11 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     ASSERT_EQ(bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
     ASSERT_EQ(listen(listener.get(), 4), 0);
     EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::unanswered);
-    // One that closes the connection unanswered.
-    std::thread closing([&] { close(accept(listener.get(), nullptr, nullptr)); });
+    // One that reads the request and closes the connection unanswered.
+    std::thread closing([&] {
+        const base::UniqueFd connection(accept(listener.get(), nullptr, nullptr));
+        answerOn(connection.get()); // the request, read whole
+    });
     EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start")).delivery, IpcDelivery::unanswered);
     closing.join();
 

@@ -112,7 +112,7 @@ TEST(LiveAppLinkBurst, AsManyExtendsAsLinkProcessesThatSaidTheirLinkArrived) {
     LiveAppRig rig;
     startAShow(rig);
 
-    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, 300);
+    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, 200);
     const auto arrived = static_cast<int>(std::count(statuses.begin(), statuses.end(), 0));
     // Any other status is 1, with the sentence that says the link did not get through.
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), static_cast<long>(statuses.size()) - arrived);

@@ -2,6 +2,7 @@
 
 #include "Foundation/HexDigit.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace base {
@@ -15,9 +16,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Unreserved, reserved and the percent sign: every character a URL may hold as written.
+// Unreserved, reserved and the percent sign: every character a link may hold as written. The
+// brackets of an IP literal are left out: a link names words, never an address.
 bool isUrlCharacter(char c) {
-    static constexpr std::string_view others = "-._~:/?#[]@!$&'()*+,;=%";
+    static constexpr std::string_view others = "-._~:/?#@!$&'()*+,;=%";
     return isAlpha(c) || isDigit(c) || others.find(c) != std::string_view::npos;
 }
 
@@ -50,6 +52,10 @@ std::optional<Url> Url::parse(std::string_view text) {
             return std::nullopt;
         }
     }
+    // Every escape is whole, in the query and fragment too, and a fragment holds no "#".
+    if (!percentDecoded(text) || std::count(text.begin(), text.end(), '#') > 1) {
+        return std::nullopt;
+    }
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) {
         return std::nullopt;
@@ -78,9 +84,8 @@ std::optional<Url> Url::parse(std::string_view text) {
         if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
             authority.remove_prefix(at + 1);
         }
-        // A port follows the last colon, unless it sits inside an IPv6 literal's brackets.
-        if (const std::size_t portColon = authority.rfind(':');
-            portColon != std::string_view::npos && authority.find(']', portColon) == std::string_view::npos) {
+        // A port follows the last colon.
+        if (const std::size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
             for (const char c : authority.substr(portColon + 1)) {
                 if (!isDigit(c)) {
                     return std::nullopt;
@@ -88,13 +93,7 @@ std::optional<Url> Url::parse(std::string_view text) {
             }
             authority = authority.substr(0, portColon);
         }
-        url.host = percentDecoded(authority);
-        if (!url.host) {
-            return std::nullopt;
-        }
-    }
-    if (!percentDecoded(rest)) {
-        return std::nullopt;
+        url.host = percentDecoded(authority); // its escapes were checked above
     }
     url.path = std::string(rest);
     return url;

@@ -8,8 +8,9 @@
 namespace base {
 
 // An absolute URL split into the parts links are read by: scheme, host, path, query and fragment.
-// Parsing is strict (RFC 3986 characters only, well-formed percent escapes), so text that is not
-// a URL never reaches anything that acts on one.
+// Parsing is strict and looks at the link as a whole (RFC 3986 characters only, no brackets, every
+// percent escape well-formed, at most one "#"), so text that is not a link never reaches anything
+// that acts on one.
 struct Url {
     std::string scheme; // as written
     // The authority's host, percent-decoded; absent without an authority ("scheme:path").

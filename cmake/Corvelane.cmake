@@ -60,13 +60,13 @@ include(GoogleTest)
 # The test programs that start threads of their own, for the ThreadSanitizer run.
 add_custom_target(threaded-tests)
 
-# corvelane_test(NAME DIRS dir... DEPS target... [THREADED] [ENV NAME=value])
+# corvelane_test(NAME DIRS dir... DEPS target... [THREADED] [SERIAL] [ENV NAME=value])
 # One GoogleTest executable per folder; every test runs with a test-run marker
 # in its environment so nothing can reach a real system by accident, and with the ENV variable.
 # THREADED programs start threads: their tests carry the label "threads" and build with the
-# target threaded-tests.
+# target threaded-tests. SERIAL programs' tests run with no other test beside them.
 function(corvelane_test name)
-  cmake_parse_arguments(ARG "THREADED" "ENV" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED;SERIAL" "ENV" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -85,6 +85,9 @@ function(corvelane_test name)
   if(ARG_THREADED)
     list(APPEND properties LABELS threads)
     add_dependencies(threaded-tests ${name})
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   # Parameterised cases are named by their name generator, never by a dump of the parameter.
   gtest_discover_tests(${name}

@@ -1,5 +1,6 @@
 #include "Corvelane/CorvelaneApp/AppDelegate.hpp"
 
+#include "Corvelane/CorvelaneApp/CueClient.hpp"
 #include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "Foundation/Url.hpp"
@@ -54,15 +55,23 @@ void AppDelegate::didFinishLaunching() {
 }
 
 void AppDelegate::quitAsSecondCopy(bool reachable) {
-    bool handedOver = reachable;
-    for (const std::string& url : waiting_) {
-        handedOver = handedOver && platform_.forwardToRunningCopy(url);
-    }
+    using CueClient::Outcome;
+    using platform::runtime::IpcMessage;
+    const std::vector<std::string> links = waiting_;
     decide(LaunchMode::duplicate);
-    if (!handedOver) {
-        platform_.printError("Corvelane is already running for this user.");
+    if (!reachable) {
+        platform_.printError(
+            links.empty() ? "Corvelane is already running for this user."
+                          : CueClient::sentence(IpcMessage::url(links.front()), Outcome::inAnotherSession));
         platform_.exit(1);
         return;
+    }
+    for (const std::string& url : links) {
+        if (!platform_.forwardToRunningCopy(url)) {
+            platform_.printError(CueClient::sentence(IpcMessage::url(url), Outcome::unanswered));
+            platform_.exit(1);
+            return;
+        }
     }
     platform_.terminate();
 }

@@ -1,5 +1,6 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
+#include "Corvelane/CorvelaneApp/LiveLock.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/SelfTest/SelfTest.hpp"
@@ -97,7 +98,7 @@ bool AppPlatform::holdDataFolder() {
     dataFolder_ = AppPaths::support();
     try {
         std::filesystem::create_directories(dataFolder_);
-        dataFolderLock_ = platform::runtime::FileLock::tryLock(dataFolder_ / "live.lock");
+        dataFolderLock_ = platform::runtime::FileLock::tryLock(liveLockFile(dataFolder_));
     } catch (const std::exception& error) {
         throw std::runtime_error("Corvelane cannot lock its data folder, so it does not run (" +
                                  std::string(error.what()) + ").");
@@ -121,7 +122,7 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
 bool AppPlatform::forwardToRunningCopy(const std::string& url) {
     const auto folder = runtimeFolder();
     return folder && platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)) ==
-                         platform::runtime::IpcDelivery::sent;
+                         platform::runtime::IpcDelivery::taken;
 }
 
 void AppPlatform::printError(const std::string& sentence) {

@@ -1,5 +1,9 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
 
+#include "Corvelane/CorvelaneApp/LiveLock.hpp"
+#include "Platform/Runtime/FileLock.hpp"
+#include "Platform/Runtime/IpcClient.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,12 +24,6 @@ bool hasOurScheme(std::string_view argument) {
 
 } // namespace
 
-std::string refusal(const IpcMessage& message) {
-    const bool link = std::holds_alternative<IpcMessage::Url>(message.value());
-    return std::string("Corvelane: that ") + (link ? "link " : "cue ") +
-           std::string(platform::runtime::ipcFault(message).value_or("is not well-formed")) + ".";
-}
-
 std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     if (arguments.size() == 1 && hasOurScheme(arguments[0])) {
         return IpcMessage::url(arguments[0]);
@@ -37,29 +35,50 @@ std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     return std::nullopt;
 }
 
-IpcDelivery deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase) {
-    return platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message);
-}
-
-int exitStatus(const IpcMessage& message, IpcDelivery delivery) {
-    switch (delivery) {
-    case IpcDelivery::sent:
-        return 0;
-    case IpcDelivery::notRunning:
-        std::fputs("Corvelane is not running.\n", stderr);
-        return 1;
+Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase,
+                const std::filesystem::path& dataFolder) {
+    switch (platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message)) {
+    case IpcDelivery::taken:
+        return Outcome::taken;
     case IpcDelivery::refused:
-        std::fprintf(stderr, "%s\n", refusal(message).c_str());
-        return 2;
+        return Outcome::refused;
+    case IpcDelivery::notRunning:
+        // A copy started with another runtime folder listens there, but holds the data folder.
+        return platform::runtime::FileLock::isHeld(liveLockFile(dataFolder)) ? Outcome::inAnotherSession
+                                                                             : Outcome::notRunning;
     case IpcDelivery::failed:
+        return Outcome::notSent;
+    case IpcDelivery::unanswered:
         break;
     }
-    std::fputs("Corvelane: the running app could not be reached.\n", stderr);
-    return 1;
+    return Outcome::unanswered;
 }
 
-int send(const IpcMessage& message, const std::filesystem::path& runtimeBase) {
-    return exitStatus(message, deliver(message, runtimeBase));
+std::string sentence(const IpcMessage& message, Outcome outcome) {
+    const std::string what = std::holds_alternative<IpcMessage::Url>(message.value()) ? "link" : "cue";
+    switch (outcome) {
+    case Outcome::refused:
+        return "Corvelane: that " + what + " " +
+               std::string(platform::runtime::ipcFault(message).value_or("is not well-formed")) + ".";
+    case Outcome::notRunning:
+        return "Corvelane is not running.";
+    case Outcome::inAnotherSession:
+        return "Corvelane is running in another session, so the " + what + " cannot reach it.";
+    case Outcome::notSent:
+    case Outcome::unanswered:
+        return "Corvelane: the " + what + " did not get through to the running app.";
+    case Outcome::taken:
+        break;
+    }
+    return {};
+}
+
+int exitStatus(const IpcMessage& message, Outcome outcome) {
+    if (outcome == Outcome::taken) {
+        return 0;
+    }
+    std::fprintf(stderr, "%s\n", sentence(message, outcome).c_str());
+    return outcome == Outcome::refused ? 2 : 1;
 }
 
 } // namespace corvelane::CueClient

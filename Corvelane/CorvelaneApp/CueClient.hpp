@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
@@ -18,15 +17,24 @@ inline constexpr std::string_view bundleIdentifier = "app.ostrel.corvelane";
 // `corvelane://…` (scheme in any case) alone, or `--cue` with at most one word. Absent otherwise.
 std::optional<platform::runtime::IpcMessage> request(const std::vector<std::string>& arguments);
 
-// The one sentence that says why the message cannot be sent.
-std::string refusal(const platform::runtime::IpcMessage& message);
+// What became of a message.
+enum class Outcome {
+    taken,            // the running copy took it
+    refused,          // not well-formed: nothing was sent
+    notRunning,       // no copy runs for this user
+    inAnotherSession, // a copy runs live on this data folder, out of this runtime folder's reach
+    notSent,          // a copy may listen here, but the message could not be sent to it
+    unanswered,       // sent, but the running copy did not take it
+};
 
-// Hands the message to the instance whose runtime folder lies in `runtimeBase`.
-platform::runtime::IpcDelivery deliver(const platform::runtime::IpcMessage& message,
-                                       const std::filesystem::path& runtimeBase);
-// The exit status of the message's delivery, after saying on standard error what went wrong.
-int exitStatus(const platform::runtime::IpcMessage& message, platform::runtime::IpcDelivery delivery);
-// deliver() then exitStatus().
-int send(const platform::runtime::IpcMessage& message, const std::filesystem::path& runtimeBase);
+// Hands the message to the instance whose runtime folder lies in `runtimeBase`; when none listens
+// there, looks whether a copy holds the data folder `dataFolder`.
+Outcome deliver(const platform::runtime::IpcMessage& message, const std::filesystem::path& runtimeBase,
+                const std::filesystem::path& dataFolder);
+
+// The one sentence that tells the user what became of a message that was not taken.
+std::string sentence(const platform::runtime::IpcMessage& message, Outcome outcome);
+// The exit status of the outcome, after saying on standard error what went wrong.
+int exitStatus(const platform::runtime::IpcMessage& message, Outcome outcome);
 
 } // namespace corvelane::CueClient

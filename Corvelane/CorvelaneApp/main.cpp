@@ -1,5 +1,6 @@
 #include "Corvelane/CorvelaneApp/AppMain.hpp"
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
+#include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/Launch/Harness.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 #include "Platform/UI/Environment.hpp"
@@ -9,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-using platform::runtime::IpcDelivery;
 using platform::runtime::IpcMessage;
 
 int main(int argc, char** argv) {
@@ -17,14 +17,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::vector<std::string> links;
     if (const auto message = corvelane::CueClient::request(arguments)) {
-        const auto runtimeBase = platform::runtime::XdgPaths::fromProcess().runtimeDir();
-        if (!std::holds_alternative<IpcMessage::Url>(message->value())) {
-            return corvelane::CueClient::send(*message, runtimeBase);
-        }
-        // A link opens in the running copy, or starts the app with it.
-        const IpcDelivery delivery = corvelane::CueClient::deliver(*message, runtimeBase);
-        if (delivery == IpcDelivery::sent || delivery == IpcDelivery::refused) {
-            return corvelane::CueClient::exitStatus(*message, delivery);
+        using Outcome = corvelane::CueClient::Outcome;
+        const Outcome outcome =
+            corvelane::CueClient::deliver(*message, platform::runtime::XdgPaths::fromProcess().runtimeDir(),
+                                          corvelane::AppPaths::support());
+        // A link opens in the running copy, or starts the app with it when none runs or the
+        // running one could not be sent it (the app then hands it over or says why not).
+        const bool starts = std::holds_alternative<IpcMessage::Url>(message->value()) &&
+                            (outcome == Outcome::notRunning || outcome == Outcome::notSent);
+        if (!starts) {
+            return corvelane::CueClient::exitStatus(*message, outcome);
         }
         links = arguments;
     } else if (!arguments.empty()) {

@@ -25,7 +25,7 @@ int runNotifyCommand(const std::vector<std::string>& arguments, const std::files
         }
         const auto object = arguments.size() == 3 ? std::optional(arguments[2]) : std::nullopt;
         switch (runtime::DistributedNotificationCenter::post(appFolder, name, object)) {
-        case runtime::IpcDelivery::sent:
+        case runtime::IpcDelivery::taken:
         case runtime::IpcDelivery::notRunning:
             return nullptr;
         case runtime::IpcDelivery::refused:
@@ -34,6 +34,8 @@ int runNotifyCommand(const std::vector<std::string>& arguments, const std::files
                                              .value_or("is not well-formed")));
         case runtime::IpcDelivery::failed:
             break;
+        case runtime::IpcDelivery::unanswered:
+            throw NotFound("notify: the notification did not get through to the running app");
         }
         throw NotFound("notify: the running app could not be reached");
     });

@@ -32,4 +32,15 @@ std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
     return FileLock(std::move(fd));
 }
 
+bool FileLock::isHeld(const std::filesystem::path& file) {
+    const base::UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.valid()) {
+        return false;
+    }
+    int result = 0;
+    while ((result = flock(fd.get(), LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return result != 0 && errno == EWOULDBLOCK; // taken, it goes with the descriptor
+}
+
 } // namespace platform::runtime

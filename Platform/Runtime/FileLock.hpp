@@ -17,6 +17,10 @@ public:
     // file of it holds the lock (in this process too); throws std::system_error when the file cannot be
     // opened or locked.
     static std::optional<FileLock> tryLock(const std::filesystem::path& file);
+    // Whether some process holds the lock on `file` now. It is looked at by taking a shared lock
+    // for an instant, without making the file; one that is missing or cannot be opened is not
+    // held.
+    static bool isHeld(const std::filesystem::path& file);
 
 private:
     explicit FileLock(base::UniqueFd fd) : fd_(std::move(fd)) {}

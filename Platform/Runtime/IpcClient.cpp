@@ -21,7 +21,7 @@ namespace {
 
 struct Sent {
     IpcDelivery delivery = IpcDelivery::failed;
-    base::UniqueFd connection; // open only when the line was sent
+    base::UniqueFd connection; // open only when the line went out whole
 };
 
 // Connects to the instance's socket and sends the message's line.
@@ -68,23 +68,12 @@ Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& messa
         }
         sent += static_cast<std::size_t>(n);
     }
-    return {IpcDelivery::sent, std::move(connection)};
+    return {IpcDelivery::unanswered, std::move(connection)}; // as yet
 }
 
-} // namespace
-
-IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
-    return connectAndSend(folder, message).delivery;
-}
-
-IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
-    const Sent sent = connectAndSend(folder, message);
-    IpcReply reply{sent.delivery, std::nullopt};
-    const int fd = sent.connection.get();
-    if (!sent.connection.valid()) {
-        return reply;
-    }
-    shutdown(fd, SHUT_WR); // the request is whole
+// The instance's answer line, once it comes; absent when the connection closes first or the
+// time runs out.
+std::optional<std::string> answerOn(int fd, double timeout) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     IpcLineReader reader;
     std::array<char, 1024> buffer;
@@ -92,24 +81,45 @@ IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& 
         const auto left =
             std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
         pollfd readable{fd, POLLIN, 0};
-        if (left <= 0 || poll(&readable, 1, static_cast<int>(std::ceil(left))) <= 0) {
-            break; // no answer in time
+        if (left <= 0) {
+            return std::nullopt;
+        }
+        const int ready = poll(&readable, 1, static_cast<int>(std::ceil(left)));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return std::nullopt;
         }
         const ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            reply.answer = reader.finish();
-            break;
+            return reader.finish();
         }
         if (auto lines = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             !lines.empty()) {
-            reply.answer = std::move(lines.front());
-            break;
+            return std::move(lines.front());
         }
     }
-    return reply;
+}
+
+} // namespace
+
+IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
+    const Sent sent = connectAndSend(folder, message);
+    if (!sent.connection.valid()) {
+        return {sent.delivery, std::nullopt};
+    }
+    shutdown(sent.connection.get(), SHUT_WR); // the request is whole
+    // Only an answer says the instance took the line: one in the socket's buffer may yet be lost.
+    auto answer = answerOn(sent.connection.get(), timeout);
+    return {answer ? IpcDelivery::taken : IpcDelivery::unanswered, std::move(answer)};
+}
+
+IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
+    return requestIpcReply(folder, message).delivery;
 }
 
 } // namespace platform::runtime

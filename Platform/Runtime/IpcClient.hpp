@@ -9,22 +9,30 @@
 namespace platform::runtime {
 
 enum class IpcDelivery {
-    sent,       // handed to the live instance
+    taken,      // the live instance read the line and answered it
     notRunning, // no instance listens in that folder
     refused,    // the message cannot be sent as one well-formed line
-    failed,     // the folder is not private, or the socket failed
+    failed,     // the folder is not private, or the line could not be sent whole
+    unanswered, // the line went out, but the instance closed or did not answer in time
 };
 
-// Sends one message to the instance whose runtime folder is `folder`.
-IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message);
+// How long a client waits for the instance to answer, in seconds: a busy instance works through
+// the lines that came before.
+inline constexpr double ipcAnswerTimeout = 10;
 
 struct IpcReply {
     IpcDelivery delivery = IpcDelivery::failed;
-    // The instance's one-line answer, when it gave one before closing or within the time-out.
+    // The instance's one-line answer ("ok" when it had nothing more to say); present only when
+    // the message was taken.
     std::optional<std::string> answer;
 };
 
-// Sends one message and waits up to `timeout` seconds for the instance's answer.
-IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout);
+// Sends one message to the instance whose runtime folder is `folder` and waits up to `timeout`
+// seconds for its answer.
+IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message,
+                         double timeout = ipcAnswerTimeout);
+
+// The same, when only whether the instance took the message matters.
+IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message);
 
 } // namespace platform::runtime

@@ -53,7 +53,7 @@ IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Responder resp
     unlink(path_.c_str());
     try {
         if (bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-            chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), 8) != 0) {
+            chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), SOMAXCONN) != 0) {
             throw std::system_error(errno, std::generic_category(), path_.string());
         }
         listenSource_ = loop_.addReadSource(listener_.get(), [this] { acceptAll(); });
@@ -87,9 +87,6 @@ void IpcServer::acceptAll() {
         if (!isSameUser(fd.get())) {
             continue;
         }
-        if (connections_.size() >= maxConnections) {
-            drop(arrival_.front());
-        }
         const int number = fd.get();
         Connection connection;
         connection.fd = std::move(fd);
@@ -101,6 +98,21 @@ void IpcServer::acceptAll() {
             continue;
         }
         arrival_.push_back(number);
+        // A client writes its line as it connects: most often it is here already.
+        readFrom(number);
+        if (connections_.size() > maxConnections) {
+            makeRoom();
+        }
+    }
+}
+
+void IpcServer::makeRoom() {
+    const std::deque<int> open = arrival_; // reading may close some
+    for (const int fd : open) {
+        readFrom(fd);
+    }
+    while (connections_.size() > maxConnections) {
+        drop(arrival_.front());
     }
 }
 
@@ -121,31 +133,39 @@ bool IpcServer::refuseOne() {
 }
 
 void IpcServer::readFrom(int fd) {
-    auto found = connections_.find(fd);
-    if (found == connections_.end()) {
-        return;
-    }
-    Connection& connection = found->second;
     std::array<char, 4096> buffer;
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        return;
-    }
-    if (n <= 0) {
-        const auto last = connection.reader.finish();
-        if (last) {
-            deliver(fd, *last);
+    for (;;) {
+        auto found = connections_.find(fd);
+        if (found == connections_.end()) {
+            return; // closed while its lines were handled
         }
-        drop(fd);
-        return;
-    }
-    connection.received += static_cast<std::size_t>(n);
-    const auto lines = connection.reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-    if (connection.received > maxBytesPerConnection) {
-        drop(fd);
-    }
-    for (const auto& line : lines) {
-        deliver(fd, line);
+        Connection& connection = found->second;
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            return;
+        }
+        if (n <= 0) {
+            const auto last = connection.reader.finish();
+            if (last) {
+                deliver(fd, *last);
+            }
+            drop(fd);
+            return;
+        }
+        connection.received += static_cast<std::size_t>(n);
+        const auto lines =
+            connection.reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        const bool overLimit = connection.received > maxBytesPerConnection;
+        for (const auto& line : lines) {
+            deliver(fd, line);
+        }
+        if (overLimit) {
+            drop(fd);
+            return;
+        }
     }
 }
 
@@ -155,11 +175,11 @@ void IpcServer::deliver(int fd, const std::string& line) {
         return;
     }
     const auto reply = responder_(*message);
-    if (!reply || !connections_.contains(fd)) {
-        return; // nothing to say, or the connection was dropped meanwhile
+    if (!connections_.contains(fd)) {
+        return; // closed meanwhile
     }
     // One short line: it fits the socket's buffer, and a client that reads nothing loses it.
-    const std::string text = reply->substr(0, ipcLineLimit) + "\n";
+    const std::string text = reply.value_or("ok").substr(0, ipcLineLimit) + "\n";
     (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 

@@ -16,14 +16,17 @@
 namespace platform::runtime {
 
 // The live instance's end of the per-user socket: accepts connections from processes of the same
-// user and hands each well-formed line to the handler on the run loop; anything else is dropped.
-// A responder may answer a line with one line of its own, written back on the same connection.
+// user and hands each well-formed line to the handler on the run loop, in arrival order; anything
+// else is dropped. Every line handled is answered on the same connection with one line, "ok" or
+// the responder's own, so a client knows its request was taken.
 class IpcServer {
 public:
     using Handler = std::function<void(const IpcMessage&)>;
+    // Its answer, or none for a plain "ok".
     using Responder = std::function<std::optional<std::string>(const IpcMessage&)>;
 
-    // More open connections than this and the oldest is closed.
+    // More open connections than this and the oldest are closed, once every whole line they hold
+    // has been read and answered: only a silent one, or one part-way through a line, is cut short.
     static constexpr std::size_t maxConnections = 16;
     // A connection that sends more than this is closed.
     static constexpr std::size_t maxBytesPerConnection = 16 * 1024;
@@ -51,6 +54,9 @@ private:
     void acceptAll();
     // Accepts and closes one waiting connection through the spare descriptor; false when none waits.
     bool refuseOne();
+    // Reads the others' lines, then closes the oldest connections beyond the limit.
+    void makeRoom();
+    // Reads and handles all that the connection holds now; it is closed at its end.
     void readFrom(int fd);
     void deliver(int fd, const std::string& line);
     void drop(int fd);

@@ -36,20 +36,15 @@ constexpr std::string_view usageText =
     "  screens remove <display id>\n"
     "  trust on|off                           this app's Accessibility grant\n";
 
-constexpr double answerTimeout = 10;
-
 // What the running app answered; absent when no app runs.
 std::optional<std::string> askApp(const std::optional<std::filesystem::path>& folder,
                                   const runtime::IpcMessage& message) {
     if (!folder) {
         return std::nullopt;
     }
-    const auto reply = runtime::requestIpcReply(*folder, message, answerTimeout);
+    const auto reply = runtime::requestIpcReply(*folder, message);
     switch (reply.delivery) {
-    case runtime::IpcDelivery::sent:
-        if (!reply.answer) {
-            throw NotFound("Corvelane did not answer");
-        }
+    case runtime::IpcDelivery::taken:
         if (reply.answer->rfind("error ", 0) == 0) {
             throw NotFound(reply.answer->substr(6));
         }
@@ -61,6 +56,8 @@ std::optional<std::string> askApp(const std::optional<std::filesystem::path>& fo
         throw UsageError("the path " +
                          std::string(runtime::ipcFault(message).value_or("is not well-formed")) +
                          ", so it cannot be sent to Corvelane");
+    case runtime::IpcDelivery::unanswered:
+        throw NotFound("Corvelane did not answer");
     case runtime::IpcDelivery::failed:
         break;
     }

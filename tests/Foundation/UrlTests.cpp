@@ -37,9 +37,14 @@ TEST(Url, PathComponentsAreDecodedAndSkipEmptySegments) {
 }
 
 TEST(Url, RefusesWhatIsNotAUrl) {
-    for (const char* text : {"", "start", ":start", "1corvelane://start", "corvelane://st art",
-                             "corvelane://start/%zz", "corvelane://start%4", "corvelane://host:8a/",
-                             "corve_lane://start", "corvelane://\xC3\xA9", "corvelane://a\nb"}) {
+    for (const char* text :
+         {"", "start", ":start", "1corvelane://start", "corvelane://st art", "corvelane://start/%zz",
+          "corvelane://start%4", "corvelane://host:8a/", "corve_lane://start", "corvelane://\xC3\xA9",
+          "corvelane://a\nb",
+          // well-formed only as a whole: brackets, a second "#" and escapes
+          // after the path count too
+          "corvelane://[start]", "corvelane://st[art", "corvelane://start]", "corvelane://[::1]/start",
+          "corvelane://start#a#b", "corvelane://start?q=%zz", "corvelane://start#%4"}) {
         EXPECT_FALSE(Url::parse(text)) << text;
     }
 }

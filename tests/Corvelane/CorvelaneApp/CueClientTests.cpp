@@ -1,4 +1,6 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
+#include "Corvelane/CorvelaneApp/LiveLock.hpp"
+#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
@@ -9,7 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
+using corvelane::CueClient::Outcome;
 using platform::runtime::IpcMessage;
 
 TEST(CueClient, RecognisesLinkAndCueArguments) {
@@ -42,10 +47,9 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
     ASSERT_TRUE(lock);
     platform::runtime::RunLoop loop;
     std::vector<IpcMessage> received;
-    platform::runtime::IpcServer server(loop, *lock, [&](const IpcMessage& message) {
-        received.push_back(message);
-        loop.stop();
-    });
+    platform::runtime::IpcServer server(loop, *lock,
+                                        [&](const IpcMessage& message) { received.push_back(message); });
+    std::thread serving([&] { loop.run(); });
 
     // The child inherits this process's environment: point it at the temporary runtime folder.
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
@@ -56,35 +60,78 @@ TEST(CueClient, ExecutableSendsToTheLiveInstance) {
     const auto link = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"corvelane://toggle"});
     const auto unknown = platform::runtime::runProcess(CORVELANE_EXECUTABLE, {"--snapshot"});
     previous ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+    loop.stop();
+    serving.join();
 
     EXPECT_EQ(cue.exitStatus, 0);
     EXPECT_EQ(emptyWord.exitStatus, 0); // an empty word is a word: it toggles the show
     EXPECT_EQ(link.exitStatus, 0);
     EXPECT_EQ(unknown.exitStatus, 2); // the usage
-    while (received.size() < 3) {
-        loop.run();
-    }
-    // Three connections: their order on the loop is not fixed.
-    EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::cue("start")), 1);
-    EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::cue("")), 1);
-    EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::url("corvelane://toggle")), 1);
+    // Each was taken before its process ended.
+    EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue("start"), IpcMessage::cue(""),
+                                                 IpcMessage::url("corvelane://toggle")}));
 }
 
-TEST(CueClient, ExitStatusSaysWhetherTheMessageWasDelivered) {
+TEST(CueClient, TellsAMissingCopyFromOneInAnotherSession) {
     corvelane::testkit::TempDir base;
-    EXPECT_EQ(corvelane::CueClient::send(IpcMessage::cue("start"), base.path()), 1); // nobody listens
-    // A link the app could not act on is refused before anything is sent, running copy or not.
-    for (const char* link : {"corvelane://a\nb", "corvelane://stárt", "corvelane://%zz", "corvelane://a b"}) {
-        EXPECT_EQ(corvelane::CueClient::send(IpcMessage::url(link), base.path()), 2) << link;
+    const auto data = base / "data";
+    std::filesystem::create_directories(data);
+    const auto cue = IpcMessage::cue("start"), link = IpcMessage::url("corvelane://start");
+    EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::notRunning);
+    {
+        // A copy live on this data folder, listening in a runtime folder of its own.
+        const auto live = platform::runtime::FileLock::tryLock(corvelane::liveLockFile(data));
+        EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::inAnotherSession);
+        EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data), Outcome::inAnotherSession);
     }
+    EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data), Outcome::notRunning);
+
+    // A link the app could not act on is refused before anything is sent, running copy or not.
+    for (const char* refused : {"corvelane://a\nb", "corvelane://stárt", "corvelane://%zz", "corvelane://a b",
+                                "corvelane://[start]", "corvelane://st[art", "corvelane://start]",
+                                "corvelane://start#a#b", "corvelane://start?q=%zz"}) {
+        EXPECT_EQ(corvelane::CueClient::deliver(IpcMessage::url(refused), base.path(), data),
+                  Outcome::refused)
+            << refused;
+    }
+    // A runtime folder that others may write to is never used.
+    const auto folder =
+        platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::notSent);
 }
 
-TEST(CueClient, ARefusalSaysWhatIsWrongInOneSentence) {
-    using corvelane::CueClient::refusal;
-    EXPECT_EQ(
-        refusal(IpcMessage::url("corvelane://stárt")),
-        "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
-        "only before two hex digits).");
-    EXPECT_EQ(refusal(IpcMessage::url("corvelane://\xff")), "Corvelane: that link is not UTF-8.");
-    EXPECT_EQ(refusal(IpcMessage::cue("a\tb")), "Corvelane: that cue holds control characters.");
+TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {
+    struct Case {
+        IpcMessage message;
+        Outcome outcome;
+        std::string sentence;
+        int status;
+    };
+    const auto cue = IpcMessage::cue("start"), link = IpcMessage::url("corvelane://start");
+    const std::vector<Case> cases = {
+        {cue, Outcome::taken, "", 0},
+        {cue, Outcome::notRunning, "Corvelane is not running.", 1},
+        {link, Outcome::inAnotherSession,
+         "Corvelane is running in another session, so the link cannot reach it.", 1},
+        {cue, Outcome::inAnotherSession,
+         "Corvelane is running in another session, so the cue cannot reach it.", 1},
+        {cue, Outcome::notSent, "Corvelane: the cue did not get through to the running app.", 1},
+        {link, Outcome::unanswered, "Corvelane: the link did not get through to the running app.", 1},
+        {IpcMessage::url("corvelane://stárt"), Outcome::refused,
+         "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
+         "only before two hex digits).",
+         2},
+        {IpcMessage::url("corvelane://start#a#b"), Outcome::refused,
+         "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
+         "only before two hex digits).",
+         2},
+        {IpcMessage::url("corvelane://\xff"), Outcome::refused, "Corvelane: that link is not UTF-8.", 2},
+        {IpcMessage::cue("a\tb"), Outcome::refused, "Corvelane: that cue holds control characters.", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        EXPECT_EQ(corvelane::CueClient::sentence(c.message, c.outcome), c.sentence);
+        EXPECT_EQ(corvelane::CueClient::exitStatus(c.message, c.outcome), c.status);
+    }
 }

@@ -1,6 +1,10 @@
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/NotifyCommand.hpp"
+#include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
+#include "Platform/Runtime/UnixAddress.hpp"
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
@@ -8,6 +12,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace platform::host;
 using corvelane::testkit::TempDir;
@@ -245,4 +252,24 @@ TEST(NotifyCommand, ARefusalSaysWhatIsWrong) {
     std::ostringstream err;
     EXPECT_EQ(runNotifyCommand({"notify", "n", "line\nbreak"}, runtime.path(), err, ""), 2);
     EXPECT_EQ(err.str(), "corvelane-host: notify: that notification holds control characters\n");
+}
+
+TEST(NotifyCommand, ANotificationTheRunningAppDidNotTakeIsAnError) {
+    TempDir runtime;
+    const auto folder = platform::runtime::preparePrivateFolder(runtime.path(), "app.ostrel.corvelane");
+    // An app that reads the request and lets the connection go without an answer.
+    const auto address = platform::runtime::unixAddress(platform::runtime::IpcServer::socketPath(folder));
+    const base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    std::thread closing([&] {
+        const base::UniqueFd connection(::accept(listener.get(), nullptr, nullptr));
+        char byte = 0;
+        while (::read(connection.get(), &byte, 1) == 1 && byte != '\n') {
+        }
+    });
+    std::ostringstream err;
+    EXPECT_EQ(runNotifyCommand({"notify", "app.ostrel.corvelane.cue", "start"}, folder, err, ""), 1);
+    closing.join();
+    EXPECT_EQ(err.str(), "corvelane-host: notify: the notification did not get through to the running app\n");
 }

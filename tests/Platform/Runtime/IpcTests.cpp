@@ -1,3 +1,4 @@
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcClient.hpp"
@@ -5,9 +6,11 @@
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
+#include "Platform/Runtime/UnixAddress.hpp"
 #include "Support/Immutable.hpp"
 #include "Support/TempDir.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,16 +33,6 @@ namespace {
 
 const char* bundleId = "app.ostrel.corvelane";
 
-void sendRaw(const std::filesystem::path& socket, const std::string& bytes) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socket.c_str());
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
-}
-
 // A client that has connected and sent nothing yet.
 int connectedClient(const std::filesystem::path& socket) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -46,6 +40,38 @@ int connectedClient(const std::filesystem::path& socket) {
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, socket.c_str());
     return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+}
+
+// A client that has connected and written `bytes`, its connection left open.
+int writingClient(const std::filesystem::path& socket, const std::string& bytes) {
+    const int fd = connectedClient(socket);
+    return fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) ? fd : -1;
+}
+
+// Everything the other end writes until it closes, or what came within 10 s.
+std::string readToEnd(int fd) {
+    std::string text;
+    char buffer[256];
+    pollfd readable{fd, POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// The first line the other end writes (waiting up to 10 s), without its newline.
+std::string answerOn(int fd) {
+    std::string text;
+    char byte = 0;
+    pollfd readable{fd, POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0 && read(fd, &byte, 1) == 1 && byte != '\n') {
+        text += byte;
+    }
+    return text;
 }
 
 // Whether the other end has closed the connection (looked at without waiting).
@@ -102,17 +128,27 @@ private:
     int left_;
 };
 
-// A running instance's private folder and lock, and the loop a server in it is driven by.
+// A running instance's private folder and lock, the loop a server in it is driven by, and the
+// messages that server was given.
 class IpcServing : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(lock); }
+    void TearDown() override { stopServing(); }
 
-    // A server that keeps every message it is given and stops the loop at each.
-    std::unique_ptr<IpcServer> collectingServer() {
-        return std::make_unique<IpcServer>(loop, *lock, [this](const IpcMessage& message) {
-            received.push_back(message);
+    // A server that keeps every message it is given.
+    void collect() {
+        server = std::make_unique<IpcServer>(
+            loop, *lock, [this](const IpcMessage& message) { received.push_back(message); });
+    }
+    // Turns the loop on a thread of its own until stopServing(), after which `received` may be read.
+    void serve() {
+        serving = std::thread([this] { loop.run(); });
+    }
+    void stopServing() {
+        if (serving.joinable()) {
             loop.stop();
-        });
+            serving.join();
+        }
     }
 
     corvelane::testkit::TempDir base;
@@ -120,6 +156,8 @@ protected:
     std::optional<InstanceLock> lock = InstanceLock::acquire(folder);
     RunLoop loop;
     std::vector<IpcMessage> received;
+    std::unique_ptr<IpcServer> server;
+    std::thread serving;
 };
 
 } // namespace
@@ -326,21 +364,36 @@ TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
     EXPECT_TRUE(FileLock::tryLock(file).has_value());
 }
 
-TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {
-    auto server = collectingServer();
+TEST(FileLock, IsHeldOnlyWhileSomeoneHoldsIt) {
+    corvelane::testkit::TempDir base;
+    const auto file = base / "live.lock";
+    EXPECT_FALSE(FileLock::isHeld(file));
+    EXPECT_FALSE(std::filesystem::exists(file)); // looking makes nothing
+    auto held = FileLock::tryLock(file);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(FileLock::isHeld(file));
+    EXPECT_TRUE(FileLock::isHeld(file)); // looking takes nothing away
+    held.reset();
+    EXPECT_FALSE(FileLock::isHeld(file));
+    EXPECT_TRUE(FileLock::tryLock(file)); // nor does it keep a lock behind
+}
 
-    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::url("corvelane://start")), IpcDelivery::sent);
-    loop.run();
-    EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::url("corvelane://start")});
+TEST_F(IpcServing, AnswersEachLineItTakesAndDropsTheRest) {
+    collect();
+    serve();
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::url("corvelane://start")), IpcDelivery::taken);
 
-    // One stream: the bad lines come first, so once the last good one arrives all were seen.
-    received.clear();
-    sendRaw(IpcServer::socketPath(folder),
-            "bogus\nurl a b\ncue \xff\n" + std::string(3 * ipcLineLimit, 'u') + "\ncue\ncue stop");
-    while (received.size() < 2) {
-        loop.run();
-    }
-    EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue(std::nullopt), IpcMessage::cue("stop")}));
+    // One stream: only the two good lines are answered, then the server closes after the end.
+    const int client =
+        writingClient(IpcServer::socketPath(folder),
+                      "bogus\nurl a b\ncue \xff\n" + std::string(3 * ipcLineLimit, 'u') + "\ncue\ncue stop");
+    ASSERT_GE(client, 0);
+    shutdown(client, SHUT_WR);
+    EXPECT_EQ(readToEnd(client), "ok\nok\n");
+    close(client);
+    stopServing();
+    EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::url("corvelane://start"),
+                                                 IpcMessage::cue(std::nullopt), IpcMessage::cue("stop")}));
 
     server.reset();
     EXPECT_FALSE(std::filesystem::exists(IpcServer::socketPath(folder)));
@@ -348,38 +401,104 @@ TEST_F(IpcServing, DeliversWellFormedLinesAndDropsTheRest) {
 }
 
 TEST_F(IpcServing, AResponderAnswersOnTheSameConnection) {
-    IpcServer server(loop, *lock,
-                     IpcServer::Responder([](const IpcMessage& message) -> std::optional<std::string> {
-                         if (std::holds_alternative<IpcMessage::Click>(message.value())) {
-                             return "ok";
-                         }
-                         return std::nullopt; // a cue is only taken in
-                     }));
-    std::thread serving([&] { loop.run(); });
-    const auto answered = requestIpcReply(folder, IpcMessage::click(3, 4), 5);
-    const auto silent = requestIpcReply(folder, IpcMessage::cue("start"), 5);
-    loop.stop();
-    serving.join();
-    EXPECT_EQ(answered.delivery, IpcDelivery::sent);
-    EXPECT_EQ(answered.answer, "ok");
-    EXPECT_EQ(silent.delivery, IpcDelivery::sent);
-    EXPECT_EQ(silent.answer, std::nullopt);
+    server = std::make_unique<IpcServer>(
+        loop, *lock, IpcServer::Responder([](const IpcMessage& message) -> std::optional<std::string> {
+            if (std::holds_alternative<IpcMessage::Click>(message.value())) {
+                return "clicked";
+            }
+            return std::nullopt; // a cue is only taken in
+        }));
+    serve();
+    const auto answered = requestIpcReply(folder, IpcMessage::click(3, 4));
+    const auto taken = requestIpcReply(folder, IpcMessage::cue("start"));
+    EXPECT_EQ(answered.delivery, IpcDelivery::taken);
+    EXPECT_EQ(answered.answer, "clicked");
+    EXPECT_EQ(taken.delivery, IpcDelivery::taken);
+    EXPECT_EQ(taken.answer, "ok");
     EXPECT_EQ(requestIpcReply(base.path() / "elsewhere", IpcMessage::click(1, 1), 1).delivery,
               IpcDelivery::notRunning);
 }
 
-TEST(IpcClient, ReportsWhyAMessageWasNotSent) {
+// Far more connections at once than the server keeps open, each left open after its line: every
+// line is taken and answered, in each connection's order.
+TEST_F(IpcServing, EveryWholeLineOfABurstIsTaken) {
+    collect();
+    serve();
+    std::vector<int> clients;
+    for (int i = 0; i < 1000; ++i) {
+        clients.push_back(writingClient(IpcServer::socketPath(folder), "cue extend\n"));
+    }
+    int answered = 0;
+    for (const int client : clients) {
+        answered += client >= 0 && answerOn(client) == "ok" ? 1 : 0;
+        close(client);
+    }
+    stopServing();
+    EXPECT_EQ(answered, 1000);
+    EXPECT_EQ(std::count(received.begin(), received.end(), IpcMessage::cue("extend")), 1000);
+}
+
+TEST_F(IpcServing, OverTheLimitOnlyConnectionsWithNothingToReadAreClosed) {
+    collect();
+    const auto socket = IpcServer::socketPath(folder);
+    // Waiting before the server turns: those that said nothing come first.
+    std::vector<int> silent, writing;
+    for (std::size_t i = 0; i < IpcServer::maxConnections; ++i) {
+        silent.push_back(connectedClient(socket));
+    }
+    const int partial = writingClient(socket, "cue sto");
+    for (int i = 0; i < 20; ++i) {
+        writing.push_back(writingClient(socket, "cue " + std::to_string(i) + "\n"));
+    }
+    serve();
+    // Each kept open until all are answered, so the server stays over its limit.
+    for (const int client : writing) {
+        EXPECT_EQ(answerOn(client), "ok");
+    }
+    stopServing();
+    for (const int client : writing) {
+        close(client);
+    }
+    ASSERT_EQ(received.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(received[static_cast<std::size_t>(i)], IpcMessage::cue(std::to_string(i)));
+    }
+    for (const int client : silent) {
+        EXPECT_TRUE(closedByPeer(client));
+        close(client);
+    }
+    EXPECT_TRUE(closedByPeer(partial)); // half a line is never taken
+    close(partial);
+}
+
+TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     corvelane::testkit::TempDir base;
     EXPECT_EQ(sendIpcMessage(base.path() / bundleId, IpcMessage::cue("start")), IpcDelivery::notRunning);
     const auto folder = preparePrivateFolder(base.path(), bundleId);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::notRunning);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("a\nb")), IpcDelivery::refused);
+
+    // An instance that listens but never reads: the line sits in the socket, and is no answer.
+    const auto address = unixAddress(IpcServer::socketPath(folder));
+    ASSERT_TRUE(address);
+    const base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+    ASSERT_EQ(listen(listener.get(), 4), 0);
+    EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::unanswered);
+    // One that reads the request and closes the connection unanswered.
+    std::thread closing([&] {
+        const base::UniqueFd connection(accept(listener.get(), nullptr, nullptr));
+        answerOn(connection.get()); // the request, read whole
+    });
+    EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start")).delivery, IpcDelivery::unanswered);
+    closing.join();
+
     chmod(folder.c_str(), 0777);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
 }
 
 TEST_F(IpcServing, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {
-    const auto server = collectingServer();
+    collect();
     const int waiting = connectedClient(IpcServer::socketPath(folder));
     ASSERT_GE(waiting, 0);
     {
@@ -390,8 +509,9 @@ TEST_F(IpcServing, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResum
         EXPECT_TRUE(closedByPeer(waiting));
     }
     close(waiting);
-    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::sent);
-    loop.run();
+    serve();
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::taken);
+    stopServing();
     EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::cue("start")});
 }
 
@@ -405,14 +525,14 @@ TEST_F(IpcServing, ALoopThatCannotWatchLeavesNoDescriptorAndNoSocketBehind) {
 
     // The listener is watched, a connection cannot be: that one is closed and the server goes on.
     FailingSources refusingConnections(loop, 1);
-    auto server = std::make_unique<IpcServer>(refusingConnections, *lock, [](const IpcMessage&) {});
-    const auto serving = openDescriptors();
+    server = std::make_unique<IpcServer>(refusingConnections, *lock, [](const IpcMessage&) {});
+    const auto open = openDescriptors();
     const int client = connectedClient(IpcServer::socketPath(folder));
     ASSERT_GE(client, 0);
     loop.runOnce(0);
     EXPECT_TRUE(closedByPeer(client));
     close(client);
-    EXPECT_EQ(openDescriptors(), serving);
+    EXPECT_EQ(openDescriptors(), open);
     server.reset();
     EXPECT_EQ(openDescriptors(), before);
 }

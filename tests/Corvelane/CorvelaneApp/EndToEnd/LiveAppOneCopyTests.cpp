@@ -26,11 +26,17 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     rig.startSharing();
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
 
-    // Out of the live copy's reach, a copy says so and ends, with or without a link to hand over.
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"corvelane://stop"}}) {
+    // Out of the live copy's reach, a copy says so and ends; a link or a cue says it cannot reach
+    // the copy that runs.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> outOfReach = {
+        {{}, alreadyRunning},
+        {{"corvelane://stop"}, "Corvelane is running in another session, so the link cannot reach it.\n"},
+        {{"--cue", "start"}, "Corvelane is running in another session, so the cue cannot reach it.\n"},
+    };
+    for (const auto& [arguments, said] : outOfReach) {
         std::string output;
         EXPECT_EQ(rig.run(CORVELANE_APP, arguments, &output, elsewhere), 1);
-        EXPECT_EQ(output, alreadyRunning);
+        EXPECT_EQ(output, said);
     }
     // The executable run outside its bundle, in the live copy's runtime folder, ends at once.
     std::string output;

@@ -69,6 +69,38 @@ int statusOf(int raw) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
+// The children's exit statuses; those still running after `timeout` seconds are killed.
+std::vector<int> waitForAll(const std::vector<pid_t>& children, double timeout) {
+    std::vector<std::optional<int>> statuses(children.size());
+    const auto reap = [&](int flags) {
+        bool all = true;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            int raw = 0;
+            pid_t reaped = 0;
+            while (!statuses[i] && (reaped = ::waitpid(children[i], &raw, flags)) < 0 && errno == EINTR) {
+            }
+            if (reaped == children[i]) {
+                statuses[i] = statusOf(raw);
+            }
+            all = all && statuses[i].has_value();
+        }
+        return all;
+    };
+    if (!LiveAppRig::waitUntil([&] { return reap(WNOHANG); }, timeout)) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (!statuses[i]) {
+                ::kill(children[i], SIGKILL);
+            }
+        }
+        reap(0);
+    }
+    std::vector<int> result;
+    for (const auto& status : statuses) {
+        result.push_back(status.value_or(128 + SIGKILL));
+    }
+    return result;
+}
+
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
@@ -195,7 +227,7 @@ std::string LiveAppRig::output() const {
 
 bool LiveAppRig::waitUntilLive(pid_t pid, double timeout) {
     // Its hotkeys come after the recovery; the socket opens once the signals are routed too.
-    const auto socket = runtime_ / "app.ostrel.corvelane/ipc.sock";
+    const auto socket = appSocket();
     return waitUntil(
         [&] {
             const auto& keys = state().hotKeys;
@@ -235,17 +267,21 @@ void LiveAppRig::reap(pid_t earlier) {
 int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::string* output, const std::map<std::string, std::string>& extra, double timeout) {
     const auto file = root_ / "logs" / "run.txt";
-    const pid_t child = spawn(executable, arguments, environment(extra), file);
-    int raw = 0;
-    if (!waitUntil([&] { return ::waitpid(child, &raw, WNOHANG) == child; }, timeout)) {
-        ::kill(child, SIGKILL);
-        while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
-        }
-    }
+    const int status = waitForAll({spawn(executable, arguments, environment(extra), file)}, timeout).front();
     if (output) {
         *output = base::readWholeFile(file).value_or("");
     }
-    return statusOf(raw);
+    return status;
+}
+
+std::vector<int> LiveAppRig::runAtOnce(const std::string& executable,
+                                       const std::vector<std::string>& arguments, int count, double timeout) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        children.push_back(spawn(executable, arguments, environment({}),
+                                 root_ / "logs" / ("at-once-" + std::to_string(i) + ".txt")));
+    }
+    return waitForAll(children, timeout);
 }
 
 std::string LiveAppRig::host(const std::vector<std::string>& arguments) {

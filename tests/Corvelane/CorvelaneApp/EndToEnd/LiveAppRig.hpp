@@ -53,6 +53,11 @@ public:
     int run(const std::string& executable, const std::vector<std::string>& arguments,
             std::string* output = nullptr, const std::map<std::string, std::string>& extra = {},
             double timeout = 30);
+    // Starts `count` copies of a process in the app's environment at once and waits for them all;
+    // their exit statuses, in the order they were started (128 + SIGKILL for one killed after
+    // `timeout` seconds).
+    std::vector<int> runAtOnce(const std::string& executable, const std::vector<std::string>& arguments,
+                               int count, double timeout = 60);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // The call app's share frame, on and off.
@@ -102,6 +107,8 @@ public:
     nlohmann::json userVisible();
 
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }
+    // The socket of the app last launched, in its runtime folder.
+    std::filesystem::path appSocket() const { return runtime_ / "app.ostrel.corvelane/ipc.sock"; }
     // A private runtime folder `name` in the rig's folder ("runtime" is the one launches use
     // unless told otherwise), made on first use.
     std::filesystem::path runtimeDir(const std::string& name) const;

@@ -120,14 +120,18 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/DARKMODE"}), 0);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
 
-    // A link the app could not read is refused in one sentence, and nothing changes.
-    for (const char* link : {"corvelane://stárt", "corvelane://%zz"}) {
+    // A link that is not well-formed as a whole is refused in one sentence and never sent, so
+    // nothing changes: no show starts and the title stays empty.
+    for (const char* link :
+         {"corvelane://stárt", "corvelane://%zz", "corvelane://[start]", "corvelane://st[art",
+          "corvelane://start]", "corvelane://start#a#b", "corvelane://start?q=%zz"}) {
         std::string output;
         EXPECT_EQ(rig.run(CORVELANE_APP, {link}, &output), 2) << link;
         EXPECT_EQ(output,
                   "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation "
                   "only, and % only before two hex digits).\n");
     }
+    EXPECT_EQ(rig.listedStatusItem()["title"], "");
     EXPECT_EQ(rig.userVisible(), before);
 
     // A second copy launched from the bundle hands over and quits at once, writing nothing.

@@ -54,7 +54,7 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
     ASSERT_TRUE(item);
     rig.clickOn(*item);
     EXPECT_TRUE(rig.waitForElement("text", refusal(rig)));
-    rig.screenshot("unwritable-folder-banner");
+    rig.screenshot("unwritable-folder-banner.png");
     // Back to Safari (the click brought this app forward), and a setting the user then changes
     // by hand is theirs, and stays so.
     rig.host({"app", "activate", "503"});

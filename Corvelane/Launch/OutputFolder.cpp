@@ -1,12 +1,8 @@
 #include "Corvelane/Launch/OutputFolder.hpp"
 
-#include "Foundation/UniqueFd.hpp"
+#include "Foundation/AtomicFile.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <system_error>
-#include <unistd.h>
 
 namespace corvelane::OutputFolder {
 
@@ -18,17 +14,12 @@ std::optional<std::string> prepare(const fs::path& folder) {
     if (!error && !fs::is_directory(folder, error) && !error) {
         error = std::make_error_code(std::errc::not_a_directory);
     }
-    if (error) {
-        return error.message();
+    // What any file written into it needs: a new file of its own there (made and removed again,
+    // so no file of the folder's is touched).
+    if (!error) {
+        error = base::replacementRefused(folder / "output");
     }
-    // A name of its own, so no file of the folder's is ever replaced.
-    std::string probe = (folder / ".corvelane-XXXXXX").string();
-    const base::UniqueFd made(::mkstemp(probe.data()));
-    if (!made.valid()) {
-        return std::strerror(errno);
-    }
-    ::unlink(probe.c_str());
-    return std::nullopt;
+    return error ? std::optional(error.message()) : std::nullopt;
 }
 
 } // namespace corvelane::OutputFolder

@@ -27,6 +27,10 @@ using platform::runtime::IpcMessage;
 
 namespace {
 
+void sayLinksCannotReach(const std::exception& error) {
+    std::fprintf(stderr, "Corvelane: links and cues cannot reach this copy (%s).\n", error.what());
+}
+
 ostrel::Color brandColor(const platform::ui::Color& color) {
     const auto rgba = color.resolve(platform::ui::ColorScheme::light);
     return {rgba.red, rgba.green, rgba.blue, rgba.alpha};
@@ -91,7 +95,15 @@ AppPlatform::InstanceHolder AppPlatform::instanceLock() {
         std::fprintf(stderr, "Corvelane: the instance lock cannot be taken (%s).\n", error.what());
         return InstanceHolder::nobody;
     }
-    return lock_ ? InstanceHolder::thisCopy : InstanceHolder::anotherCopy;
+    if (!lock_) {
+        return InstanceHolder::anotherCopy;
+    }
+    try {
+        listener_ = std::make_unique<platform::runtime::IpcServer>(app_.loop(), *lock_);
+    } catch (const std::exception& error) {
+        sayLinksCannotReach(error);
+    }
+    return InstanceHolder::thisCopy;
 }
 
 bool AppPlatform::holdDataFolder() {
@@ -107,16 +119,20 @@ bool AppPlatform::holdDataFolder() {
 }
 
 AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
+    // The runtime folder first, its socket opened with its lock: links and cues sent while this
+    // copy starts wait there, and a client that finds the data folder held but no socket knows
+    // that the copy holding it runs out of its reach.
+    const InstanceHolder holder = instanceLock();
     // An app bundle with an identifier is one copy among others in its runtime folder.
     if (bundle_.identifier() && bundle_.path().extension() == ".app" &&
-        instanceLock() == InstanceHolder::anotherCopy) {
+        holder == InstanceHolder::anotherCopy) {
         return OtherCopy::reachable;
     }
     // Two live copies on one journal would each take the other's changes for the user's own.
     if (holdDataFolder()) {
         return OtherCopy::none;
     }
-    return instanceLock() == InstanceHolder::anotherCopy ? OtherCopy::reachable : OtherCopy::unreachable;
+    return holder == InstanceHolder::anotherCopy ? OtherCopy::reachable : OtherCopy::unreachable;
 }
 
 bool AppPlatform::forwardToRunningCopy(const std::string& url) {
@@ -160,17 +176,15 @@ void AppPlatform::routeSignals(std::function<void()> handler) {
 }
 
 void AppPlatform::startListening() {
-    if (instanceLock() != InstanceHolder::thisCopy) {
-        // Another copy answers links and cues in this runtime folder; this one runs without them.
+    if (!listener_) {
+        // Another copy answers links and cues in this runtime folder, or none can.
         return;
     }
     try {
-        const platform::runtime::IpcServer::Responder responder = [this](const IpcMessage& message) {
-            return answer(message);
-        };
-        listener_ = std::make_unique<platform::runtime::IpcServer>(app_.loop(), *lock_, responder);
+        listener_->serve([this](const IpcMessage& message) { return answer(message); });
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Corvelane: links and cues cannot reach this copy (%s).\n", error.what());
+        listener_.reset();
+        sayLinksCannotReach(error);
         return;
     }
     registerLinkHandler();

@@ -28,8 +28,10 @@ public:
         unreachable, // another copy live on this data folder, out of this copy's reach
     };
     // From an app bundle, another copy with its bundle identifier in this runtime folder; from
-    // anywhere, another copy live on this data folder. Throws std::runtime_error, whose what() is
-    // the sentence for the user, when the data folder cannot be locked.
+    // anywhere, another copy live on this data folder. A copy that takes its runtime folder here
+    // opens its socket with it: links and cues sent from then on wait for startListening().
+    // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
+    // cannot be locked.
     virtual OtherCopy anotherCopyRuns() = 0;
     // Hands a link to the copy that runs; false when it did not get there.
     virtual bool forwardToRunningCopy(const std::string& url) = 0;
@@ -40,7 +42,7 @@ public:
     virtual StageStore& store() = 0;
     // Routes SIGTERM, SIGINT and SIGHUP to `handler` on the main thread.
     virtual void routeSignals(std::function<void()> handler) = 0;
-    // Opens the app to links and cues from other processes.
+    // Answers the links and cues of other processes from now on, those that waited first.
     virtual void startListening() = 0;
     // Ends the process at once.
     virtual void exit(int status) = 0;

@@ -96,7 +96,7 @@ std::optional<std::string> answerOn(int fd, double timeout) {
             continue;
         }
         if (n <= 0) {
-            return reader.finish();
+            return std::nullopt; // closed before a whole answer
         }
         if (auto lines = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             !lines.empty()) {

@@ -232,14 +232,4 @@ std::vector<std::string> IpcLineReader::feed(std::string_view bytes) {
     return lines;
 }
 
-std::optional<std::string> IpcLineReader::finish() {
-    std::optional<std::string> last;
-    if (!discarding_ && !pending_.empty()) {
-        last = std::move(pending_);
-    }
-    pending_.clear();
-    discarding_ = false;
-    return last;
-}
-
 } // namespace platform::runtime

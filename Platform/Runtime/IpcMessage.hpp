@@ -116,10 +116,9 @@ std::optional<std::string> formatIpcLine(const IpcMessage& message);
 // of it up to its newline included) without ever holding more than the limit.
 class IpcLineReader {
 public:
-    // Complete lines found in `bytes`, without their newlines.
+    // Complete lines found in `bytes`, without their newlines. Only a newline ends a line: what
+    // is left without one when the stream ends was cut off, and is never a line.
     std::vector<std::string> feed(std::string_view bytes);
-    // At end of stream: the unterminated last line, if any and not over the limit.
-    std::optional<std::string> finish();
 
 private:
     std::string pending_;

@@ -37,7 +37,12 @@ IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handle
                 })) {}
 
 IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Responder responder)
-    : loop_(loop), responder_(std::move(responder)), path_(socketPath(lock.folder())) {
+    : IpcServer(loop, lock) {
+    serve(std::move(responder));
+}
+
+IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock)
+    : loop_(loop), path_(socketPath(lock.folder())) {
     const auto address = unixAddress(path_);
     if (!address) {
         throw std::system_error(ENAMETOOLONG, std::generic_category(), path_.string());
@@ -51,15 +56,11 @@ IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock, Responder resp
         throw std::system_error(errno, std::generic_category(), "/dev/null");
     }
     unlink(path_.c_str());
-    try {
-        if (bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-            chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), SOMAXCONN) != 0) {
-            throw std::system_error(errno, std::generic_category(), path_.string());
-        }
-        listenSource_ = loop_.addReadSource(listener_.get(), [this] { acceptAll(); });
-    } catch (...) {
+    if (bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), SOMAXCONN) != 0) {
+        const int error = errno;
         unlink(path_.c_str()); // the descriptors close with their owners
-        throw;
+        throw std::system_error(error, std::generic_category(), path_.string());
     }
 }
 
@@ -67,9 +68,22 @@ IpcServer::~IpcServer() {
     while (!connections_.empty()) {
         drop(connections_.begin()->first);
     }
-    loop_.removeSource(listenSource_);
+    if (listenSource_ != 0) {
+        loop_.removeSource(listenSource_);
+    }
     listener_.reset();
     unlink(path_.c_str());
+}
+
+void IpcServer::serve(Responder responder) {
+    responder_ = std::move(responder);
+    try {
+        listenSource_ = loop_.addReadSource(listener_.get(), [this] { acceptAll(); });
+    } catch (...) {
+        listener_.reset(); // no client may wait for a server that never reads
+        unlink(path_.c_str());
+        throw;
+    }
 }
 
 void IpcServer::acceptAll() {
@@ -148,11 +162,7 @@ void IpcServer::readFrom(int fd) {
             return;
         }
         if (n <= 0) {
-            const auto last = connection.reader.finish();
-            if (last) {
-                deliver(fd, *last);
-            }
-            drop(fd);
+            drop(fd); // a line cut off by the end is no request
             return;
         }
         connection.received += static_cast<std::size_t>(n);

@@ -16,9 +16,10 @@
 namespace platform::runtime {
 
 // The live instance's end of the per-user socket: accepts connections from processes of the same
-// user and hands each well-formed line to the handler on the run loop, in arrival order; anything
-// else is dropped. Every line handled is answered on the same connection with one line, "ok" or
-// the responder's own, so a client knows its request was taken.
+// user and hands each well-formed line, ended by its newline, to the handler on the run loop, in
+// arrival order; anything else is dropped (a last line cut off by the end of its stream too). Every line
+// handled is answered on the same connection with one line, "ok" or the responder's own, so a client knows
+// its request was taken.
 class IpcServer {
 public:
     using Handler = std::function<void(const IpcMessage&)>;
@@ -35,13 +36,22 @@ public:
     static std::filesystem::path socketPath(const std::filesystem::path& folder);
 
     // Listens in the locked folder; holding the lock proves any socket already there was left by
-    // an instance that has died, so it is replaced. Throws std::system_error on failure, leaving
-    // no descriptor open and no socket behind.
+    // an instance that has died, so it is replaced. Until serve(), a client that connects waits
+    // in the socket's queue, its line neither read nor answered: an instance that is still
+    // starting is already there to be found. Throws std::system_error on failure, leaving no
+    // descriptor open and no socket behind.
+    IpcServer(ReadSources& loop, const InstanceLock& lock);
+    // Listens and serves at once.
     IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler);
     IpcServer(ReadSources& loop, const InstanceLock& lock, Responder responder);
     ~IpcServer();
     IpcServer(const IpcServer&) = delete;
     IpcServer& operator=(const IpcServer&) = delete;
+
+    // From now on reads and answers every connection on the loop, those that waited first, in the
+    // order they came. Once only. Throws std::system_error when the loop cannot watch the socket,
+    // which is then closed and removed.
+    void serve(Responder responder);
 
 private:
     struct Connection {

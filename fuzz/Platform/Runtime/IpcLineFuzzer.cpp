@@ -34,8 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : reader.feed(bytes.substr(half))) {
         check(line);
     }
-    if (const auto last = reader.finish()) {
-        check(*last);
-    }
     return 0;
 }

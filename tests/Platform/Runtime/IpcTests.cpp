@@ -293,8 +293,7 @@ TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
     }
     EXPECT_EQ(reader.feed("tail\ncue\n"), std::vector<std::string>{"cue"});
     EXPECT_EQ(reader.feed("cue stop"), std::vector<std::string>{});
-    EXPECT_EQ(reader.finish(), "cue stop");
-    EXPECT_EQ(reader.finish(), std::nullopt);
+    EXPECT_EQ(reader.feed("\n"), std::vector<std::string>{"cue stop"});
 }
 
 TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
@@ -383,10 +382,12 @@ TEST_F(IpcServing, AnswersEachLineItTakesAndDropsTheRest) {
     serve();
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::url("corvelane://start")), IpcDelivery::taken);
 
-    // One stream: only the two good lines are answered, then the server closes after the end.
-    const int client =
-        writingClient(IpcServer::socketPath(folder),
-                      "bogus\nurl a b\ncue \xff\n" + std::string(3 * ipcLineLimit, 'u') + "\ncue\ncue stop");
+    // One stream: only the two good whole lines are answered, then the server closes after the
+    // end; the last line, cut off before its newline, is no request (`url corvelane://ext` would
+    // toggle a show).
+    const int client = writingClient(IpcServer::socketPath(folder),
+                                     "bogus\nurl a b\ncue \xff\n" + std::string(3 * ipcLineLimit, 'u') +
+                                         "\ncue\ncue stop\nurl corvelane://ext");
     ASSERT_GE(client, 0);
     shutdown(client, SHUT_WR);
     EXPECT_EQ(readToEnd(client), "ok\nok\n");
@@ -417,6 +418,26 @@ TEST_F(IpcServing, AResponderAnswersOnTheSameConnection) {
     EXPECT_EQ(taken.answer, "ok");
     EXPECT_EQ(requestIpcReply(base.path() / "elsewhere", IpcMessage::click(1, 1), 1).delivery,
               IpcDelivery::notRunning);
+}
+
+TEST_F(IpcServing, AClientThatComesBeforeServingWaitsAndIsAnsweredOnceServed) {
+    server = std::make_unique<IpcServer>(loop, *lock); // an instance that is still starting
+    const int early = writingClient(IpcServer::socketPath(folder), "cue start\n");
+    ASSERT_GE(early, 0);
+    loop.runOnce(0.05);
+    EXPECT_FALSE(closedByPeer(early));
+    EXPECT_TRUE(received.empty());
+
+    server->serve([this](const IpcMessage& message) {
+        received.push_back(message);
+        return std::optional<std::string>();
+    });
+    serve();
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("stop")), IpcDelivery::taken);
+    EXPECT_EQ(answerOn(early), "ok");
+    close(early);
+    stopServing();
+    EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue("start"), IpcMessage::cue("stop")}));
 }
 
 // Far more connections at once than the server keeps open, each left open after its line: every
@@ -485,10 +506,12 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     ASSERT_EQ(bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
     ASSERT_EQ(listen(listener.get(), 4), 0);
     EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::unanswered);
-    // One that reads the request and closes the connection unanswered.
+    // One that reads the request and closes the connection with its answer cut off.
     std::thread closing([&] {
+        const base::UniqueFd givenUp(accept(listener.get(), nullptr, nullptr)); // the request above
         const base::UniqueFd connection(accept(listener.get(), nullptr, nullptr));
         answerOn(connection.get()); // the request, read whole
+        (void)!send(connection.get(), "ok", 2, MSG_NOSIGNAL);
     });
     EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start")).delivery, IpcDelivery::unanswered);
     closing.join();

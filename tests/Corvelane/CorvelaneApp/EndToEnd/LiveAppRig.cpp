@@ -54,15 +54,25 @@ pid_t spawn(const std::string& executable, const std::vector<std::string>& argum
     return pid;
 }
 
-// Whether a process listens on the socket (a connection closed at once is dropped unread).
-bool accepts(const std::filesystem::path& socket) {
+// Whether the process on the socket answers a request: a notification nobody observes, taken
+// only once the app has finished launching (its socket opens while it starts).
+bool answers(const std::filesystem::path& socket) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const std::string probe = "notification rig.probe\n";
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, probe.data(), probe.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(probe.size())) {
+        char byte = 0;
+        pollfd readable{fd, POLLIN, 0};
+        while (::poll(&readable, 1, 1000) > 0 && ::read(fd, &byte, 1) == 1 && byte != '\n') {
+            answer += byte;
+        }
+    }
     ::close(fd);
-    return connected;
+    return answer == "ok";
 }
 
 int statusOf(int raw) {
@@ -226,14 +236,14 @@ std::string LiveAppRig::output() const {
 }
 
 bool LiveAppRig::waitUntilLive(pid_t pid, double timeout) {
-    // Its hotkeys come after the recovery; the socket opens once the signals are routed too.
+    // Its hotkeys come after the recovery; the socket answers once the signals are routed too.
     const auto socket = appSocket();
     return waitUntil(
         [&] {
             const auto& keys = state().hotKeys;
             return std::any_of(keys.begin(), keys.end(),
                                [pid](const auto& key) { return key.ownerPID == pid; }) &&
-                   accepts(socket);
+                   answers(socket);
         },
         timeout);
 }

@@ -3,6 +3,7 @@
 #include "LiveAppRig.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -66,6 +67,34 @@ inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
     nlohmann::json sheets;
     LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, 10);
     return sheets.size() == count ? sheets.front() : nlohmann::json();
+}
+
+// The seconds the title shows (" m:ss" or " h:mm:ss"); absent when it shows none.
+inline std::optional<double> titleSeconds(LiveAppRig& rig) {
+    const std::string title = rig.listedStatusItem().value("title", "");
+    double seconds = 0;
+    std::size_t start = 1, parts = 0;
+    while (title.size() > 1 && start <= title.size()) {
+        const auto colon = std::min(title.find(':', start), title.size());
+        seconds = seconds * 60 + std::stod(title.substr(start, colon - start));
+        start = colon + 1;
+        ++parts;
+    }
+    return parts >= 2 ? std::optional(seconds) : std::nullopt;
+}
+
+// The show's first extend set its end 15 minutes from then, each later one 15 minutes further,
+// and less than 15 minutes have passed since: the time left, in quarter hours rounded up.
+inline int extendsSeen(LiveAppRig& rig) {
+    const auto left = titleSeconds(rig);
+    return left ? static_cast<int>(std::ceil(*left / (15 * 60))) : -1;
+}
+
+// Until the title shows `expected` extends; what it shows last.
+inline int waitForExtends(LiveAppRig& rig, int expected) {
+    int seen = -1;
+    LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) == expected; }, 30);
+    return seen;
 }
 
 } // namespace corvelane::testkit

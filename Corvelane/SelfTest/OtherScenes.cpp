@@ -1,4 +1,5 @@
-// The scenes after store A: crash recovery, the real system in a test run, no microphone.
+// The scenes after store A: crash recovery, the real system in a test run, the screen, no
+// microphone.
 #include "Corvelane/Launch/Harness.hpp"
 #include "Corvelane/RealStage/RealStageSystem.hpp"
 #include "Corvelane/RealSystem/AppleScript.hpp"
@@ -69,7 +70,8 @@ void Scenario::crashScenes() {
 }
 
 void Scenario::macScenes() {
-    // A Mac of its own in memory: nothing here reaches the emulated host's state file.
+    // A Mac of its own in memory: a change that got past a refusal would land there, never on
+    // the emulated Mac.
     const auto host = platform::host::Host::inMemory();
     MacContext context(host);
     platform::screen::WindowServer server(host, {static_cast<std::int32_t>(::getpid()), "Corvelane"});
@@ -93,7 +95,12 @@ void Scenario::macScenes() {
           "no shortcuts or AppleScript run");
     check(AppleScript::systemEventsPermission(context) == AppleScript::Permission::undetermined,
           "no Automation check is made");
+}
 
+void Scenario::windowListLine() {
+    // The screen the live app sees, copied as it is now, so that reading it can change nothing
+    // there: not even this process's own app or windows are added.
+    MacContext context(platform::host::Host::copyOf(screen_));
     CaptureSnapshot snapshot;
     snapshot.windows = WindowList::windows(context);
     snapshot.displays = WindowList::displays(context);

@@ -14,14 +14,18 @@ namespace corvelane::SelfTest {
 // scene to the next; the crash and no-microphone scenes build worlds of their own.
 class Scenario {
 public:
-    Scenario(std::filesystem::path dir, SelfTestReport& report) : dir_(std::move(dir)), report_(report) {}
+    // `screen` is the state file of the emulated Mac whose windows the window-list line reads.
+    Scenario(std::filesystem::path dir, std::filesystem::path screen, SelfTestReport& report)
+        : dir_(std::move(dir)), screen_(std::move(screen)), report_(report) {}
 
     // Store A over the demo Mac: automatic shows, outside cues, limits, wake and switches.
     void stageScenes();
     // Stores B and C over one Mac and folder: a journal left mid-show, then recovery.
     void crashScenes();
-    // The real stage system refuses every change in a test run; the window list is read.
+    // The real stage system refuses every change in a test run.
     void macScenes();
+    // The emulated Mac's windows and displays, and what the detector makes of them: read only.
+    void windowListLine();
     // A Mac without a microphone.
     void noMicrophoneScenes();
 
@@ -36,6 +40,7 @@ private:
     void switchesAndSettings();
 
     std::filesystem::path dir_;
+    std::filesystem::path screen_;
     SelfTestReport& report_;
     std::shared_ptr<FakeStageSystem> macA_;
     std::map<std::string, std::string> baseline_;

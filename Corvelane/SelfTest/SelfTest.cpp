@@ -3,6 +3,7 @@
 #include "Corvelane/Launch/OutputFolder.hpp"
 #include "Corvelane/SelfTest/Scenario.hpp"
 #include "Foundation/AtomicFile.hpp"
+#include "Platform/Host/Host.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,13 @@ std::optional<std::filesystem::path> folder(const std::string& dir) {
     return pattern;
 }
 
-SelfTestReport play(const std::filesystem::path& dir) {
+SelfTestReport play(const std::filesystem::path& dir, const std::filesystem::path& screen) {
     SelfTestReport report;
-    Scenario scenario{dir, report};
+    Scenario scenario{dir, screen, report};
     scenario.stageScenes();
     scenario.crashScenes();
     scenario.macScenes();
+    scenario.windowListLine();
     scenario.noMicrophoneScenes();
     return report;
 }
@@ -54,7 +56,7 @@ void run(const std::string& dir) {
         std::fprintf(stderr, "Corvelane: the self-test cannot write into the folder %s (%s).\n",
                      where->c_str(), why->c_str());
     } else {
-        status = finish(*where, play(*where));
+        status = finish(*where, play(*where, platform::host::Host::processStateFile()));
         if (dir.empty()) {
             // A folder of its own, which nobody named: say which.
             std::fprintf(stderr, "Corvelane: selftest.txt is in %s\n", where->c_str());

@@ -177,6 +177,14 @@ Image picture(const Shot& shot, const SettingsServices& services) {
     return glyphSheet(scale);
 }
 
+// The folder a name stands for: a relative name is taken in the current folder, so the empty
+// name is the current folder itself.
+fs::path folderNamed(const std::string& dir) {
+    std::error_code error;
+    fs::path folder = dir.empty() ? fs::current_path(error) : fs::absolute(dir, error);
+    return error ? fs::path(dir.empty() ? "." : dir) : folder;
+}
+
 } // namespace
 
 std::vector<fs::path> shoot(const fs::path& folder, const SettingsServices& services) {
@@ -188,11 +196,7 @@ std::vector<fs::path> shoot(const fs::path& folder, const SettingsServices& serv
 }
 
 void run(const std::string& dir, App app) {
-    std::error_code ignored;
-    fs::path folder = fs::absolute(dir, ignored);
-    if (folder.empty()) {
-        folder = dir;
-    }
+    const fs::path folder = folderNamed(dir);
     // A script or CI step reads a run that left pictures out by its status and one sentence.
     std::optional<std::string> failure;
     if (const auto why = OutputFolder::prepare(folder)) {

@@ -68,11 +68,12 @@ struct App {
     std::function<void(int status)> terminate;
 };
 
-// Entry of the mode: makes the folder (relative to the current directory, with missing parents),
-// then on the loop's next turn renders every shot and quits the app with status 0, unless
-// CORVELANE_SNAPSHOT_STAY is in the environment (any value). Returns at once. A folder that
-// cannot be made or takes no files, or any picture that could not be written, is named in one
-// sentence on standard error and the app quits with status 1, stay or not.
+// Entry of the mode: makes the folder (a relative name is taken in the current folder, so the
+// empty name is the current folder itself; missing parents are made), then on the loop's next
+// turn renders every shot and quits the app with status 0, unless CORVELANE_SNAPSHOT_STAY is in
+// the environment (any value). Returns at once. A folder that cannot be made or takes no files,
+// or any picture that could not be written, is named in one sentence on standard error and the
+// app quits with status 1, stay or not.
 void run(const std::string& dir, App app);
 
 } // namespace corvelane::Snapshotter

@@ -97,6 +97,12 @@ std::shared_ptr<Host> Host::backedBy(std::filesystem::path file) {
     return host;
 }
 
+std::shared_ptr<Host> Host::copyOf(const std::filesystem::path& file) {
+    auto state = readStateFile(file).value_or(HostState::fresh(DesktopPictures::defaultFile(file).string()));
+    state.forgetEndedProcesses();
+    return inMemory(std::move(state));
+}
+
 HostState Host::freshState() const {
     return HostState::fresh(file_ ? std::optional(DesktopPictures::defaultFile(*file_).string())
                                   : std::nullopt);

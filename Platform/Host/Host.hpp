@@ -55,6 +55,11 @@ public:
     // processes held (their apps, windows, status items, hot keys, power assertions, app display
     // modes) is dropped on every loading and every change.
     static std::shared_ptr<Host> backedBy(std::filesystem::path file);
+    // The Mac kept in `file` as it is now, held in memory, for a process that only looks at it:
+    // nothing is written, neither the file nor anything beside it, and a change changes only the
+    // copy. A missing or damaged file reads as the fresh Mac backedBy would start from; what
+    // ended processes held is left out as on loading.
+    static std::shared_ptr<Host> copyOf(const std::filesystem::path& file);
 
     // $CORVELANE_HOST_STATE when set and not empty, else <state home>/corvelane-host/host.json.
     static std::filesystem::path stateFile(const std::optional<std::string>& override,

@@ -1,5 +1,6 @@
 // The whole self-test scenario in-process, files and all, as CI runs it at every push: the
-// 54 checks over fresh folders, the ten dropdown layouts and the journal's write-ahead saves.
+// 54 checks over fresh folders and a fresh emulated Mac, the ten dropdown layouts and the
+// journal's write-ahead saves.
 #include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Support/TempDir.hpp"
 
@@ -15,7 +16,7 @@ void BM_SelfTestScenario(benchmark::State& state) {
     testkit::TempDir temp;
     int failed = 0;
     for (auto _ : state) {
-        const SelfTestReport report = SelfTest::play(temp.path());
+        const SelfTestReport report = SelfTest::play(temp.path(), temp / "host.json");
         failed += report.failed();
     }
     state.counters["failed"] = failed;

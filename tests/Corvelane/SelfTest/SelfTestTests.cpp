@@ -1,5 +1,6 @@
 #include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Foundation/AtomicFile.hpp"
+#include "Platform/Host/Host.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Support/TempDir.hpp"
 
@@ -12,7 +13,8 @@ namespace {
 using testkit::TempDir;
 
 // The checks in order: "R:<state>" is a render line (its size is the view's), "read " the
-// window-list line (its text depends on the screen); every other text is exact.
+// window-list line (its text depends on the screen: it is given to each report); every other
+// text is exact.
 const std::vector<std::string> expectedTexts{
     "R:idle",
     "starts with the house open",
@@ -75,8 +77,11 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The window-list line over a fresh emulated Mac: its desk of five windows, nobody sharing.
+const std::string freshScreen = "read 5 on-screen windows; detector says: nothing is being shared";
+
 // Every line passed, with its text in its place.
-void expectCleanReport(const std::vector<std::string>& lines) {
+void expectCleanReport(const std::vector<std::string>& lines, const std::string& windowListLine) {
     ASSERT_EQ(lines.size(), expectedTexts.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& expected = expectedTexts[i];
@@ -88,9 +93,7 @@ void expectCleanReport(const std::vector<std::string>& lines) {
                         text.back() == ')')
                 << text;
         } else if (expected == "read ") {
-            EXPECT_TRUE(startsWith(text, "read ") &&
-                        text.find(" on-screen windows; detector says: ") != std::string::npos)
-                << text;
+            EXPECT_EQ(text, windowListLine);
         } else {
             EXPECT_EQ(text, expected) << "check " << i + 1;
         }
@@ -128,12 +131,27 @@ TEST(SelfTestReport, DropdownSizeRule) {
     }
 }
 
+// The whole scenario over a screen where a call app shares: the window-list line reads that
+// screen, and its state file is left as it was.
 TEST(SelfTest, WholeScenarioPassesAndWritesItsReport) {
     TempDir temp;
+    const auto screen = temp / "host.json";
+    platform::host::Host::backedBy(screen)->change([](platform::host::HostState& state) {
+        const auto zoom =
+            state.launchApp("us.zoom.xos", "zoom.us", platform::host::ActivationPolicy::regular);
+        state.addWindow({.ownerPID = zoom,
+                         .ownerName = "zoom.us",
+                         .layer = 3,
+                         .bounds = base::Rect(0, 0, 2560, 1440),
+                         .alpha = 0.1,
+                         .ignoresMouseEvents = true});
+    });
+    const auto screenBefore = base::readWholeFile(screen);
     const auto dir = temp / "nested" / "selftest";
-    const SelfTestReport report = SelfTest::play(dir);
-    expectCleanReport(report.lines());
+    const SelfTestReport report = SelfTest::play(dir, screen);
+    expectCleanReport(report.lines(), "read 6 on-screen windows; detector says: Zoom is sharing your screen");
     EXPECT_EQ(report.failed(), 0);
+    EXPECT_EQ(base::readWholeFile(screen), screenBefore);
 
     testing::internal::CaptureStdout();
     const int status = SelfTest::finish(dir, report);
@@ -183,9 +201,10 @@ TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {
     EXPECT_EQ(lines[55], "54 passed, 0 failed");
     EXPECT_EQ(lines[56], "");
     lines.resize(54);
-    expectCleanReport(lines);
+    expectCleanReport(lines, freshScreen);
     EXPECT_EQ(base::readWholeFile(temp / "out" / "selftest.txt").value_or("") + "\n", result.output);
-    // Neither the emulated Mac's state nor the support folder, where a live app would keep them.
+    // Neither the emulated Mac's state nor the support folder, where a live app would keep them:
+    // a Mac never kept reads as a fresh one, and is not made by reading it.
     EXPECT_FALSE(std::filesystem::exists(temp / "home/.local/state/corvelane-host"));
     EXPECT_FALSE(std::filesystem::exists(temp / "home/.local/share/Corvelane"));
 }

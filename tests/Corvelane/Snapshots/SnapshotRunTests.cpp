@@ -91,14 +91,16 @@ TEST(SnapshotRun, APictureThatCannotBeWrittenIsNamedAndTheRunEndsWithOne) {
     EXPECT_TRUE(fs::exists(folder / "settings-cues-dark.png" / "mine.txt"));
 }
 
-// The built app in its snapshot mode into `shots`, with nothing in its environment but the
-// folder, a fixed time zone and a home; what it writes to standard error joins its output.
+// The built app in its snapshot mode into `shots`, working in its home, with nothing in its
+// environment but the folder, a fixed time zone and that home; what it writes to standard error
+// joins its output.
 platform::runtime::ProcessResult runApp(const fs::path& shots, const fs::path& home) {
-    return platform::runtime::runProcess("/usr/bin/env",
-                                         {"-i", "CORVELANE_SNAPSHOT_DIR=" + shots.string(),
-                                          "TZ=Europe/Berlin", "HOME=" + home.string(), "/bin/sh", "-c",
-                                          "exec \"$0\" 2>&1", CORVELANE_APP},
-                                         {.timeout = 120});
+    fs::create_directories(home);
+    return platform::runtime::runProcess(
+        "/usr/bin/env",
+        {"-i", "-C", home.string(), "CORVELANE_SNAPSHOT_DIR=" + shots.string(), "TZ=Europe/Berlin",
+         "HOME=" + home.string(), "/bin/sh", "-c", "exec \"$0\" 2>&1", CORVELANE_APP},
+        {.timeout = 120});
 }
 
 // The top of a settings picture, down to the foot of its title bar.
@@ -153,6 +155,17 @@ TEST(SnapshotRun, TheBuiltAppWritesFiftyOneDecodablePicturesAndQuits) {
         ASSERT_EQ(picture->width(), titled->width()) << tab;
         EXPECT_TRUE(titleBarOf(*picture) == titleBarOf(*titled)) << tab;
     }
+}
+
+// An empty folder name is the current folder, as any relative name is taken in it: the pictures go
+// there, with nothing to say, and the run ends with 0.
+TEST(SnapshotRun, TheBuiltAppTakesAnEmptyFolderNameAsTheCurrentFolder) {
+    TempDir home;
+    const auto result = runApp("", home.path());
+    ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(pngsIn(home.path()).size(), 51u);
 }
 
 // The built app told to write into a folder under a plain file: one sentence names the folder and

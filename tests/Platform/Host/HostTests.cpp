@@ -286,6 +286,36 @@ TEST(HostStateFile, AnUnknownCaseIsRefusedNamingItsField) {
     }
 }
 
+// What a process that only looks at the Mac sees: the Mac as kept, as a backed host would load
+// it, while nothing it does reaches the disk.
+TEST(HostStateFile, ACopyShowsTheMacAsKeptAndWritesNothing) {
+    TempDir temp;
+    const auto file = temp / "host.json";
+    const auto dead = endedPID();
+    Host::backedBy(file)->change([&](HostState& state) {
+        state.alertVolume = 12;
+        state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
+    });
+    const auto kept = readText(file);
+    const auto copy = Host::copyOf(file);
+    EXPECT_EQ(copy->state().alertVolume, 12);
+    EXPECT_EQ(copy->state().windows, Host::backedBy(file)->state().windows);
+    EXPECT_EQ(copy->state().windows.size(), HostState::fresh().windows.size());
+    copy->change([](HostState& state) { state.alertVolume = 3; });
+    EXPECT_EQ(copy->state().alertVolume, 3);
+    EXPECT_EQ(readText(file), kept);
+
+    // Never kept, or damaged: the fresh Mac a backed host starts from, and still nothing written.
+    const auto never = temp / "nested" / "host.json";
+    const auto unkept = encodeState(Host::copyOf(never)->state());
+    EXPECT_FALSE(std::filesystem::exists(temp / "nested"));
+    EXPECT_EQ(unkept, encodeState(Host::backedBy(never)->state()));
+    std::ofstream(file) << "{ half written";
+    EXPECT_EQ(Host::copyOf(file)->state().alertVolume, HostState::fresh().alertVolume);
+    EXPECT_EQ(readText(file), "{ half written");
+    EXPECT_TRUE(aside(temp.path()).empty());
+}
+
 TEST(HostStateFile, AnEditThatThrowsChangesNothing) {
     auto host = Host::inMemory();
     EXPECT_THROW(host->change([](HostState& state) {

@@ -131,8 +131,7 @@ LiveAppRig::LiveAppRig() {
         std::filesystem::create_directories(root_ / folder);
     }
     runtimeDir("runtime");
-    // Where the app and corvelane-host keep the emulated Mac when nothing says otherwise.
-    mac_ = platform::host::Host::backedBy(root_ / "state/corvelane-host/host.json");
+    mac_ = platform::host::Host::backedBy(stateFile());
     host({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"});
     host({"shortcut", "add", "Corvelane Quiet Off", "--sets", "off"});
     callApp = std::stoi(host({"app", "run", "us.zoom.xos", "zoom.us"}));

@@ -112,7 +112,8 @@ public:
     // A private runtime folder `name` in the rig's folder ("runtime" is the one launches use
     // unless told otherwise), made on first use.
     std::filesystem::path runtimeDir(const std::string& name) const;
-    std::filesystem::path stateFile() const { return root_ / "host.json"; }
+    // Where the app and corvelane-host keep the emulated Mac when nothing says otherwise.
+    std::filesystem::path stateFile() const { return root_ / "state/corvelane-host/host.json"; }
     bool journalExists() const;
     nlohmann::json runSheets() const;
 

@@ -266,9 +266,8 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
                                  ? event
                                  : ui::KeyEvent::key(passed->keyCode, passed->flags);
     const auto window = server_.keyWindow();
-    const bool panel = window && (window->styleMask() & StyleMask::nonactivatingPanel) != 0;
     // This app gets keys while it is active, or through a key panel that does not activate it.
-    const bool toThisApp = server_.isActive() || (panel && window->isVisible());
+    const bool toThisApp = server_.isActive() || (window && server_.takesKeys(*window));
     switch (hotKeys_.press(key.keyCode, key.modifierFlags, toThisApp)) {
     case EventHotKeys::Press::ours:
         return KeyDelivery::hotKey;
@@ -290,7 +289,7 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
         server_.mainMenu().performKeyEquivalent(key)) {
         return KeyDelivery::menuKey;
     }
-    if (window && window->isVisible()) {
+    if (window) {
         window->keyDown(key);
         return KeyDelivery::keyWindow;
     }

@@ -261,6 +261,10 @@ void Window::draw(cairo_t* cr, ui::ColorScheme scheme) {
         if (contentHost_->colorScheme() != scheme) {
             contentHost_->setColorScheme(scheme);
         }
+        // Drawn as key only while the keys reach it: lit title-bar buttons, a focus ring.
+        if (const bool active = server_.takesKeys(*this); contentHost_->appearsActive() != active) {
+            contentHost_->setAppearsActive(active);
+        }
         contentHost_->update();
         ui::renderContent(cr, contentHost_->tree(), caches_);
     } else if (drawContent_) {

@@ -125,6 +125,7 @@ public:
     // The close button: close(), as the user would.
     void performClose();
     bool isVisible() const { return isVisible_; }
+    // This app's key window, whether or not the app is active (WindowServer::takesKeys says that).
     bool isKeyWindow() const;
 
     // The window server's side: draws the window (without its view content's floating layers) in

@@ -72,6 +72,13 @@ std::vector<std::shared_ptr<Window>> WindowServer::orderedWindows() {
     return ordered;
 }
 
+bool WindowServer::takesKeys(const Window& window) {
+    if (keyWindow().get() != &window) {
+        return false;
+    }
+    return isActive() || (window.styleMask() & StyleMask::nonactivatingPanel) != 0;
+}
+
 bool WindowServer::isActive() {
     return host_->state().frontPID == owner_.pid;
 }
@@ -155,12 +162,19 @@ void WindowServer::place(Window& window, host::WindowPlacement where,
 void WindowServer::remove(Window& window) {
     const std::int64_t number = window.windowNumber();
     window.isVisible_ = false;
-    if (keyWindow_.lock().get() == &window) {
-        keyWindow_.reset();
+    const bool wasKey = keyWindow_.lock().get() == &window;
+    if (mainWindow_.lock().get() == &window) {
+        mainWindow_.reset();
     }
     editWindowList([number](std::vector<host::WindowRecord>& windows) {
         std::erase_if(windows, [number](const host::WindowRecord& w) { return w.number == number; });
     });
+    if (wasKey) {
+        keyWindow_.reset();
+        if (const auto next = successorOfKeyWindow()) {
+            makeKey(*next);
+        }
+    }
     onScreen_.erase(number); // last: this may end the window
 }
 
@@ -180,7 +194,22 @@ void WindowServer::makeKey(Window& window) {
         return;
     }
     keyWindow_ = window.weak_from_this();
+    if (window.canBecomeMainWindow()) {
+        mainWindow_ = keyWindow_;
+    }
     setNeedsDisplay();
+}
+
+std::shared_ptr<Window> WindowServer::successorOfKeyWindow() {
+    if (auto main = mainWindow_.lock()) {
+        return main;
+    }
+    for (auto& window : orderedWindows()) {
+        if (window->canBecomeKeyWindow()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<std::int64_t> WindowServer::frontAppWindowAtLevel(std::int32_t level) {

@@ -54,7 +54,12 @@ public:
     std::shared_ptr<Window> window(std::int64_t number) const;
     // This process's windows on screen, front to back.
     std::vector<std::shared_ptr<Window>> orderedWindows();
+    // The window the keys go to while this app is active. When it leaves the screen the keys pass
+    // to the main window, else to the frontmost window that can take them, as AppKit hands them on.
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
+    // Whether keys typed now reach `window`: it is the key window, and this app is active or the
+    // window is a panel that takes keys without activating it. It is drawn as key only then.
+    bool takesKeys(const Window& window);
     // Whether this app is the active (front) app.
     bool isActive();
     // NSApp.activate(ignoringOtherApps:): makes this app the front app.
@@ -92,6 +97,8 @@ private:
     void remove(Window& window);
     void updateRecord(Window& window);
     void makeKey(Window& window);
+    // Where the keys go when the key window leaves the screen.
+    std::shared_ptr<Window> successorOfKeyWindow();
     // The number of the front app's frontmost window at `level`, when another app is in front.
     std::optional<std::int64_t> frontAppWindowAtLevel(std::int32_t level);
     host::WindowRecord recordOf(const Window& window) const;
@@ -103,6 +110,8 @@ private:
     // The server keeps the windows on screen alive, as AppKit's window list does.
     std::map<std::int64_t, std::shared_ptr<Window>> onScreen_;
     std::weak_ptr<Window> keyWindow_;
+    // The last key window that can be main: a popover or panel that cannot gives the keys back to it.
+    std::weak_ptr<Window> mainWindow_;
     StatusBar statusBar_{*this};
     EventSystem events_{*this};
     MainMenu mainMenu_;

@@ -16,6 +16,7 @@ const Color tertiaryLabel = Color::dynamic(Color::rgb(0, 0, 0, 0.26), Color::rgb
 const Color textBackground = Color::dynamic(0xFFFFFF, 0x1E1E1E);
 const Color toolbar = Color::dynamic(0xF6F6F6, 0x3A3A3A);
 const Color selectedTextBackground = Color::dynamic(0xB3D7FF, 0x3F638B);
+const Color unemphasizedSelectedTextBackground = Color::dynamic(0xDCDCDC, 0x464646);
 } // namespace SystemColor
 
 namespace look {

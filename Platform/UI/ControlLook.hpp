@@ -20,6 +20,7 @@ extern const Color tertiaryLabel;
 extern const Color textBackground; // inside text fields
 extern const Color toolbar;        // title bars and the tab bar under them
 extern const Color selectedTextBackground;
+extern const Color unemphasizedSelectedTextBackground; // a selection in a window without the keys
 } // namespace SystemColor
 
 // One entry of a pop-up menu, a menu button's list or a picker's pop-up.

@@ -25,6 +25,9 @@ struct Environment {
     bool isEnabled = true;
     // Seeded from isTestRun(): repeat-forever animations stay still.
     bool isTestRun = false;
+    // Whether the window takes the keys now: only then are its title-bar buttons lit and its
+    // focused control drawn with a focus ring and a caret (the control keeps the focus).
+    bool appearsActive = true;
 
     Font font;
     ShapeStyle foreground = Color::primary;

@@ -434,7 +434,9 @@ void Painter::drawTextSelection(const RenderNode& n) {
     if (from >= to) {
         return;
     }
-    setColor(cr_, SystemColor::selectedTextBackground.resolve(n.env->colorScheme));
+    const Color& fill = n.env->appearsActive ? SystemColor::selectedTextBackground
+                                             : SystemColor::unemphasizedSelectedTextBackground;
+    setColor(cr_, fill.resolve(n.env->colorScheme));
     cairo_new_path(cr_);
     for (const Rect& r : n.placedText->rangeRects(from, to)) {
         cairo_rectangle(cr_, n.frame.minX() + r.minX(), n.frame.minY() + r.minY(), r.width(), r.height());

@@ -67,7 +67,7 @@ View Slider(std::string label, Binding<double> value, double minimum, double max
         const double current = range.clamp(value.get());
         const double f = range.fraction(current);
         const bool enabled = scope.environment().isEnabled;
-        const bool focused = scope.isFocused();
+        const bool focused = scope.showsFocus();
         auto write = [value, range](double v) {
             const double next = range.clamp(v);
             if (next != range.clamp(value.get())) {

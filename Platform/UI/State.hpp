@@ -76,6 +76,8 @@ public:
     const Environment& environment() const { return env_; }
     // Whether a focusable view of this body holds the keyboard focus.
     bool isFocused() const { return backend_.focused(); }
+    // Whether that focus shows (a ring, a caret): only while the window takes the keys.
+    bool showsFocus() const { return isFocused() && env_.appearsActive; }
 
     // The value shown now for `target`. When the target changes, the value moves to it along the
     // animation in force (the given one, else the one the environment carries); without one it jumps.

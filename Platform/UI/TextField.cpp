@@ -201,7 +201,8 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
         const Editor editor{text, caretState, anchorState, undoState,
                             EditedText{value, caret, clampCaret(value, anchorState.get().value_or(caret))}};
         const std::size_t from = editor.from(), to = editor.to();
-        const bool focused = scope.isFocused();
+        // In a window without the keys the field keeps its focus and selection, drawn unemphasized.
+        const bool focused = scope.isFocused(), showsFocus = scope.showsFocus();
         const bool enabled = scope.environment().isEnabled;
 
         Environment measure = scope.environment();
@@ -216,7 +217,8 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
             std::vector<View> layers;
             if (focused && from != to) {
                 layers.push_back(Rectangle()
-                                     .fill(SystemColor::selectedTextBackground)
+                                     .fill(showsFocus ? SystemColor::selectedTextBackground
+                                                      : SystemColor::unemphasizedSelectedTextBackground)
                                      .frame(toX - fromX, 16)
                                      .offset(fromX - scroll, 0));
             }
@@ -229,7 +231,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                                      .fixedSize()
                                      .offset(-scroll, 0));
             }
-            if (focused && from == to) {
+            if (showsFocus && from == to) {
                 layers.push_back(Rectangle().fill(Color::primary).frame(1, 15).offset(caretX - scroll, 0));
             }
             return ZStack(Alignment::leading, std::move(layers))
@@ -246,7 +248,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                     .background(ShapeView(outline).fill(SystemColor::textBackground))
                     .overlay(ShapeView(outline).strokeBorder(
                         Color::dynamic(Color::rgb(0, 0, 0, 0.22), Color::rgb(1, 1, 1, 0.2)), 0.5)),
-                outline, focused)
+                outline, showsFocus)
                 .opacity(enabled ? 1 : 0.6)
                 .contentShape(outline);
 

@@ -196,6 +196,7 @@ struct ViewHost::Impl {
     RenderCaches caches;
     Proposal proposal;
     ColorScheme scheme = ColorScheme::light;
+    bool appearsActive = true;
     bool dirty = true;
     double builtAt = -1;
     std::optional<Animation> pending;
@@ -495,6 +496,7 @@ struct ViewHost::Impl {
         env.colorScheme = scheme;
         env.reduceMotion = displayShouldReduceMotion();
         env.isTestRun = isTestRun();
+        env.appearsActive = appearsActive;
         env.animation = table.transaction;
         Resolver resolver(table);
         try {
@@ -598,6 +600,15 @@ void ViewHost::setColorScheme(ColorScheme scheme) {
 
 ColorScheme ViewHost::colorScheme() const {
     return impl_->scheme;
+}
+
+void ViewHost::setAppearsActive(bool active) {
+    impl_->appearsActive = active;
+    impl_->dirty = true;
+}
+
+bool ViewHost::appearsActive() const {
+    return impl_->appearsActive;
 }
 
 void ViewHost::invalidate() {

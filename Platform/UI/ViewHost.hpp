@@ -32,6 +32,9 @@ public:
     void setProposal(std::optional<double> width, std::optional<double> height);
     void setColorScheme(ColorScheme scheme);
     ColorScheme colorScheme() const;
+    // Whether its window takes the keys (Environment::appearsActive); a host without a window does.
+    void setAppearsActive(bool active);
+    bool appearsActive() const;
 
     // Asks for a rebuild (after a change of the data the views read). Inside withAnimation, the
     // changes the rebuild sees animate along that animation.

@@ -36,6 +36,14 @@ inline HostState twoAppDesk() {
     return state;
 }
 
+// An overlay panel: never key, never main.
+class OverlayPanel : public Window {
+public:
+    using Window::Window;
+    bool canBecomeKeyWindow() const override { return false; }
+    bool canBecomeMainWindow() const override { return false; }
+};
+
 struct ScreenFixture {
     explicit ScreenFixture(HostState state = twoAppDesk())
         : host(Host::inMemory(std::move(state))),

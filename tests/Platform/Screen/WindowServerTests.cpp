@@ -7,18 +7,6 @@
 
 using namespace screentest;
 
-namespace {
-
-// An overlay panel: never key, never main.
-class OverlayPanel : public Window {
-public:
-    using Window::Window;
-    bool canBecomeKeyWindow() const override { return false; }
-    bool canBecomeMainWindow() const override { return false; }
-};
-
-} // namespace
-
 TEST(WindowLevels, KeysGiveTheMacsLevels) {
     const std::vector<std::pair<WindowLevelKey, std::int32_t>> table = {
         {WindowLevelKey::base, -2147483647 - 1},

@@ -1,7 +1,7 @@
 // The keys of the built app go back to the settings window when a window over it goes away, as on
 // a Mac: About closed with ⌘W, the open panel cancelled, the dropdown closed with Escape. The
-// Quiet page's field keeps its focus and takes the typing, ⌘W closes the settings window, and the
-// settings window is drawn as key exactly while it takes the keys.
+// control that had the focus keeps it and takes the next key, ⌘W closes the settings window, and
+// the settings window is drawn as key exactly while it takes the keys.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 
@@ -43,15 +43,11 @@ std::string shownOffName(LiveAppRig& rig) {
     return "(no field)";
 }
 
-// A click into the Quiet page's off field, near its trailing end (the open panel stands over the
-// rest of it), then ⌘A: its whole name selected.
+// A click into the Quiet page's off field, then ⌘A: its whole name selected.
 bool selectOffName(LiveAppRig& rig) {
-    const auto field = rig.waitForElement("textfield", offField);
-    if (!field) {
+    if (!clickOnElement(rig, "textfield", offField)) {
         return false;
     }
-    rig.host({"click", std::to_string(static_cast<int>(field->maxX() - 12)),
-              std::to_string(static_cast<int>(field->midY()))});
     press(rig, "cmd+a");
     return true;
 }
@@ -72,15 +68,27 @@ bool settingsDrawnAsKey(LiveAppRig& rig, const std::string& name) {
     return platform::media::redOf(pixel) > 200 && platform::media::greenOf(pixel) < 140;
 }
 
-// A window of the app brought up over the settings window with the off field's name selected,
-// and how it goes away again.
+double savedDarkening(LiveAppRig& rig) {
+    return SettingsFile::load(rig.support() / "settings.json").backdropStyle.dim;
+}
+
+// A control of the settings window focused, a window of the app brought up over it and gone again,
+// and a key that reaches that control once it has the keys back.
 struct Cover {
     const char* name;
     std::function<bool(LiveAppRig&)> open;
-    // Whether the settings window still takes the keys while the other window stands over it.
-    bool settingsKeyWhileOpen;
     std::function<bool(LiveAppRig&)> close;
+    // Presses a key for the focused control; whether it reached it (on screen and in the file).
+    std::function<bool(LiveAppRig&)> typeIntoFocus;
 };
+
+// "x" over the off field's selected name: the field and settings.json hold "x".
+bool typeIntoOffField(LiveAppRig& rig) {
+    press(rig, "x");
+    const bool saved = LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x"; }, 10);
+    EXPECT_EQ(shownOffName(rig), "x");
+    return saved;
+}
 
 const std::vector<Cover> covers = {
     {"about",
@@ -90,22 +98,26 @@ const std::vector<Cover> covers = {
                 clickOnElement(rig, "menuitem", "About Corvelane") &&
                 rig.waitForElement("window", "About Corvelane");
      },
-     false,
      [](LiveAppRig& rig) {
          press(rig, "cmd+w");
          return LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10);
-     }},
-    // The panel stays in front of the settings window, whose field a click takes the keys back to.
+     },
+     typeIntoOffField},
+    // The Backdrop page's darkening slider has the focus; the panel, key, is cancelled.
     {"open-panel",
      [](LiveAppRig& rig) {
          return rig.openSettingsOn("Backdrop") && clickOnElement(rig, "segment", "Picture") &&
-                clickOnElement(rig, "button", "Choose\u2026") && rig.waitForElement("window", "Open") &&
-                clickOnElement(rig, "tab", "Quiet") && selectOffName(rig);
+                clickOnElement(rig, "slider", "Darken") && clickOnElement(rig, "button", "Choose\u2026") &&
+                rig.waitForElement("window", "Open");
      },
-     true,
      [](LiveAppRig& rig) {
          return clickOnElement(rig, "button", "Cancel") &&
                 LiveAppRig::waitUntil([&] { return !rig.element("window", "Open"); }, 10);
+     },
+     [](LiveAppRig& rig) {
+         const double before = savedDarkening(rig);
+         press(rig, "right");
+         return LiveAppRig::waitUntil([&] { return savedDarkening(rig) > before; }, 10);
      }},
     {"dropdown",
      [](LiveAppRig& rig) {
@@ -119,29 +131,25 @@ const std::vector<Cover> covers = {
          rig.clickOn(*item);
          return LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, 10);
      },
-     false,
      [](LiveAppRig& rig) {
          press(rig, "escape");
          return LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10);
-     }},
+     },
+     typeIntoOffField},
 };
 
-TEST(LiveAppKeyWindow, TheSettingsWindowTakesTheKeysBackWithItsFieldFocusedWhenAWindowOverItGoes) {
+TEST(LiveAppKeyWindow, TheSettingsWindowTakesTheKeysBackWithItsControlFocusedWhenAWindowOverItGoes) {
     for (const auto& cover : covers) {
         SCOPED_TRACE(cover.name);
         LiveAppRig rig;
         rig.launch();
         ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
         ASSERT_TRUE(cover.open(rig));
-        EXPECT_EQ(settingsDrawnAsKey(rig, std::string("live-keys-") + cover.name + "-over-settings.png"),
-                  cover.settingsKeyWhileOpen);
+        EXPECT_FALSE(settingsDrawnAsKey(rig, std::string("live-keys-") + cover.name + "-over-settings.png"));
 
         ASSERT_TRUE(cover.close(rig));
         EXPECT_TRUE(settingsDrawnAsKey(rig, std::string("live-keys-settings-after-") + cover.name + ".png"));
-        // The name is still selected in the field: typing replaces it, on screen and in the file.
-        press(rig, "x");
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x"; }, 10)) << savedOffName(rig);
-        EXPECT_EQ(shownOffName(rig), "x");
+        EXPECT_TRUE(cover.typeIntoFocus(rig));
         press(rig, "cmd+w");
         EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, settingsWidth); }, 10));
 

@@ -52,11 +52,11 @@ std::string endedText(const RunSheet& sheet) {
 
 const auto showRunSheets = [](StageStore& s) { s.openSettings(SettingsTab::runSheets); };
 
-// The one banner the home page shows, the first that applies: changes that wait for the journal,
+// The one banner the home page shows, the first that applies: a journal that cannot be written,
 // a recovery at launch, the end of the last show (only while dark), a hotkey another app holds.
 std::optional<View> notes(const std::shared_ptr<StageStore>& store) {
     if (const auto& problem = store->journalProblem()) {
-        // Not dismissed: it goes once the journal can be written and the Mac is put back.
+        // Not dismissed: it goes once the journal can be written and what waited is put back.
         return Banner("exclamationmark.triangle", *problem, Theme::velvet, Theme::velvetSoft);
     }
     if (const auto& sheet = store->recovered()) {

@@ -236,7 +236,7 @@ void StageStore::showEnded(const RunSheet& sheet) {
 void StageStore::saveSheets() {
     lastSheetCount_ = show_->sheets().size();
     sheetsFile_.save([this](const auto& url) { return RunSheetFile::save(show_->sheets(), url); },
-                     iso8601(clockNow()));
+                     clockNow());
 }
 
 void StageStore::saveOwedFiles() {

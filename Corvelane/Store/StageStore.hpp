@@ -124,7 +124,8 @@ public:
     const std::optional<std::string>& hotkeyProblem() const { return hotkeyProblem_; }
     const std::optional<std::string>& loginItemError() const { return loginItemError_; }
     const std::optional<TimePoint>& shortcutsChecked() const { return shortcutsChecked_; }
-    // Why changes wait to be put back: the journal cannot be rewritten (Director::journalRefusal).
+    // Why the journal cannot be written, so that changes are not made or wait to be put back
+    // (Director::journalRefusal).
     const std::optional<std::string>& journalProblem() const { return journalProblem_; }
 
     // Written by the views.

@@ -1,5 +1,5 @@
-// The journal's side of the store: the recovery at launch, and the restores that wait while the
-// journal cannot be rewritten.
+// The journal's side of the store: the recovery at launch, the restores that wait while the
+// journal cannot be rewritten, and why it cannot.
 
 #include "Corvelane/Store/StageStore.hpp"
 

@@ -1,36 +1,18 @@
 #include "Corvelane/Store/StoreFile.hpp"
 
-#include "Foundation/AtomicFile.hpp"
-
 #include <utility>
 
 namespace corvelane {
 
-StoreFile::StoreFile(Location url, IsDamaged isDamaged)
-    : url_(std::move(url)), isDamaged_(std::move(isDamaged)), damaged_(isDamaged_(url_)) {}
-
-void StoreFile::save(const Write& write, std::string_view stamp) {
-    owed_ = url_ && !saved(write, stamp);
+StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged) : url_(std::move(url)) {
+    if (url_) {
+        place_.emplace(*url_, std::move(isDamaged));
+        place_->look();
+    }
 }
 
-bool StoreFile::saved(const Write& write, std::string_view stamp) {
-    if (!keptAsideIfDamaged(stamp)) {
-        return false;
-    }
-    if (write(*url_)) {
-        return true;
-    }
-    // Something may have come into the file's place since it was last looked at (a folder, which
-    // no file can replace): once that is kept aside, the write gets one more try.
-    damaged_ = isDamaged_(url_);
-    return damaged_ && keptAsideIfDamaged(stamp) && write(*url_);
-}
-
-bool StoreFile::keptAsideIfDamaged(std::string_view stamp) {
-    if (damaged_ && base::keepAside(*url_, stamp)) {
-        damaged_ = false;
-    }
-    return !damaged_;
+void StoreFile::save(const base::StateFilePlace::Write& write, TimePoint now) {
+    owed_ = place_ && !place_->write(write, now);
 }
 
 } // namespace corvelane

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/StateFilePlace.hpp"
+
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <string_view>
 
 namespace corvelane {
 
@@ -14,28 +15,19 @@ namespace corvelane {
 class StoreFile {
 public:
     using Location = std::optional<std::filesystem::path>;
-    // Whether what lies at the location must be kept aside before a save replaces it.
-    using IsDamaged = std::function<bool(const Location&)>;
-    // Replaces the file with the value; false when that failed.
-    using Write = std::function<bool(const std::filesystem::path&)>;
 
     // Looks at what lies at `url` now. No location: nothing is ever written or owed.
-    StoreFile(Location url, IsDamaged isDamaged);
+    StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged);
 
     const Location& url() const { return url_; }
     // Whether the last save failed: the file does not hold what the store does.
     bool owed() const { return owed_; }
-    // `stamp` names a copy kept aside.
-    void save(const Write& write, std::string_view stamp);
+    // `now` stamps a copy kept aside.
+    void save(const base::StateFilePlace::Write& write, TimePoint now);
 
 private:
-    bool saved(const Write& write, std::string_view stamp);
-    // False while something damaged is still in the file's place.
-    bool keptAsideIfDamaged(std::string_view stamp);
-
     Location url_;
-    IsDamaged isDamaged_;
-    bool damaged_ = false;
+    std::optional<base::StateFilePlace> place_;
     bool owed_ = false;
 };
 

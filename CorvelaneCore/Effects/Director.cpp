@@ -9,7 +9,7 @@ namespace corvelane {
 
 Director::Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalStore> store, Clock clock)
     : clock(std::move(clock)), system_(std::move(system)), store_(std::move(store)) {
-    auto opened = store_->open(iso8601(this->clock()));
+    auto opened = store_->open(this->clock());
     entries_ = std::move(opened.entries);
     journalDamage_ = std::move(opened.damage);
 }
@@ -76,6 +76,14 @@ std::string Director::describe(const std::exception_ptr& error) {
     } catch (...) {
         return "an unknown error occurred";
     }
+}
+
+bool Director::saveBeforeWrite() {
+    if (store_->save(entries_, clock(), Durability::onDisk)) {
+        return true;
+    }
+    journalRewritable();
+    return false;
 }
 
 CueOutcome Director::journalUnwritten(const EffectKey& key) {

@@ -68,12 +68,13 @@ public:
     // Retries the restores that were waiting for a display.
     std::vector<CueRecord> retryDeferred();
     // Puts back the changes whose last owner let go while the journal could not be rewritten,
-    // once it can; returns the records of the call.
+    // once it can, and clears journalRefusal() then; returns the records of the call.
     std::vector<CueRecord> putBackWaiting();
 
     // A restore changes the Mac too, so it is made only once the journal can record it. Why the
-    // journal could not be rewritten when a restore was last due, as one sentence saying where
-    // and why; absent once it could be again.
+    // journal could not be rewritten when a change or a restore was last due, as one sentence
+    // saying where and why; absent once it could be again (putBackWaiting() looks). A full disk
+    // is no such reason: the claims it stops fail one by one.
     const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
     // While the recovery at launch waits for the journal, the previous process's entries are
     // still in it, so every claim is refused.
@@ -90,11 +91,12 @@ private:
     // Every save but the write-ahead one is replaced atomically without waiting for the disk
     // (encoding, a write and a rename). A power loss that undoes it leaves recovery an entry
     // still pending or already back, which it puts right either way.
-    void save() { store_->save(entries_, Durability::atomicOnly); }
+    void save() { store_->save(entries_, clock(), Durability::atomicOnly); }
     // The write-ahead save, made before the Mac is changed, waits until the journal is on disk
     // (two flushes, most of a claim's cost): otherwise a power loss could leave a change on
-    // the Mac that no journal remembers. When it fails the change is not made.
-    bool saveBeforeWrite() { return store_->save(entries_, Durability::onDisk); }
+    // the Mac that no journal remembers. When it fails the change is not made, and why is noted
+    // in journalRefusal().
+    bool saveBeforeWrite();
     void record(const EffectKey& key, const CueOutcome& outcome);
     std::vector<CueRecord> recordsSince(std::size_t logLength) const;
 

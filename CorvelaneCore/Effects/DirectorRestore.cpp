@@ -79,7 +79,7 @@ CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
 }
 
 bool Director::journalRewritable() {
-    const auto refused = store_->rewriteRefused();
+    const auto refused = store_->rewriteRefused(clock());
     if (!refused) {
         journalRefusal_.reset();
         return true;
@@ -204,12 +204,13 @@ std::vector<CueRecord> Director::putBackWaiting() {
     if (recoveryWaits_) {
         return {};
     }
-    if (std::none_of(entries_.begin(), entries_.end(), waitsForJournal)) {
-        // Claimed again meanwhile, or never any: nothing is held back any more.
-        journalRefusal_.reset();
+    const bool waiting = std::any_of(entries_.begin(), entries_.end(), waitsForJournal);
+    if (!waiting && !journalRefusal_) {
         return {};
     }
-    if (!journalRewritable()) {
+    // A refusal told of stands until the journal can be written, also once nothing waits (all
+    // claimed again meanwhile, or only claims were refused).
+    if (!journalRewritable() || !waiting) {
         return {};
     }
     for (std::size_t i = entries_.size(); i-- > 0;) {

@@ -1,9 +1,11 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/DamagedFile.hpp"
 
 #include <cerrno>
 #include <cstdint>
+#include <unistd.h>
 
 namespace corvelane {
 
@@ -29,6 +31,9 @@ std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>&
 
 JournalStore::JournalStore(std::optional<std::filesystem::path> url) : url_(std::move(url)) {
     if (url_) {
+        place_.emplace(*url_, [](const std::filesystem::path& path) {
+            return base::isDamagedStateFile(path, [](std::string_view text) { return decode(text).whole; });
+        });
         reserve_.emplace(std::filesystem::path(*url_).replace_extension(".reserve"));
     }
 }
@@ -106,7 +111,7 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
     }
 }
 
-JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
+JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
     try {
         if (!url_) {
             return {memory_, std::nullopt};
@@ -125,9 +130,9 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
                 return opened;
             }
         }
-        damagedStamp_ = std::string(stamp);
+        place_->noteDamaged();
         opened.damage = Damage{};
-        if (const auto copy = keepDamagedAside(); copy && !copy->empty()) {
+        if (const auto copy = place_->keepAside(now); copy && !copy->empty()) {
             opened.damage->keptAs = copy->filename().string();
         }
         return opened;
@@ -136,24 +141,14 @@ JournalStore::Opened JournalStore::open(std::string_view stamp) noexcept {
     }
 }
 
-std::optional<std::filesystem::path> JournalStore::keepDamagedAside() {
-    if (!damagedStamp_) {
-        return std::filesystem::path();
-    }
-    auto copy = base::keepAside(*url_, *damagedStamp_);
-    if (copy) {
-        damagedStamp_.reset();
-    }
-    return copy;
-}
-
-bool JournalStore::save(const std::vector<JournalEntry>& entries, Durability durability) noexcept {
+bool JournalStore::save(const std::vector<JournalEntry>& entries, TimePoint now,
+                        Durability durability) noexcept {
     if (frozen_) {
         return true;
     }
     ++saves_;
     try {
-        if (!write(entries, durability)) {
+        if (!write(entries, now, durability)) {
             return false;
         }
         if (onSave) {
@@ -165,27 +160,31 @@ bool JournalStore::save(const std::vector<JournalEntry>& entries, Durability dur
     }
 }
 
-bool JournalStore::write(const std::vector<JournalEntry>& entries, Durability durability) {
+bool JournalStore::write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability) {
     if (!url_) {
         memory_ = entries;
         return true;
     }
-    if (!keepDamagedAside()) {
-        return false;
-    }
-    if (entries.empty()) {
-        std::error_code error;
-        std::filesystem::remove(*url_, error);
-        if (error) {
+    std::optional<std::string> text;
+    if (!entries.empty()) {
+        text = encode(entries);
+        if (!text) {
             return false;
         }
-        // It only serves a journal that is there; the next change makes it again before it is
-        // journalled, and an idle app leaves no file behind.
-        reserve_->release();
-        return true;
     }
-    const auto text = encode(entries);
-    return text && writeText(*text, durability);
+    const bool written = place_->write(
+        [&](const std::filesystem::path& path) {
+            // Only a file is removed: anything else in its place is kept aside first.
+            return text ? writeText(*text, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        },
+        now);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(*url_, ignored)) {
+        // It only serves a journal that is there, removed or never written: the next change makes
+        // it again before it is journalled, and an idle app leaves no file behind.
+        reserve_->release();
+    }
+    return written;
 }
 
 bool JournalStore::writeText(const std::string& text, Durability durability) {
@@ -210,14 +209,14 @@ bool JournalStore::writeText(const std::string& text, Durability durability) {
     return true;
 }
 
-std::error_code JournalStore::rewriteRefused() noexcept {
+std::error_code JournalStore::rewriteRefused(TimePoint now) noexcept {
     try {
         if (!url_) {
             return {};
         }
         std::error_code ignored;
         std::filesystem::create_directories(url_->parent_path(), ignored);
-        if (!keepDamagedAside()) {
+        if (!place_->keepAside(now)) {
             return {errno, std::generic_category()};
         }
         const auto refused = base::replacementRefused(*url_);

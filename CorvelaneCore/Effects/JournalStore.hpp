@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Foundation/DiskReserve.hpp"
+#include "Foundation/StateFilePlace.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -16,14 +17,16 @@ namespace corvelane {
 
 // Keeps the Director's journal in journal.json, or in memory when there is no file location.
 // A missing file reads as the empty journal; a damaged one (cut short, over the size limit, or
-// with entries that break the form), or anything else in its place (a folder), gives the entries
-// that still decode whole and is kept aside before anything can write over it. A failed write leaves the
-// previous file for the next save to replace.
+// with entries that break the form) gives the entries that still decode whole. What lies in the
+// file's place and does not read whole, found when the journal is opened or put there later (a
+// folder, which stops every write), is kept aside whole before anything writes over it. A failed
+// write leaves the previous file for the next save to replace.
 //
 // Beside the file lies journal.reserve, a file that holds room on the disk for as long as the
 // journal exists: a save that makes the journal larger first makes sure the reserve could hold
 // it, and a save that does not, when it finds the disk full, gives the reserve up and writes
 // again. So a journal that shrinks as changes are put back never keeps a change that is back.
+// The reserve only serves a journal that is there: it goes when a save leaves none.
 class JournalStore {
 public:
     // The entries of a file's text that decode whole, and whether the rest of it did too.
@@ -51,20 +54,23 @@ public:
     // The stored entries that decode whole, in file order; never changes the file.
     std::vector<JournalEntry> load() const noexcept;
     // load() for the store's one Director: a file that does not decode whole is first kept
-    // aside as "journal.json.damaged-<stamp>", so that what it held stays for people to read.
-    Opened open(std::string_view stamp) noexcept;
+    // aside as "journal.json.damaged-<now>", so that what it held stays for people to read.
+    Opened open(TimePoint now) noexcept;
     // Replaces what is stored with the whole list; true once it is stored (a frozen store
     // ignores the list and says so too). An empty list removes the file and its reserve (never
     // waited for: a power loss may bring back a journal whose changes are all back, which
     // recovery finds so). A list that makes the file larger is not written without the room
-    // to write it again (the reserve), so on a full disk such a save fails.
+    // to write it again (the reserve), so on a full disk such a save fails. `now` stamps what
+    // is kept aside of the file's place.
     // Cost with a file: encoding, about 3 µs an entry, and the write, which waits for two
     // flushes to disk with `onDisk` and for none with `atomicOnly`.
-    bool save(const std::vector<JournalEntry>& entries, Durability durability = Durability::onDisk) noexcept;
+    bool save(const std::vector<JournalEntry>& entries, TimePoint now,
+              Durability durability = Durability::onDisk) noexcept;
     // Why the journal could not be rewritten now (a folder that may not be written, a read-only
     // disk, an I/O error, a damaged file that cannot be moved aside); no error when it could, or
-    // when it lives in memory. A full disk is no reason: the reserve is held for it.
-    std::error_code rewriteRefused() noexcept;
+    // when it lives in memory. A full disk is no reason: the reserve is held for it. `now` stamps
+    // a damaged file it keeps aside.
+    std::error_code rewriteRefused(TimePoint now) noexcept;
     // With a file location: whether the file exists now; without: whether memory holds entries.
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
@@ -88,20 +94,16 @@ public:
 private:
     // The file's entries that decode whole; nothing when it cannot be read.
     std::optional<Decoded> read() const;
-    bool write(const std::vector<JournalEntry>& entries, Durability durability);
+    bool write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
     bool writeText(const std::string& text, Durability durability);
-    // Moves a damaged file out of the way: where its copy went (empty when there was none to
-    // move), or nothing while it is still in place.
-    std::optional<std::filesystem::path> keepDamagedAside();
 
     std::optional<std::filesystem::path> url_;
     // Only with a file location.
+    std::optional<base::StateFilePlace> place_;
     std::optional<base::DiskReserve> reserve_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;
-    // Set while a damaged file lies at the location: the stamp its kept copy is named with.
-    std::optional<std::string> damagedStamp_;
 };
 
 } // namespace corvelane

@@ -60,6 +60,12 @@ TEST(LiveStore, StartingLivePublishesAndSavesARecoveryBeforeHotkeysAndTheFirstTi
     EXPECT_EQ(rig.services->calls.size(), calls);
 }
 
+// Why the journal cannot be written while the rig's folder is immutable.
+std::string lockedOut(const LiveRig& rig) {
+    return "Corvelane can't write its journal in " + rig.folder.path().string() +
+           " (Operation not permitted), so it leaves the Mac as it is and puts it back once it can.";
+}
+
 // A folder the journal cannot be rewritten in holds back every restore, the recovery at launch as
 // much as a switch turned off; the reason is published and told once on standard error, and each
 // tick tries again until the folder can be written.
@@ -79,9 +85,7 @@ TEST(LiveStore, RestoresWaitForAJournalItCanWriteAndATickMakesThem) {
         GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
                      << locked->error;
     }
-    const std::string problem = "Corvelane can't write its journal in " + rig.folder.path().string() +
-                                " (Operation not permitted), so it leaves the Mac as it is and puts it back "
-                                "once it can.";
+    const auto problem = lockedOut(rig);
     auto store = rig.make();
     ::testing::internal::CaptureStderr();
     store->startLive();
@@ -110,6 +114,43 @@ TEST(LiveStore, RestoresWaitForAJournalItCanWriteAndATickMakesThem) {
     EXPECT_EQ(rig.mac->values.at(dock), off);
     EXPECT_FALSE(store->journalProblem());
     EXPECT_FALSE(std::filesystem::exists(rig.file("journal.json")));
+}
+
+// A show started while the folder cannot be written changes nothing, each cue saying so; why is
+// published and told once on standard error, and goes once the folder can be written.
+TEST(LiveStore, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) {
+    LiveRig rig;
+    auto store = rig.make();
+    store->startLive();
+    testkit::Immutable locked(rig.folder.path());
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    const auto before = rig.mac->values;
+    ::testing::internal::CaptureStderr();
+    store->startShow("Started from the menu", false);
+    runOneSecond(rig);
+    store->setSwitch(SwitchKind::hideDock, true);
+    runOneSecond(rig);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), lockedOut(rig) + "\n");
+    EXPECT_EQ(store->journalProblem(), lockedOut(rig));
+    EXPECT_EQ(rig.mac->values, before);
+    ASSERT_TRUE(store->show().current());
+    const auto& cues = store->show().current()->cues;
+    ASSERT_FALSE(cues.empty());
+    for (const auto& cue : cues) {
+        EXPECT_EQ(cue.outcome,
+                  CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."))
+            << cue.key.description();
+    }
+
+    locked.lift();
+    runOneSecond(rig);
+    EXPECT_FALSE(store->journalProblem());
+    store->setSwitch(SwitchKind::hideDock, false);
+    store->setSwitch(SwitchKind::hideDock, true);
+    EXPECT_EQ(rig.mac->values.at(EffectKey(EffectKind::dockAutohide)), JournalValue::boolean(true));
 }
 
 TEST(LiveStore, ALaunchWithNothingToRecoverPublishesAndSavesNothing) {

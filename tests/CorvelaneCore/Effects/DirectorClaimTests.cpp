@@ -1,4 +1,6 @@
 #include "Support/DirectorRig.hpp"
+#include "Support/FolderNames.hpp"
+#include "Support/FullFolder.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -218,7 +220,8 @@ TEST(DirectorClaim, FailedReapplyKeepsTheNewValueApplied) {
 }
 
 // Nothing changes on the Mac that the journal on disk does not hold: a claim whose write-ahead
-// save fails is not made, for a new key and for a change to an existing entry alike.
+// save fails is not made, for a new key and for a change to an existing entry alike. Why is told
+// (the folder cannot take the journal) until the journal can be written again.
 TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
     const auto unwritten =
         CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed.");
@@ -238,8 +241,15 @@ TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
     EXPECT_EQ(rig.director->entries(), entries);
     ASSERT_EQ(rig.director->log().size(), 3u);
     EXPECT_EQ(rig.director->log().back().outcome, unwritten);
+    const auto refusal = "Corvelane can't write its journal in " + rig.journalFile.parent_path().string() +
+                         " (Not a directory), so it leaves the Mac as it is and puts it back once it can.";
+    EXPECT_EQ(rig.director->journalRefusal(), refusal);
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    EXPECT_EQ(rig.director->journalRefusal(), refusal);
     rig.unblockJournal();
     EXPECT_EQ(readWholeFile(rig.journalFile), file);
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    EXPECT_FALSE(rig.director->journalRefusal());
 
     // Once the disk takes it again, so does the Director.
     EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::applied());
@@ -249,6 +259,49 @@ TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
     const auto memory = std::make_shared<Director>(rig.fake, std::make_shared<JournalStore>(),
                                                    [clock = rig.clock] { return clock->now; });
     EXPECT_EQ(memory->claim(volume, JournalValue::number(0), "stage"), CueOutcome::applied());
+}
+
+// A full disk is no refusal to tell: the app clears it itself as changes are put back (the
+// reserve), so each claim it stops only fails.
+TEST(DirectorClaim, AFullDiskFailsTheChangeWithoutARefusal) {
+    DirectorRig rig;
+    std::filesystem::create_directories(rig.journalFile.parent_path());
+    FullFolder disk(rig.journalFile.parent_path());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+    }
+    EXPECT_EQ(rig.director->claim(dark, on, "stage"),
+              CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."));
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_FALSE(rig.director->journalRefusal());
+}
+
+// Something put in the journal's place while the Director runs (a folder holding a file) is kept
+// aside whole, named for the time it was found, and the change is made; the same when the last
+// change is put back, which leaves nothing of the journal behind.
+TEST(DirectorClaim, AFolderInTheJournalsPlaceIsKeptAsideAndTheChangeMade) {
+    DirectorRig rig;
+    const auto putFolder = [&] {
+        std::filesystem::remove(rig.journalFile);
+        std::filesystem::create_directories(rig.journalFile);
+        EXPECT_TRUE(writeFileAtomically(rig.journalFile / "notes.txt", "mine"));
+        rig.clock->advance(60);
+        return rig.journalFile.string() + ".damaged-" + iso8601(rig.clock->now);
+    };
+    const auto first = putFolder();
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_EQ(rig.onDisk(), rig.director->entries());
+    EXPECT_EQ(readWholeFile(std::filesystem::path(first) / "notes.txt"), "mine");
+
+    const auto second = putFolder();
+    EXPECT_EQ(rig.director->releaseAll("stage").back().outcome, CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_EQ(readWholeFile(std::filesystem::path(second) / "notes.txt"), "mine");
+    EXPECT_EQ(namesIn(rig.journalFile.parent_path()),
+              (std::vector<std::string>{std::filesystem::path(first).filename().string(),
+                                        std::filesystem::path(second).filename().string()}));
+    EXPECT_FALSE(rig.director->journalRefusal());
 }
 
 TEST(DirectorClaim, ErrorsOfOtherTypesBecomeFailures) {

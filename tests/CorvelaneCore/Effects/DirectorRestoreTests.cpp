@@ -16,7 +16,7 @@ const auto number = JournalValue::number;
 
 // Puts entries into the rig's journal file and starts a new Director on it.
 void startWith(DirectorRig& rig, const std::vector<JournalEntry>& entries) {
-    JournalStore(rig.journalFile).save(entries);
+    JournalStore(rig.journalFile).save(entries, rig.clock->now);
     rig.director = rig.makeDirector();
     rig.spy->calls.clear();
 }

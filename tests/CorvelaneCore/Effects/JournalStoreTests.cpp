@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const TimePoint at = fromUnixSeconds(1'700'000'000);
+// When something damaged is found in the journal's place, and a minute later.
+const TimePoint found = *parseIso8601("2026-12-15T06:00:00Z");
+const TimePoint later = addSeconds(found, 60);
 
 // Made once: every new entry gets a new id.
 const JournalEntry& dockEntry() {
@@ -71,13 +74,13 @@ TEST(JournalStore, FileComesAndGoesWithTheEntries) {
     JournalStore store(file);
     EXPECT_TRUE(store.load().empty());
 
-    store.save({});
+    store.save({}, at);
     EXPECT_EQ(store.saves(), 1);
     EXPECT_FALSE(fs::exists(dir / "deep"));
 
     // The reserve comes with the file, room enough to write it again.
     const std::vector<JournalEntry> entries{dockEntry(), dndEntry()};
-    store.save(entries);
+    store.save(entries, at);
     EXPECT_TRUE(store.existsOnDisk());
     EXPECT_EQ(store.load(), entries);
     EXPECT_EQ(JournalStore(file).load(), entries);
@@ -86,7 +89,7 @@ TEST(JournalStore, FileComesAndGoesWithTheEntries) {
               (std::vector<std::string>{"journal.json", "journal.reserve"}));
 
     // And goes with it.
-    store.save({});
+    store.save({}, at);
     EXPECT_EQ(store.saves(), 3);
     EXPECT_FALSE(store.existsOnDisk());
     EXPECT_FALSE(fs::exists(file));
@@ -106,49 +109,49 @@ TEST(JournalStore, OnAFullDiskAShrinkingJournalIsWrittenAndAGrowingOneIsNot) {
     const auto reserve = dir / "data" / "journal.reserve";
     JournalStore store(file);
     auto entries = hiddenApps(12);
-    ASSERT_TRUE(store.save(entries));
+    ASSERT_TRUE(store.save(entries, at));
     disk.fill();
 
     // A full disk does not stop a rewrite: the reserve is there for it.
-    EXPECT_FALSE(store.rewriteRefused());
+    EXPECT_FALSE(store.rewriteRefused(at));
     // Growing needs room the disk no longer has: the file stays as it was.
-    EXPECT_FALSE(store.save(hiddenApps(13)));
+    EXPECT_FALSE(store.save(hiddenApps(13), at));
     EXPECT_EQ(store.load(), entries);
     // Shrinking as changes are put back: every save reaches the file, the reserve given up for it.
     while (entries.size() > 1) {
         entries.pop_back();
         for (const auto durability : {Durability::onDisk, Durability::atomicOnly}) {
-            EXPECT_TRUE(store.save(entries, durability)) << entries.size();
+            EXPECT_TRUE(store.save(entries, at, durability)) << entries.size();
             EXPECT_EQ(store.load(), entries);
         }
     }
-    EXPECT_TRUE(store.save({}));
+    EXPECT_TRUE(store.save({}, at));
     EXPECT_EQ(testkit::namesIn(dir / "data"), std::vector<std::string>{"filler"});
 
     // On a disk full again, a new journal cannot have its reserve, so it is not written; with
     // room it is.
     disk.fill();
-    EXPECT_FALSE(store.save(hiddenApps(1)));
+    EXPECT_FALSE(store.save(hiddenApps(1), at));
     EXPECT_EQ(testkit::namesIn(dir / "data"), std::vector<std::string>{"filler"});
     disk.free();
-    EXPECT_TRUE(store.save(hiddenApps(1)));
+    EXPECT_TRUE(store.save(hiddenApps(1), at));
     EXPECT_EQ(testkit::namesIn(dir / "data"), (std::vector<std::string>{"journal.json", "journal.reserve"}));
 }
 
 TEST(JournalStore, FrozenStoreIgnoresSaves) {
     corvelane::testkit::TempDir dir;
     JournalStore store(dir / "journal.json");
-    store.save({dockEntry()});
+    store.save({dockEntry()}, at);
     store.freeze();
-    EXPECT_TRUE(store.save({dndEntry()})); // ignored on purpose: nothing failed
-    store.save({});
+    EXPECT_TRUE(store.save({dndEntry()}, at)); // ignored on purpose: nothing failed
+    store.save({}, at);
     EXPECT_TRUE(store.frozen());
     EXPECT_EQ(store.saves(), 1);
     EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()});
 
     JournalStore memory;
     memory.freeze();
-    memory.save({dockEntry()});
+    memory.save({dockEntry()}, at);
     EXPECT_TRUE(memory.memory().empty());
     EXPECT_EQ(memory.saves(), 0);
 }
@@ -157,10 +160,10 @@ TEST(JournalStore, MemoryStoreKeepsTheLastList) {
     JournalStore store;
     EXPECT_TRUE(store.load().empty());
     EXPECT_FALSE(store.existsOnDisk());
-    store.save({dockEntry(), dndEntry()});
+    store.save({dockEntry(), dndEntry()}, at);
     EXPECT_EQ(store.load(), (std::vector<JournalEntry>{dockEntry(), dndEntry()}));
     EXPECT_TRUE(store.existsOnDisk());
-    store.save({});
+    store.save({}, at);
     EXPECT_FALSE(store.existsOnDisk());
     EXPECT_EQ(store.saves(), 2);
 }
@@ -273,7 +276,7 @@ TEST(JournalStore, GoldenFile) {
     JournalEntry volume(EffectKey(EffectKind::alertVolume), JournalValue::number(0.75),
                         JournalValue::number(0), {"switch.muteAlerts"}, EntryState::userChanged, true, at);
     volume.id = *Uuid::parse("9B2D6A70-1C44-4E0B-8F3A-5D6E7F8091A2");
-    JournalStore(dir / "journal.json").save({dock, app, volume});
+    JournalStore(dir / "journal.json").save({dock, app, volume}, at);
     EXPECT_EQ(readWholeFile(dir / "journal.json"), goldenFile);
 }
 
@@ -281,14 +284,14 @@ TEST(JournalStore, ValuesJsonCannotHoldAreNeverWritten) {
     corvelane::testkit::TempDir dir;
     const auto file = dir / "journal.json";
     JournalStore store(file);
-    store.save({dockEntry()});
+    store.save({dockEntry()}, at);
     auto nan = dockEntry();
     nan.after = JournalValue::number(NAN);
     auto badText = dockEntry();
     badText.key = EffectKey(EffectKind::appHidden, "com.example#1#\xff");
     for (const auto& bad : {nan, badText}) {
         EXPECT_FALSE(JournalStore::encode({bad}));
-        EXPECT_FALSE(store.save({bad}));
+        EXPECT_FALSE(store.save({bad}, at));
         EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()}); // the previous file stays
     }
 }
@@ -381,20 +384,20 @@ TEST(JournalStore, OpeningKeepsADamagedFileAsideBeforeAnySave) {
     const std::string damaged = replaced(validFile, R"("version": 1)", R"("version": "1")");
     ASSERT_TRUE(writeFileAtomically(file, damaged));
     JournalStore store(file);
-    const auto opened = store.open("2026-12-15T06:00:00Z");
+    const auto opened = store.open(found);
     EXPECT_EQ(opened.entries.size(), 1u);
     ASSERT_TRUE(opened.damage);
     EXPECT_EQ(opened.damage->keptAs, "journal.json.damaged-2026-12-15T06:00:00Z");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readWholeFile(kept), damaged);
-    EXPECT_TRUE(store.save({dockEntry()}));
+    EXPECT_TRUE(store.save({dockEntry()}, at));
     EXPECT_EQ(readWholeFile(kept), damaged);
 
     // A whole file, a missing one and memory have nothing to keep.
-    EXPECT_FALSE(store.open("2026-12-15T06:01:00Z").damage);
-    EXPECT_FALSE(JournalStore(dir / "missing.json").open("2026-12-15T06:01:00Z").damage);
+    EXPECT_FALSE(store.open(later).damage);
+    EXPECT_FALSE(JournalStore(dir / "missing.json").open(later).damage);
     JournalStore memory;
-    EXPECT_FALSE(memory.open("2026-12-15T06:01:00Z").damage);
+    EXPECT_FALSE(memory.open(later).damage);
     EXPECT_EQ(testkit::namesIn(dir.path()),
               (std::vector<std::string>{"journal.json", "journal.json.damaged-2026-12-15T06:00:00Z",
                                         "journal.reserve"}));
@@ -407,38 +410,97 @@ TEST(JournalStore, OpeningKeepsAFolderInTheFilesPlaceAside) {
     const auto file = dir / "journal.json";
     fs::create_directories(file / "inner");
     JournalStore store(file);
-    const auto opened = store.open("2026-12-15T06:00:00Z");
+    const auto opened = store.open(found);
     EXPECT_TRUE(opened.entries.empty());
     ASSERT_TRUE(opened.damage);
     EXPECT_EQ(opened.damage->keptAs, "journal.json.damaged-2026-12-15T06:00:00Z");
     EXPECT_TRUE(fs::is_directory(dir / "journal.json.damaged-2026-12-15T06:00:00Z" / "inner"));
-    EXPECT_TRUE(store.save({dockEntry()}));
+    EXPECT_TRUE(store.save({dockEntry()}, at));
     EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()});
+}
+
+// One that comes into the file's place while the journal is in use stops the next save, which
+// keeps it aside whole, stamped with the time it was found, and then writes or removes the
+// journal; its reserve goes with the last entry.
+TEST(JournalStore, ASaveKeepsAsideAFolderThatCameIntoTheFilesPlace) {
+    struct Case {
+        const char* name;
+        std::vector<JournalEntry> before; // saved before the folder came
+        std::vector<JournalEntry> saved;
+        std::vector<std::string> left;
+    };
+    const std::string kept = "journal.json.damaged-2026-12-15T06:00:00Z";
+    const Case cases[] = {
+        {"a first change", {}, {dockEntry()}, {"journal.json", kept, "journal.reserve"}},
+        {"the last change put back", {dockEntry()}, {}, {kept}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        corvelane::testkit::TempDir dir;
+        const auto file = dir / "journal.json";
+        JournalStore store(file);
+        EXPECT_FALSE(store.open(at).damage);
+        ASSERT_TRUE(store.save(c.before, at));
+        fs::remove(file);
+        fs::create_directory(file);
+        ASSERT_TRUE(writeFileAtomically(file / "notes.txt", "mine"));
+
+        EXPECT_TRUE(store.save(c.saved, found));
+        EXPECT_EQ(store.load(), c.saved);
+        EXPECT_EQ(readWholeFile(dir / kept / "notes.txt"), "mine");
+        EXPECT_EQ(testkit::namesIn(dir.path()), c.left);
+    }
+}
+
+// A folder there that cannot be moved stops every save, is why a rewrite is refused, and leaves
+// no reserve behind for a journal that is not there; once it can be moved, it is, named for the
+// time it was found.
+TEST(JournalStore, AFolderInTheFilesPlaceThatCannotBeMovedRefusesRewrites) {
+    corvelane::testkit::TempDir dir;
+    const auto file = dir / "journal.json";
+    JournalStore store(file);
+    store.open(at);
+    fs::create_directory(file);
+    corvelane::testkit::Immutable locked(file);
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    EXPECT_FALSE(store.save({dockEntry()}, found));
+    EXPECT_EQ(testkit::namesIn(dir.path()), std::vector<std::string>{"journal.json"});
+    EXPECT_EQ(store.rewriteRefused(found), std::errc::operation_not_permitted);
+
+    locked.lift();
+    EXPECT_FALSE(store.rewriteRefused(later));
+    EXPECT_TRUE(store.save({dockEntry()}, later));
+    EXPECT_EQ(testkit::namesIn(dir.path()),
+              (std::vector<std::string>{"journal.json", "journal.json.damaged-2026-12-15T06:00:00Z",
+                                        "journal.reserve"}));
 }
 
 TEST(JournalStore, ARewriteIsRefusedOnlyWhereTheJournalCannotBeWritten) {
     corvelane::testkit::TempDir dir;
-    EXPECT_FALSE(JournalStore().rewriteRefused());
+    EXPECT_FALSE(JournalStore().rewriteRefused(at));
     // A folder not made yet is made, and nothing is left in it.
     JournalStore fresh(dir / "data" / "journal.json");
-    EXPECT_FALSE(fresh.rewriteRefused());
+    EXPECT_FALSE(fresh.rewriteRefused(at));
     EXPECT_TRUE(testkit::namesIn(dir / "data").empty());
     // A file where the folder should be.
     ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
-    EXPECT_EQ(JournalStore(dir / "plain" / "journal.json").rewriteRefused(), std::errc::not_a_directory);
+    EXPECT_EQ(JournalStore(dir / "plain" / "journal.json").rewriteRefused(at), std::errc::not_a_directory);
 
     // A folder that may not be written, even by root; the journal in it is left as it is.
-    ASSERT_TRUE(fresh.save({dockEntry()}));
+    ASSERT_TRUE(fresh.save({dockEntry()}, at));
     corvelane::testkit::Immutable locked(dir / "data");
     if (!locked.held()) {
         GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
                      << locked.error;
     }
-    EXPECT_EQ(fresh.rewriteRefused(), std::errc::operation_not_permitted);
+    EXPECT_EQ(fresh.rewriteRefused(at), std::errc::operation_not_permitted);
     EXPECT_EQ(fresh.load(), std::vector<JournalEntry>{dockEntry()});
     EXPECT_EQ(testkit::namesIn(dir / "data"), (std::vector<std::string>{"journal.json", "journal.reserve"}));
     locked.lift();
-    EXPECT_FALSE(fresh.rewriteRefused());
+    EXPECT_FALSE(fresh.rewriteRefused(at));
 }
 
 TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
@@ -450,7 +512,7 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     // A file where the folder should be: the save is counted and fails, nothing is written.
     ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
     JournalStore blocked(dir / "plain" / "journal.json");
-    EXPECT_FALSE(blocked.save({dockEntry()}));
+    EXPECT_FALSE(blocked.save({dockEntry()}, at));
     EXPECT_EQ(blocked.saves(), 1);
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());
@@ -459,7 +521,7 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     // Something in the reserve's place: a journal is not written without the room to shrink it.
     fs::create_directories(dir / "other" / "journal.reserve");
     JournalStore unreserved(dir / "other" / "journal.json");
-    EXPECT_FALSE(unreserved.save({dockEntry()}));
+    EXPECT_FALSE(unreserved.save({dockEntry()}, at));
     EXPECT_FALSE(unreserved.existsOnDisk());
     EXPECT_TRUE(fs::is_directory(dir / "other" / "journal.reserve"));
 }

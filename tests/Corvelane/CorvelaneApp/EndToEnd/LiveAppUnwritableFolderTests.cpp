@@ -1,10 +1,13 @@
 // The built app with a data folder it cannot write (made immutable, which stops root too): a
 // restore is a change like any other, so none is made that the journal cannot record. The app
 // says where and why, leaves the Mac as it is, and puts it back once the folder can be written:
-// at the next launch, or while it runs.
+// at the next launch, or while it runs. Something put where the journal belongs while the app runs
+// is kept aside, and the show goes on.
 #include "Foundation/AtomicFile.hpp"
+#include "Foundation/Iso8601.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
+#include "Support/FolderNames.hpp"
 #include "Support/Immutable.hpp"
 
 #include <csignal>
@@ -17,6 +20,9 @@ using testkit::describe;
 using testkit::Immutable;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
+using testkit::namesIn;
+using testkit::sheetNumber;
+using testkit::showIsOnTheMac;
 using testkit::waitUntilPutBack;
 
 std::string refusal(const LiveAppRig& rig) {
@@ -26,6 +32,17 @@ std::string refusal(const LiveAppRig& rig) {
 
 bool told(const LiveAppRig& rig) {
     return LiveAppRig::waitUntil([&] { return rig.output().find(refusal(rig)) != std::string::npos; }, 10);
+}
+
+// How often the app has told the refusal on its standard error.
+std::size_t timesTold(const LiveAppRig& rig) {
+    const auto output = rig.output();
+    std::size_t count = 0;
+    for (auto at = output.find(refusal(rig)); at != std::string::npos;
+         at = output.find(refusal(rig), at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal) {
@@ -99,6 +116,81 @@ TEST(LiveAppUnwritableFolder, AShowEndingWhileTheFolderCannotBeWrittenIsPutBackO
         << rig.userVisible().dump(1);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A show started while the folder cannot be written changes nothing; the app says why once, on
+// standard error and on the dropdown's banner, which goes once the folder can be written, and the
+// next show is made.
+TEST(LiveAppUnwritableFolder, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    Immutable locked(rig.support());
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    rig.startSharing();
+    EXPECT_TRUE(told(rig)) << rig.output();
+    EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.userVisible() != before; }, 2))
+        << rig.userVisible().dump(1);
+    const auto item = rig.waitForElement("menuextra", "Corvelane");
+    ASSERT_TRUE(item);
+    rig.clickOn(*item);
+    EXPECT_TRUE(rig.waitForElement("text", refusal(rig)));
+    rig.screenshot("unwritable-folder-show-banner.png");
+    EXPECT_EQ(timesTold(rig), 1u) << rig.output();
+
+    locked.lift();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", refusal(rig)); }, 10));
+    rig.screenshot("unwritable-folder-show-banner-gone.png");
+    rig.stopSharing();
+    ASSERT_FALSE(sheetNumber(rig, 1).is_null());
+    rig.startSharing();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    rig.stopSharing();
+    EXPECT_EQ(rig.userVisible(), before);
+    EXPECT_FALSE(rig.journalExists());
+    EXPECT_EQ(timesTold(rig), 1u);
+}
+
+// A folder holding a file, put where the journal belongs while the app runs: the next show is made
+// as ever, the folder is kept aside whole under the time it was found, and a quit leaves nothing of
+// the journal behind.
+TEST(LiveAppUnwritableFolder, AFolderPutWhereTheJournalBelongsIsKeptAsideAndTheShowMade) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    const auto journal = rig.support() / "journal.json";
+    std::filesystem::create_directory(journal);
+    ASSERT_TRUE(base::writeFileAtomically(journal / "notes.txt", "mine"));
+
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(std::filesystem::is_regular_file(journal));
+    std::vector<std::string> kept;
+    for (const auto& name : namesIn(rig.support())) {
+        if (name.rfind("journal.json.damaged-", 0) == 0) {
+            kept.push_back(name);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u) << rig.output();
+    EXPECT_TRUE(base::parseIso8601(kept[0].substr(std::string("journal.json.damaged-").size())));
+    EXPECT_EQ(base::readWholeFile(rig.support() / kept[0] / "notes.txt"), "mine");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    rig.stopSharing();
+    EXPECT_EQ(rig.userVisible(), before);
+    for (const char* name : {"journal.json", "journal.reserve"}) {
+        EXPECT_FALSE(std::filesystem::exists(rig.support() / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(rig.support() / kept[0] / "notes.txt"));
+    EXPECT_EQ(rig.output().find("journal"), std::string::npos) << rig.output();
 }
 
 } // namespace

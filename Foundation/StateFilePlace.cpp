@@ -1,0 +1,43 @@
+#include "Foundation/StateFilePlace.hpp"
+
+#include "Foundation/AtomicFile.hpp"
+#include "Foundation/Iso8601.hpp"
+
+#include <utility>
+
+namespace base {
+
+StateFilePlace::StateFilePlace(std::filesystem::path path, IsDamaged isDamaged)
+    : path_(std::move(path)), isDamaged_(std::move(isDamaged)) {}
+
+bool StateFilePlace::look() {
+    damaged_ = isDamaged_(path_);
+    if (!damaged_) {
+        firstTried_.reset();
+    }
+    return damaged_;
+}
+
+std::optional<std::filesystem::path> StateFilePlace::keepAside(TimePoint now) {
+    if (!damaged_) {
+        return std::filesystem::path();
+    }
+    // Named for the first try: a copy that could not be moved then keeps that time.
+    const TimePoint found = firstTried_.value_or(now);
+    auto copy = base::keepAside(path_, iso8601(found));
+    damaged_ = !copy;
+    firstTried_ = damaged_ ? std::optional(found) : std::nullopt;
+    return copy;
+}
+
+bool StateFilePlace::write(const Write& write, TimePoint now) {
+    if (!keepAside(now)) {
+        return false;
+    }
+    if (write(path_)) {
+        return true;
+    }
+    return look() && keepAside(now) && write(path_);
+}
+
+} // namespace base

@@ -179,7 +179,8 @@ bool JournalStore::write(const std::vector<JournalEntry>& entries, TimePoint now
         },
         now);
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(*url_, ignored)) {
+    // A journal just written is there; after a removal or a failure, look.
+    if (!(written && text) && !std::filesystem::is_regular_file(*url_, ignored)) {
         // It only serves a journal that is there, removed or never written: the next change makes
         // it again before it is journalled, and an idle app leaves no file behind.
         reserve_->release();

@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Foundation/AtomicFile.hpp"
 #include "Platform/Media/PictureFile.hpp"
+#include "RawSocket.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -13,9 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,22 +56,13 @@ pid_t spawn(const std::string& executable, const std::vector<std::string>& argum
 // Whether the process on the socket answers a request: a notification nobody observes, taken
 // only once the app has finished launching (its socket opens while it starts).
 bool answers(const std::filesystem::path& socket) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-    const std::string probe = "notification rig.probe\n";
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, probe.data(), probe.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(probe.size())) {
-        char byte = 0;
-        pollfd readable{fd, POLLIN, 0};
-        while (::poll(&readable, 1, 1000) > 0 && ::read(fd, &byte, 1) == 1 && byte != '\n') {
-            answer += byte;
-        }
+    const int fd = connectAndWrite(socket, "notification rig.probe\n");
+    if (fd < 0) {
+        return false;
     }
+    const bool answered = answerOn(fd, 1000) == "ok";
     ::close(fd);
-    return answer == "ok";
+    return answered;
 }
 
 int statusOf(int raw) {

@@ -111,9 +111,7 @@ TEST(LiveAppUnwritableFolder, AShowEndingWhileTheFolderCannotBeWrittenIsPutBackO
     EXPECT_TRUE(rig.journalExists());
 
     locked.lift();
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10))
-        << rig.userVisible().dump(1);
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

@@ -27,12 +27,12 @@ inline int connectAndWrite(const std::filesystem::path& socket, const std::strin
     return fd;
 }
 
-// The app's answer on the connection, waited for up to 30 s.
-inline std::string answerOn(int fd) {
+// The app's answer on the connection, waited for up to `timeoutMs` (30 s unless told).
+inline std::string answerOn(int fd, int timeoutMs = 30000) {
     std::string text;
     char byte = 0;
     pollfd readable{fd, POLLIN, 0};
-    while (::poll(&readable, 1, 30000) > 0 && ::read(fd, &byte, 1) == 1 && byte != '\n') {
+    while (::poll(&readable, 1, timeoutMs) > 0 && ::read(fd, &byte, 1) == 1 && byte != '\n') {
         text += byte;
     }
     return text;

@@ -279,8 +279,14 @@ KeyDelivery EventSystem::keyDown(const ui::KeyEvent& event) {
     if (!toThisApp) {
         return KeyDelivery::otherApp;
     }
-    // The app's local monitors (a shortcut being recorded, an open menu) come before its menus'
-    // key equivalents, which come before the key window.
+    // A menu open in one of the app's windows tracks the keyboard itself, as a Mac's does: its
+    // keys reach neither the app's local monitors (a shortcut being recorded) nor its menus.
+    if (const auto menuWindow = windowWithOpenPopup()) {
+        menuWindow->keyDown(key);
+        return KeyDelivery::openMenu;
+    }
+    // The app's local monitors (a shortcut being recorded, a menu of the menu bar) come before its
+    // menus' key equivalents, which come before the key window.
     if (ui::offerToKeyMonitors(key)) {
         server_.setNeedsDisplay();
         return KeyDelivery::keyMonitor;

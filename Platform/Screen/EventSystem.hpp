@@ -22,6 +22,7 @@ enum class KeyDelivery {
     swallowed,      // an event tap took it
     hotKey,         // one of this app's hot keys
     otherAppHotKey, // a hot key another app holds
+    openMenu,       // a pop-up or menu open in one of this app's windows
     keyMonitor,     // a local key monitor of this app
     menuKey,        // a key equivalent of this app's menus, while it is active
     keyWindow,      // this app's key window

@@ -786,7 +786,8 @@ bool ViewHost::keyDown(Key key) {
 
 bool ViewHost::keyDown(const KeyEvent& event) {
     impl_->update();
-    if (offerToKeyMonitors(event)) {
+    // An open menu tracks the keyboard itself: the monitors see none of its keys.
+    if (impl_->floating.empty() && offerToKeyMonitors(event)) {
         impl_->update();
         return true;
     }

@@ -67,15 +67,15 @@ public:
     // Scrolls the innermost scroll view under the pointer along its axis (positive: towards the
     // content's end). False when no scroll view there moves along that axis.
     bool scroll(Point p, double dx, double dy);
-    // A key press as an app delivers it: local key monitors see it first (one may consume it),
-    // then the views (viewsKeyDown). True when something used the key.
+    // A key press as an app delivers it: an open pop-up or menu takes it; else local key monitors
+    // see it first (one may consume it), then the views (viewsKeyDown). True when something used it.
     bool keyDown(const KeyEvent& event);
     bool keyDown(Key key); // Return or Escape without modifiers
-    // The press once the app's key monitors have let it by (a window's content, whose app offered
-    // it to them already): an open pop-up or menu takes it (its keys; Escape closes it); the Edit menu's keys
-    // (⌘Z, ⇧⌘Z, ⌘X, ⌘C, ⌘V, ⌘A) perform their command when it can act; Tab and shift-Tab move the focus; then
-    // the focused view gets it; Return and Escape left over fire the enabled button marked defaultAction or
-    // cancelAction.
+    // The press as a window's content gets it from its app (which offered it to its key monitors
+    // already, unless a menu is open here): an open pop-up or menu takes it (its keys; Escape closes it); the
+    // Edit menu's keys (⌘Z, ⇧⌘Z, ⌘X, ⌘C, ⌘V, ⌘A) perform their command when it can act; Tab and shift-Tab
+    // move the focus; then the focused view gets it; Return and Escape left over fire the enabled button
+    // marked defaultAction or cancelAction.
     bool viewsKeyDown(const KeyEvent& event);
     // Its window closed: every view disappears (their onDisappear runs) and their state goes; the
     // next update builds the content afresh, as for a window shown anew.

@@ -1,5 +1,6 @@
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
+#include "Platform/UI/Picker.hpp"
 #include "Platform/UI/TestDriver.hpp"
 #include "ScreenFixture.hpp"
 
@@ -444,7 +445,7 @@ TEST(EventSystem, AMenuOpenInAWindowReachesPastItOnScreenAndFollowsThePointerThe
     const Rect keynote = driver.find("Keynote")->frame;
     ASSERT_GT(keynote.maxX(), 400);
     events.mouseMoved({origin.x + keynote.maxX() - 4, origin.y + keynote.midY()});
-    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::returnKey)), KeyDelivery::keyWindow);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::returnKey)), KeyDelivery::openMenu);
     EXPECT_EQ(chosen, std::vector<std::string>{"Keynote"});
     EXPECT_FALSE(window->contentHost()->hasOpenPopup());
 
@@ -455,4 +456,59 @@ TEST(EventSystem, AMenuOpenInAWindowReachesPastItOnScreenAndFollowsThePointerThe
     events.mouseUp(edge, MouseButton::left);
     ASSERT_TRUE(window->contentHost()->hasOpenPopup());
     EXPECT_NEAR(window->contentHost()->popupFrames().at(0).maxX(), 400, 0.01);
+}
+
+TEST(EventSystem, AMenuOpenWhileAShortcutIsRecordedTakesItsKeysBeforeTheMonitorAndTheMenus) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    int menuKeys = 0;
+    MainMenu mainMenu;
+    mainMenu.performKeyEquivalent = [&](const KeyEvent&) {
+        ++menuKeys;
+        return true;
+    };
+    f.server.setMainMenu(mainMenu);
+    int autoOff = 0;
+    auto window = std::make_shared<Window>(f.server, Rect(300, 300, 400, 200), StyleMask::titled);
+    window->setContentView([&] {
+        using namespace platform::ui;
+        return Picker("Auto-off",
+                      Binding<int>{[&] { return autoOff; },
+                                   [&](int minutes) {
+                                       autoOff = minutes;
+                                       window->contentHost()->invalidate();
+                                   }},
+                      std::vector<PickerOption<int>>{{"Stays on", std::nullopt, 0},
+                                                     {"Off after 5 min", std::nullopt, 5},
+                                                     {"Off after 15 min", std::nullopt, 15}});
+    });
+    window->makeKeyAndOrderFront();
+    f.server.activate();
+    std::vector<std::uint16_t> recorded;
+    const auto recording = platform::ui::addLocalKeyMonitor([&](const KeyEvent& e) {
+        recorded.push_back(e.keyCode);
+        return true;
+    });
+    const auto openPopUp = [&] {
+        platform::ui::TestDriver(*window->contentHost()).click("Auto-off");
+        return window->contentHost()->hasOpenPopup();
+    };
+
+    ASSERT_TRUE(openPopUp());
+    for (const auto key : {KeyCode::downArrow, KeyCode::downArrow, KeyCode::returnKey}) {
+        EXPECT_EQ(events.keyDown(KeyEvent::key(key)), KeyDelivery::openMenu);
+    }
+    EXPECT_EQ(autoOff, 15);
+    EXPECT_FALSE(window->contentHost()->hasOpenPopup());
+
+    // ⌘Q and Escape stay the open menu's: Escape closes it, and the next Escape is the recording's.
+    ASSERT_TRUE(openPopUp());
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::openMenu);
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::escape)), KeyDelivery::openMenu);
+    EXPECT_FALSE(window->contentHost()->hasOpenPopup());
+    EXPECT_EQ(menuKeys, 0);
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::escape)), KeyDelivery::keyMonitor);
+    EXPECT_EQ(recorded, std::vector<std::uint16_t>{KeyCode::escape});
+    platform::ui::removeKeyMonitor(*recording);
 }

@@ -1,5 +1,6 @@
 // The keyboard in open menus (pop-ups, pull-downs, context menus) and where menus open.
 #include "CountingStore.hpp"
+#include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
 #include "Platform/UI/MenuKeys.hpp"
 #include "Platform/UI/Picker.hpp"
@@ -178,6 +179,36 @@ TEST(MenuKeys, APullDownOpensWithNothingHighlightedAndThePointerAndKeysShareOneH
     driver.pressKey(KeyCode::downArrow);
     driver.pressKey(KeyCode::returnKey);
     EXPECT_EQ(chosen, (std::vector<std::string>{"Loom", "Aperture"}));
+}
+
+TEST(MenuKeys, AnOpenMenuTakesItsKeysBeforeAConsumingKeyMonitor) {
+    Store<int> limit{0};
+    const std::vector<PickerOption<int>> options{
+        {"None", std::nullopt, 0}, {"15 min", std::nullopt, 15}, {"30 min", std::nullopt, 30}};
+    ViewHost host([&] { return Picker("Time limit", limit.binding(host), options).frame(300, 200); });
+    TestDriver driver(host);
+    // A shortcut being recorded takes every key that reaches the app.
+    std::vector<std::uint16_t> recorded;
+    const auto recording = addLocalKeyMonitor([&](const KeyEvent& e) {
+        recorded.push_back(e.keyCode);
+        return true;
+    });
+
+    driver.click("Time limit");
+    for (const auto key : {KeyCode::downArrow, KeyCode::downArrow, KeyCode::returnKey}) {
+        EXPECT_TRUE(driver.pressKey(key));
+    }
+    EXPECT_EQ(limit.value, 30);
+    EXPECT_FALSE(host.hasOpenPopup());
+
+    // Escape closes the menu only; closed, it leaves the next key to the monitor.
+    driver.click("Time limit");
+    driver.pressKey(KeyCode::escape);
+    EXPECT_FALSE(host.hasOpenPopup());
+    EXPECT_TRUE(recorded.empty());
+    driver.pressKey(KeyCode::escape);
+    EXPECT_EQ(recorded, std::vector<std::uint16_t>{KeyCode::escape});
+    removeKeyMonitor(*recording);
 }
 
 // A pull-down at the trailing edge of a 300-point-wide root, under a 260-point-wide menu.

@@ -1,7 +1,9 @@
 // Keys typed into the built app from outside, as a person types them: Escape closes the dropdown
 // and the app's menus (a countdown in the dropdown is cancelled first), a hotkey field records the
 // combinations the app's own hot keys hold instead of acting on them and refuses a bare letter,
-// and the settings window answers ⌘W and ⌘A.
+// a menu opened while a field records takes its own keys and leaves the field recording, and the
+// settings window answers ⌘W and ⌘A.
+#include "CorvelaneCore/Stage/KnownApps.hpp"
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
@@ -35,27 +37,34 @@ bool backdropIsUp(LiveAppRig& rig) {
     return rig.ourWindow(0, rig.state().displays.front().frame.width()).has_value();
 }
 
-// The frame of the first hotkey field after the text `row` in the app's elements.
-std::optional<base::Rect> hotkeyFieldOf(LiveAppRig& rig, const std::string& row) {
+// The first element with this role and label after the text `row` in the app's elements.
+std::optional<LiveAppRig::Element> controlOf(LiveAppRig& rig, const std::string& row, const std::string& role,
+                                             const std::string& label) {
     bool inRow = false;
     for (const auto& element : rig.elements()) {
         inRow = inRow || (element.role == "text" && element.label == row);
-        if (inRow && element.role == "button" && element.label == "Hotkey") {
-            return element.frame;
+        if (inRow && element.role == role && element.label == label) {
+            return element;
         }
     }
     return std::nullopt;
 }
 
-// The Cues page's hotkey field, in the settings window opened on that page; none when it never shows.
-std::optional<base::Rect> cuesPageHotkeyField(LiveAppRig& rig) {
+// The frame of the first hotkey field after the text `row`.
+std::optional<base::Rect> hotkeyFieldOf(LiveAppRig& rig, const std::string& row) {
+    const auto field = controlOf(rig, row, "button", "Hotkey");
+    return field ? std::optional(field->frame) : std::nullopt;
+}
+
+// The Cues page, in the settings window opened on it and scrolled `by` points towards its foot;
+// the page's hotkey field there, none when it never shows.
+std::optional<base::Rect> cuesPageHotkeyField(LiveAppRig& rig, int by = 5000) {
     const auto window = rig.openSettingsOn("Cues");
     if (!window) {
         return std::nullopt;
     }
-    // The field is at the page's foot.
     rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
-              std::to_string(static_cast<int>(window->midY())), "5000"});
+              std::to_string(static_cast<int>(window->midY())), std::to_string(by)});
     return rig.element("button", "Hotkey");
 }
 
@@ -222,6 +231,113 @@ TEST(LiveAppKeys, TheBackdropsHotkeyTypedInKeepAwakesFieldIsRecordedAndLeavesThe
         },
         10));
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return backdropIsUp(rig); }, 2));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+StageSettings saved(LiveAppRig& rig) {
+    return SettingsFile::load(rig.support() / "settings.json");
+}
+
+// The entries of the open menu, in its order; none while no menu is open.
+std::vector<LiveAppRig::Element> menuEntries(LiveAppRig& rig) {
+    std::vector<LiveAppRig::Element> entries;
+    for (const auto& element : rig.elements()) {
+        if (element.role == "menuitem") {
+            entries.push_back(element);
+        }
+    }
+    return entries;
+}
+
+bool menuIsOpen(LiveAppRig& rig) {
+    return !menuEntries(rig).empty();
+}
+
+TEST(LiveAppKeys, WhileAFieldRecordsTheAutoOffPopUpTakesItsKeysAndTheRecordingGoesOnOnceItCloses) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(rig.openSettingsOn("Switches"));
+    ASSERT_TRUE(rig.waitForElement("text", "Keep Awake"));
+    const auto field = hotkeyFieldOf(rig, "Keep Awake");
+    const auto popUp = controlOf(rig, "Keep Awake", "popup", "Auto-off");
+    ASSERT_TRUE(field && popUp);
+    const auto keepAwake = [&] { return saved(rig).prefs(SwitchKind::keepAwake); };
+    ASSERT_EQ(keepAwake().autoOffMinutes, std::nullopt); // "Stays on", then 5 min and 15 min
+
+    // ↓ ↓ Return in the pop-up opened while the field records: chosen, saved, the menu gone.
+    rig.clickOn(*field);
+    rig.clickOn(popUp->frame);
+    ASSERT_TRUE(rig.waitForElement("menuitem", "Off after 15 min"));
+    press(rig, "down");
+    press(rig, "down");
+    rig.screenshot("keys-auto-off-open-while-recording.png"); // the field asks for nothing
+    press(rig, "return");
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return keepAwake().autoOffMinutes == 15; }, 10));
+    EXPECT_FALSE(menuIsOpen(rig));
+    EXPECT_EQ(keepAwake().hotkey, std::nullopt);
+    const auto shown = controlOf(rig, "Keep Awake", "button", "Hotkey");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value, "None");
+
+    // Escape closes the menu alone; the field still records, and the next combination is its.
+    rig.clickOn(popUp->frame);
+    ASSERT_TRUE(rig.waitForElement("menuitem", "Stays on"));
+    press(rig, "escape");
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, 10));
+    press(rig, "ctrl+opt+cmd+k");
+    const Hotkey controlOptionCommandK{/* the K key */ 40, Hotkey::control | Hotkey::option | Hotkey::cmd,
+                                       "K"};
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return keepAwake().hotkey == controlOptionCommandK; }, 10));
+    EXPECT_EQ(keepAwake().autoOffMinutes, 15);
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppKeys, WhileTheShowsFieldRecordsTheAddMenuTakesItsKeysAndTheFirstEscapeClosesItAlone) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    // Scrolled to show both the start-when-open list's Add menu and, at the foot, the field.
+    const auto field = cuesPageHotkeyField(rig, 400);
+    const auto add = rig.element("menu", "Add");
+    ASSERT_TRUE(field && add);
+    ASSERT_TRUE(saved(rig).detection.startWhenOpen.empty());
+
+    // ↓ ↓ Return in the Add menu opened while the field records adds its second app.
+    rig.clickOn(*field);
+    rig.clickOn(*add);
+    std::vector<LiveAppRig::Element> entries;
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (entries = menuEntries(rig)).size() >= 2; }, 10));
+    for (const std::string key : {"down", "down", "return"}) {
+        press(rig, key);
+    }
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).detection.startWhenOpen.size() == 1; }, 10));
+    const auto added = saved(rig).detection.startWhenOpen;
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(KnownApps::name(added.front()).value_or(added.front()), entries[1].label);
+    EXPECT_FALSE(menuIsOpen(rig));
+    EXPECT_EQ(saved(rig).stageHotkey, Hotkey::defaultStage());
+    const auto shown = controlOf(rig, "Hotkey", "button", "Hotkey");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value, "⌃⌥⌘S");
+
+    // The first Escape closes the menu, the second ends the recording: the show's hotkey then
+    // raises the curtain instead of being recorded. The added app's row has moved the menu down.
+    const auto addAnother = rig.element("menu", "Add");
+    ASSERT_TRUE(addAnother);
+    rig.clickOn(*addAnother);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return menuIsOpen(rig); }, 10));
+    press(rig, "escape");
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, 10));
+    press(rig, "escape");
+    press(rig, "ctrl+opt+cmd+s");
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10))
+        << testkit::describe(rig);
+    EXPECT_EQ(saved(rig).detection.startWhenOpen, added);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -4,28 +4,6 @@
 
 namespace platform::host {
 
-namespace {
-
-std::optional<DisplayMode> modeWithID(const DisplayRecord& display, std::int32_t id) {
-    for (const auto& mode : display.modes) {
-        if (mode.ioModeID == id) {
-            return mode;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<DisplayMode> effectiveMode(const DisplayRecord& display) {
-    if (display.appMode) {
-        if (auto mode = modeWithID(display, display.appMode->ioModeID)) {
-            return mode;
-        }
-    }
-    return display.currentModeID ? modeWithID(display, *display.currentModeID) : std::nullopt;
-}
-
 std::optional<std::vector<std::uint32_t>> DisplayServices::onlineDisplays() {
     if (host_.enter(HostCall::onlineDisplays)) {
         return std::nullopt;
@@ -50,14 +28,7 @@ std::uint32_t DisplayServices::mainDisplayID() {
 
 base::Rect DisplayServices::bounds(std::uint32_t display) {
     const DisplayRecord* record = host_.state().display(display);
-    if (record == nullptr) {
-        return {};
-    }
-    base::Rect frame = record->frame;
-    if (const auto mode = effectiveMode(*record)) {
-        frame.size = {static_cast<double>(mode->width), static_cast<double>(mode->height)};
-    }
-    return frame;
+    return record == nullptr ? base::Rect{} : displayBounds(*record);
 }
 
 std::optional<std::vector<DisplayMode>> DisplayServices::allModes(std::uint32_t display) {

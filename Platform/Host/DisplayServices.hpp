@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Host/DisplayBounds.hpp"
 #include "Platform/Host/Host.hpp"
 
 #include <cstdint>
@@ -49,8 +50,5 @@ public:
 private:
     Host& host_;
 };
-
-// The mode a display shows now: this process's own for-app-only mode, else its current one.
-std::optional<DisplayMode> effectiveMode(const DisplayRecord& display);
 
 } // namespace platform::host

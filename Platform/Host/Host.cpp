@@ -6,6 +6,7 @@
 #include "Foundation/UniqueFd.hpp"
 #include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/DesktopPictures.hpp"
+#include "Platform/Host/DisplayBounds.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <cerrno>
@@ -150,7 +151,9 @@ void Host::change(const std::function<void(HostState&)>& edit) {
             // A process may have ended since the file was read; what it held goes with this write.
             next.forgetEndedProcesses();
         }
+        const auto boundsBefore = onlineBounds(next);
         edit(next);
+        settleDisplays(next, boundsBefore);
         const auto frontBefore = state_.frontPID;
         state_ = std::move(next);
         save();

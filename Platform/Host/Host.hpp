@@ -80,7 +80,8 @@ public:
     HostState freshState() const;
     // The current state (reloaded first when the file changed).
     const HostState& state();
-    // Applies an edit to the current state and saves it.
+    // Applies an edit to the current state and saves it. Displays whose bounds the edit changes
+    // take the window server's part: windows left off every display go onto one.
     void change(const std::function<void(HostState&)>& edit);
     const std::optional<std::filesystem::path>& file() const { return file_; }
     // False when the last save could not be written.

@@ -3,6 +3,7 @@
 #include "Foundation/RawValue.hpp"
 #include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/CommandArguments.hpp"
+#include "Platform/Host/DisplayBounds.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -205,12 +206,12 @@ void setCommand(Host& host, const std::vector<std::string>& a) {
         } else if (key == "display-mode") {
             const auto id = number<std::int32_t>(value, key.c_str());
             DisplayRecord& main = mainDisplay(state);
-            const bool listed = std::any_of(main.modes.begin(), main.modes.end(),
-                                            [id](const auto& mode) { return mode.ioModeID == id; });
-            if (!listed) {
+            if (!modeWithID(main, id)) {
                 throw NotFound("the main display has no mode " + value);
             }
+            // Picked in the Displays settings: a lasting mode, which replaces any app's own.
             main.currentModeID = id;
+            main.appMode.reset();
         } else {
             throw UsageError("set: unknown setting \"" + key + "\"");
         }

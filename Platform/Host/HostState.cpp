@@ -2,6 +2,7 @@
 
 #include "Foundation/JsonCodec.hpp"
 #include "Platform/Host/ActiveApp.hpp"
+#include "Platform/Host/DisplayBounds.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
@@ -254,6 +255,7 @@ void HostState::forgetEndedProcesses() {
     const auto ended = [&](const auto& entry) {
         return entry.realProcess && !isAlive(entry.ownerPID.value_or(0));
     };
+    const auto boundsBefore = onlineBounds(*this);
     std::erase_if(apps, [&](const auto& app) { return app.realProcess && !isAlive(app.pid); });
     std::erase_if(windows, ended);
     keepAnAppActive(*this);
@@ -265,6 +267,8 @@ void HostState::forgetEndedProcesses() {
             display.appMode.reset();
         }
     }
+    // A display the ended process had switched goes back to its lasting mode.
+    settleDisplays(*this, boundsBefore);
 }
 
 Json encodeState(const HostState& state) {

@@ -74,12 +74,14 @@ struct AppDisplayMode {
 
 struct DisplayRecord {
     std::uint32_t id = 0;
+    // In the displays' space; the host keeps its size that of the mode the display shows.
     base::Rect frame;
     double backingScale = 2;
     bool online = true;
     // Whether the screen's device description carries its display number.
     bool hasScreenNumber = true;
     std::vector<DisplayMode> modes;
+    // The lasting mode, and one a process set for itself, which shows while it lasts.
     std::optional<std::int32_t> currentModeID;
     std::optional<AppDisplayMode> appMode;
     std::optional<std::string> desktopPicture;
@@ -230,8 +232,9 @@ struct HostState {
     void setPreference(std::string_view domain, std::string_view key, std::optional<nlohmann::json> value);
 
     // Drops what belonged to real processes that have ended: their app records, windows, status
-    // items and hot keys, power assertions and for-this-app-only display modes. When the active
-    // app was among them, the workspace activates the next.
+    // items and hot keys, power assertions and for-this-app-only display modes (windows left off
+    // a display that shrinks go onto one). When the active app was among them, the workspace
+    // activates the next.
     void forgetEndedProcesses();
 };
 

@@ -131,6 +131,7 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     ASSERT_EQ(host->state().powerAssertions.size(), 1u);
     EXPECT_EQ(host->state().powerAssertions.front().name, "mine");
     EXPECT_FALSE(host->state().displays.front().appMode);
+    EXPECT_EQ(host->state().displays.front().frame, base::Rect(0, 0, 2560, 1440));
     EXPECT_EQ(host->state().app(dead), nullptr);
     // The ended app was active: the one active before it comes forward, whoever looks first.
     EXPECT_EQ(host->state().frontPID, 504);

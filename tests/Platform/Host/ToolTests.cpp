@@ -154,6 +154,17 @@ TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {
     EXPECT_FALSE(s.displays.front().online);
 }
 
+TEST_F(ToolTest, AModePickedByHandReplacesAnAppsOwnAndLasts) {
+    Host::backedBy(file)->change([](HostState& s) {
+        s.displays.front().appMode = AppDisplayMode{static_cast<std::int32_t>(::getpid()), 2};
+    });
+    ASSERT_EQ(hostTool({"set", "display-mode", "6"}).exitStatus, 0);
+    const auto display = nlohmann::json::parse(hostTool({"list"}).output)["displays"][0];
+    EXPECT_EQ(display["frame"], nlohmann::json::array({0, 0, 1440, 900}));
+    EXPECT_EQ(display["currentModeID"], 6);
+    EXPECT_FALSE(display.contains("appMode"));
+}
+
 TEST_F(ToolTest, ShortcutsToolListsAndRunsTheHostsShortcuts) {
     ASSERT_EQ(
         hostTool({"shortcut", "add", "Corvelane Quiet On", "--sets", "on", "--prints", "previous-focus"})

@@ -15,6 +15,7 @@ namespace {
 
 using testkit::describe;
 using testkit::LiveAppRig;
+using testkit::outcomesOf;
 
 // The variables the running app was started with.
 std::vector<std::string> environmentOf(pid_t pid) {
@@ -25,17 +26,6 @@ std::vector<std::string> environmentOf(pid_t pid) {
         variables.push_back(entry);
     }
     return variables;
-}
-
-// Each run sheet record of that kind: its outcome's case.
-std::vector<std::string> outcomesOf(const nlohmann::json& records, const std::string& kind) {
-    std::vector<std::string> outcomes;
-    for (const auto& record : records) {
-        if (record["key"]["kind"] == kind) {
-            outcomes.push_back(record["outcome"].begin().key());
-        }
-    }
-    return outcomes;
 }
 
 TEST(LiveAppQuiet, AShareTurnsDoNotDisturbOnThroughTheShortcutsAndItsEndTurnsItOff) {

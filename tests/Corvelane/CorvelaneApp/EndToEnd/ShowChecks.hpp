@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace corvelane::testkit {
 
@@ -67,6 +68,17 @@ inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
     nlohmann::json sheets;
     LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, 10);
     return sheets.size() == count ? sheets.front() : nlohmann::json();
+}
+
+// Each run sheet record of that kind: its outcome's case.
+inline std::vector<std::string> outcomesOf(const nlohmann::json& records, const std::string& kind) {
+    std::vector<std::string> outcomes;
+    for (const auto& record : records) {
+        if (record["key"]["kind"] == kind) {
+            outcomes.push_back(record["outcome"].begin().key());
+        }
+    }
+    return outcomes;
 }
 
 // The seconds the title shows (" m:ss" or " h:mm:ss"); absent when it shows none.

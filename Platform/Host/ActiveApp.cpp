@@ -1,5 +1,7 @@
 #include "Platform/Host/ActiveApp.hpp"
 
+#include "Platform/Host/WindowOrder.hpp"
+
 #include <algorithm>
 
 namespace platform::host {
@@ -12,17 +14,20 @@ bool runsVisibly(const AppRecord& app) {
 
 } // namespace
 
-bool activateApp(HostState& state, std::int32_t pid) {
+bool activateApp(HostState& state, std::int32_t pid, BringForward windows) {
     AppRecord* app = state.app(pid);
     if (app == nullptr || app->terminated) {
         return false;
     }
-    if (state.frontPID == pid && !app->hidden) {
-        return true; // already the active app: the order stands
+    // Made active again, the active app keeps its place in the order the apps were last active.
+    if (state.frontPID != pid || app->hidden) {
+        state.frontPID = pid;
+        app->hidden = false;
+        app->lastActivation = ++state.activations;
     }
-    state.frontPID = pid;
-    app->hidden = false;
-    app->lastActivation = ++state.activations;
+    if (windows == BringForward::allWindows) {
+        bringToFront(state.windows, pid);
+    }
     return true;
 }
 

@@ -275,8 +275,8 @@ void Host::removeActivationObserver(int token) {
     activationObservers_.remove(token);
 }
 
-void Host::activate(std::int32_t pid) {
-    change([pid](HostState& state) { activateApp(state, pid); });
+void Host::activate(std::int32_t pid, BringForward windows) {
+    change([pid, windows](HostState& state) { activateApp(state, pid, windows); });
 }
 
 int Host::addPowerObserver(PowerObserver observer) {

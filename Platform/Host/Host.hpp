@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/ObserverList.hpp"
+#include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/HostCall.hpp"
 #include "Platform/Host/HostState.hpp"
 
@@ -106,8 +107,9 @@ public:
     // (an app activated, or the next one after the active app quit, hid or ended).
     int addActivationObserver(ActivationObserver observer);
     void removeActivationObserver(int token);
-    // Makes `pid` the active app; nothing changes when it already is, or is no running app.
-    void activate(std::int32_t pid);
+    // Makes `pid` the active app, bringing its windows forward as asked; nothing changes when it is
+    // no running app, and only its windows move when it already is the active app.
+    void activate(std::int32_t pid, BringForward windows = BringForward::allWindows);
     // The workspace's will-sleep and did-wake notifications, within this process: told for a
     // sleep or wake made here or noticed in another process's change (once per wake noticed,
     // however many happened since the last look).

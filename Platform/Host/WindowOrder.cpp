@@ -1,6 +1,7 @@
 #include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::host {
 
@@ -52,6 +53,16 @@ void placeWindow(std::vector<WindowRecord>& windows, WindowRecord window, Window
         index = backOfLevel(windows, level);
     }
     windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(index), std::move(window));
+}
+
+void bringToFront(std::vector<WindowRecord>& windows, std::int32_t ownerPID) {
+    std::vector<WindowRecord> own;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(own),
+                 [ownerPID](const WindowRecord& w) { return w.ownerPID == ownerPID; });
+    // The backmost first, so that each one placed after it lands in front of it.
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        placeWindow(windows, std::move(*it), WindowPlacement::front);
+    }
 }
 
 } // namespace platform::host

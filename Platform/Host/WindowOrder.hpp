@@ -27,4 +27,8 @@ std::int64_t orderingLevel(const WindowRecord& window);
 void placeWindow(std::vector<WindowRecord>& windows, WindowRecord window, WindowPlacement where,
                  std::optional<std::int64_t> relativeTo = std::nullopt);
 
+// Puts every window of `ownerPID` in front of the other windows of its level, as an app that
+// comes forward does; its windows keep their order among themselves, and no window changes level.
+void bringToFront(std::vector<WindowRecord>& windows, std::int32_t ownerPID);
+
 } // namespace platform::host

@@ -1,7 +1,6 @@
 #include "Platform/Host/Workspace.hpp"
 
 #include "Platform/Host/ActiveApp.hpp"
-#include "Platform/Host/WindowOrder.hpp"
 
 #include <algorithm>
 
@@ -74,11 +73,9 @@ void Workspace::openShortcuts() {
             pid = running->pid;
             running->hidden = false;
         }
-        const auto window = std::find_if(state.windows.begin(), state.windows.end(),
-                                         [pid](const WindowRecord& w) { return w.ownerPID == pid; });
-        if (window != state.windows.end()) {
-            placeWindow(state.windows, *window, WindowPlacement::front);
-            return;
+        if (std::any_of(state.windows.begin(), state.windows.end(),
+                        [pid](const WindowRecord& w) { return w.ownerPID == pid; })) {
+            return; // its window comes forward as it is activated
         }
         // Its one window, in the middle of the main display (at the origin with none online).
         constexpr double width = 760, height = 520;

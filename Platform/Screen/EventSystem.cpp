@@ -179,12 +179,12 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
         return;
     }
     case HitTarget::Kind::otherAppWindow: {
-        // The other app comes to the front with the clicked window in front of its others.
+        // The other app comes to the front with only the clicked window: its others stay put.
         const auto record = *target.record;
         server_.host().change([&](host::HostState& state) {
             host::placeWindow(state.windows, record, host::WindowPlacement::front);
         });
-        server_.host().activate(*target.pid);
+        server_.host().activate(*target.pid, host::BringForward::noWindows);
         server_.setNeedsDisplay();
         return;
     }
@@ -201,8 +201,12 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
     }
     case HitTarget::Kind::dockTile:
     case HitTarget::Kind::desktop:
+        // A Dock icon brings its app's windows forward; the desktop makes Finder active and leaves
+        // its windows where they are.
         if (target.pid) {
-            server_.host().activate(*target.pid);
+            server_.host().activate(*target.pid, target.kind == HitTarget::Kind::dockTile
+                                                     ? host::BringForward::allWindows
+                                                     : host::BringForward::noWindows);
             server_.setNeedsDisplay();
         }
         return;

@@ -84,7 +84,9 @@ bool WindowServer::isActive() {
 }
 
 void WindowServer::activate() {
-    host_->activate(owner_.pid);
+    // Only the window the caller shows comes forward, and it orders that one itself: the rest of
+    // this app's windows (the backdrop behind another app's window) stay where they are.
+    host_->activate(owner_.pid, host::BringForward::noWindows);
     setNeedsDisplay();
 }
 

@@ -435,18 +435,23 @@ TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
     EXPECT_EQ(activated, (std::vector<std::optional<std::string>>{"Shortcuts"}));
     // Its window, in front of the other apps' and in the middle of the display.
     const auto& windows = host->state().windows;
-    const WindowRecord window =
-        *std::find_if(windows.begin(), windows.end(), [](const WindowRecord& w) { return w.layer == 0; });
+    const auto frontWindow = [&] {
+        return *std::find_if(windows.begin(), windows.end(),
+                             [](const WindowRecord& w) { return w.layer == 0; });
+    };
+    const WindowRecord window = frontWindow();
     EXPECT_EQ(window.ownerPID, pid);
     EXPECT_EQ(window.bounds, base::Rect(900, 460, 760, 520));
 
-    // Opened again after another app came forward and it was hidden: the same app and window.
+    // Opened again after another app came forward and it was hidden: the same app and window,
+    // in front again.
     workspace.setHidden(pid, true);
     host->activate(503);
     ASSERT_TRUE(workspace.openApplication(std::string(shortcutsAppPath)));
     ASSERT_EQ(shortcutsApps().size(), 1u);
     EXPECT_FALSE(shortcutsApps()[0].hidden);
     EXPECT_EQ(host->state().frontPID, pid);
+    EXPECT_EQ(frontWindow().number, window.number);
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
                             [pid](const WindowRecord& w) { return w.ownerPID == pid; }),
               1);

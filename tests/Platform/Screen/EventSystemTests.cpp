@@ -63,12 +63,13 @@ TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
     EXPECT_EQ(f.host->state().frontPID, 504);
     EXPECT_EQ(f.order().front(), 2002); // Mail's window came to the front with its app
 
-    // The desktop brings Finder forward; a Dock tile its app.
+    // The desktop brings Finder forward; a Dock tile its app, with its windows.
     events.mouseDown({20, 800}, MouseButton::left);
     EXPECT_EQ(f.host->state().frontPID, 401);
     const double dockLeft = 720 - (2 * 6 + 5 * 48 + 4 * 6) / 2.0;
     events.mouseDown({dockLeft + 6 + 48 + 6 + 24, 900 - 4 - 30}, MouseButton::left); // second tile: Safari
     EXPECT_EQ(f.host->state().frontPID, 503);
+    EXPECT_EQ(f.order().front(), 2001);
 }
 
 TEST(EventSystem, AnotherAppsWindowThatIgnoresTheMouseLetsClicksThrough) {

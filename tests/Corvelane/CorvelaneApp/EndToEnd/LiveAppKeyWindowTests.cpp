@@ -61,11 +61,7 @@ bool settingsDrawnAsKey(LiveAppRig& rig, const std::string& name) {
         ADD_FAILURE() << "no settings window or no screenshot for " << name;
         return false;
     }
-    const double scale = picture->width() / rig.state().displays.front().frame.width();
-    // The close button's middle: 8 pt in, 12 pt across, centred in the 28 pt title bar.
-    const auto pixel = picture->pixel(static_cast<int>((window->minX() + 14) * scale),
-                                      static_cast<int>((window->minY() + 14) * scale));
-    return platform::media::redOf(pixel) > 200 && platform::media::greenOf(pixel) < 140;
+    return rig.closeButtonLit(*picture, *window);
 }
 
 double savedDarkening(LiveAppRig& rig) {

@@ -293,10 +293,11 @@ std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
 
 void LiveAppRig::startSharing() {
     const auto& main = state().displays.front().frame;
-    // Clicks pass through a share frame, as the README's share line makes it.
-    shareFrame = std::stoll(host({"window", "add", std::to_string(callApp), "3", "0", "0",
-                                  std::to_string(static_cast<int>(main.width())),
-                                  std::to_string(static_cast<int>(main.height())), "--ignores-mouse"}));
+    // Clicks pass through a share frame, and it barely shows, as the README's share line makes it.
+    shareFrame =
+        std::stoll(host({"window", "add", std::to_string(callApp), "3", "0", "0",
+                         std::to_string(static_cast<int>(main.width())),
+                         std::to_string(static_cast<int>(main.height())), "0.1", "--ignores-mouse"}));
 }
 
 void LiveAppRig::stopSharing() {
@@ -388,6 +389,14 @@ std::optional<platform::media::Picture> LiveAppRig::screenshot(const std::string
     std::filesystem::create_directories(file.parent_path());
     host({"screenshot", file.string()});
     return platform::media::loadPicture(file);
+}
+
+bool LiveAppRig::closeButtonLit(const platform::media::Picture& picture, const base::Rect& frame) {
+    const double scale = picture.width() / state().displays.front().frame.width();
+    // The close button's middle: 8 pt in, 12 pt across, centred in the 28 pt title bar.
+    const auto pixel = picture.pixel(static_cast<int>((frame.minX() + 14) * scale),
+                                     static_cast<int>((frame.minY() + 14) * scale));
+    return platform::media::redOf(pixel) > 200 && platform::media::greenOf(pixel) < 140;
 }
 
 std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, std::optional<double> width) {

@@ -98,6 +98,10 @@ public:
     // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
     // one pixel per point.
     std::optional<platform::media::Picture> screenshot(const std::string& name);
+    // Whether `picture`, a screenshot, shows the close button of the titled window at `frame` lit
+    // red: the window is drawn over whatever lies there, as the key window of this app or as the
+    // active app's frontmost window.
+    bool closeButtonLit(const platform::media::Picture& picture, const base::Rect& frame);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();

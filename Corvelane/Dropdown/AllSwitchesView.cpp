@@ -5,6 +5,7 @@
 #include "Corvelane/DesignKit/LampToggle.hpp"
 #include "Corvelane/DesignKit/QuietButtonStyle.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
+#include "Corvelane/Dropdown/DropdownPage.hpp"
 #include "Corvelane/Dropdown/StoreAction.hpp"
 #include "Corvelane/Dropdown/SwitchHelpers.hpp"
 #include "CorvelaneCore/Stage/Fmt.hpp"
@@ -93,24 +94,19 @@ AllSwitchesView::operator View() const {
         rows.push_back(row(store, kind).id(std::string(rawValue(kind))));
     }
 
-    return VStack(
-               {HorizontalAlignment::leading, Theme::Space::m},
+    return dropdownPage(
+        HStack({VerticalAlignment::center}, std::move(header)),
+        {cueCard(VStack({HorizontalAlignment::center, 0}, std::move(rows)), 0, Theme::Radius::card)},
+        HStack({VerticalAlignment::center},
                {
-                   HStack({VerticalAlignment::center}, std::move(header)),
-                   cueCard(VStack({HorizontalAlignment::center, 0}, std::move(rows)), 0, Theme::Radius::card),
-                   HStack({VerticalAlignment::center},
-                          {
-                              Text("Auto-off, hotkeys and which switches are pinned: Settings › Switches.")
-                                  .font(Theme::Typo::small)
-                                  .foregroundStyle(Theme::ink3),
-                              Spacer(),
-                              Button("Settings",
-                                     onStore(store,
-                                             [](StageStore& s) { s.openSettings(SettingsTab::switches); }))
-                                  .buttonStyle(QuietButtonStyle(true, Theme::ink)),
-                          }),
-               })
-        .padding(Theme::Space::m);
+                   Text("Auto-off, hotkeys and which switches are pinned: Settings › Switches.")
+                       .font(Theme::Typo::small)
+                       .foregroundStyle(Theme::ink3),
+                   Spacer(),
+                   Button("Settings",
+                          onStore(store, [](StageStore& s) { s.openSettings(SettingsTab::switches); }))
+                       .buttonStyle(QuietButtonStyle(true, Theme::ink)),
+               }));
 }
 
 } // namespace corvelane

@@ -4,6 +4,7 @@
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Dropdown/ActionRow.hpp"
 #include "Corvelane/Dropdown/CueListView.hpp"
+#include "Corvelane/Dropdown/DropdownPage.hpp"
 #include "Corvelane/Dropdown/Footer.hpp"
 #include "Corvelane/Dropdown/StageHeader.hpp"
 #include "Corvelane/Dropdown/StoreAction.hpp"
@@ -83,15 +84,14 @@ std::optional<View> notes(const std::shared_ptr<StageStore>& store) {
 
 HomeView::operator View() const {
     // Named, so a banner coming or going leaves the state of the views below it in place.
-    std::vector<View> children{View(StageHeader{store}).id("header"), View(ActionRow{store}).id("actions")};
+    std::vector<View> middle{View(ActionRow{store}).id("actions")};
     if (auto banner = notes(store)) {
-        children.push_back(banner->id("notes"));
+        middle.push_back(banner->id("notes"));
     }
-    children.push_back(View(CueListView{store}).id("cues"));
-    children.push_back(View(SwitchGrid{store}).id("switches"));
-    children.push_back(View(Footer{store}).id("footer"));
-    return VStack({HorizontalAlignment::leading, Theme::Space::m}, std::move(children))
-        .padding(Theme::Space::m);
+    middle.push_back(View(CueListView{store}).id("cues"));
+    middle.push_back(View(SwitchGrid{store}).id("switches"));
+    return dropdownPage(View(StageHeader{store}).id("header"), std::move(middle),
+                        View(Footer{store}).id("footer"));
 }
 
 } // namespace corvelane

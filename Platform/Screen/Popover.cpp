@@ -157,16 +157,20 @@ void Popover::contentDidChange() {
 
 void Popover::place() {
     const Size content = contentSizeNow();
-    const Size size{content.width, content.height + arrowHeight};
-    Rect bounds(anchor_.midX() - size.width / 2, 0, size.width, size.height);
-    bounds.origin.y = edge_ == RectEdge::minY ? anchor_.maxY() : anchor_.minY() - size.height;
+    Size size{content.width, content.height + arrowHeight};
+    double left = anchor_.midX() - size.width / 2;
     for (const auto& screen : server_.screens()) {
         if (screen.displayFrame.contains(anchor_.center())) {
-            const Rect room = screen.displayFrame.insetBy(screenMargin, 0);
-            bounds.origin.x =
-                std::clamp(bounds.minX(), room.minX(), std::max(room.minX(), room.maxX() - size.width));
+            const Rect room = screen.displayFrame.insetBy(screenMargin, screenMargin);
+            left = std::clamp(left, room.minX(), std::max(room.minX(), room.maxX() - size.width));
+            // Taller than the screen has room for beside the anchor: the content gets what there is.
+            const double reach =
+                edge_ == RectEdge::minY ? room.maxY() - anchor_.maxY() : anchor_.minY() - room.minY();
+            size.height = std::min(size.height, std::max(arrowHeight, reach));
         }
     }
+    const Rect bounds(left, edge_ == RectEdge::minY ? anchor_.maxY() : anchor_.minY() - size.height,
+                      size.width, size.height);
     arrowX_ = std::clamp(anchor_.midX() - bounds.minX(), cornerRadius + arrowWidth / 2,
                          std::max(cornerRadius + arrowWidth / 2, size.width - cornerRadius - arrowWidth / 2));
     window_->setFrame(flipped(bounds, server_.primaryHeight()));

@@ -43,8 +43,10 @@ public:
 
     bool isShown() const;
     // show(relativeTo:of:preferredEdge:). The bubble is centred on the view's frame and kept on
-    // its screen; while shown it moves with the view whenever that frame changes (an item that
-    // grows or shrinks in the menu bar). Showing again moves it.
+    // its screen: one taller than the room between the view and the screen's edge is cut to that
+    // room, its content offered only that height (a scroll view in it takes up the rest). While
+    // shown it moves with the view whenever that frame changes (an item that grows or shrinks in
+    // the menu bar). Showing again moves it.
     void show(PositioningView view, RectEdge preferredEdge);
     // The same beside a rectangle that stays where it is, in the displays' space.
     void show(const Rect& anchor, RectEdge preferredEdge);

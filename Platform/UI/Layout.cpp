@@ -452,10 +452,16 @@ void LayoutEngine::place(RenderNode& node, Point origin, const Proposal& p) {
                 const Size content = sizeThatFits(node.content(), cp);
                 const double overflow = std::max(0.0, main(content, k.axis) - main(size, k.axis));
                 double& offset = std::any_cast<ScrollPosition>(&node.scroll->value)->offset;
-                offset = std::clamp(offset, 0.0, overflow); // content that shrank pulls the offset back
+                // Offered no length (a host measuring its fitting size), it shows all its content and
+                // keeps its place for when it is offered less again.
+                const bool measured = k.axis == Axis::vertical ? !p.height : !p.width;
+                if (!measured) {
+                    offset = std::clamp(offset, 0.0, overflow); // content that shrank pulls the offset back
+                }
+                const double shift = measured ? 0.0 : offset;
                 place(node.content(),
-                      k.axis == Axis::vertical ? Point{origin.x, origin.y - offset}
-                                               : Point{origin.x - offset, origin.y},
+                      k.axis == Axis::vertical ? Point{origin.x, origin.y - shift}
+                                               : Point{origin.x - shift, origin.y},
                       cp);
             } else if constexpr (std::is_same_v<K, PaddingNode>) {
                 const auto& in = k.insets;

@@ -20,14 +20,15 @@ inline std::shared_ptr<StageStore> demoStore(std::optional<StageSettings> settin
 }
 
 // The dropdown hosted off-screen over a store, redrawn whenever the store announces a change, as
-// the status item's popover hosts it.
+// the status item's popover hosts it: at its fitting height, or at `size` (a screen short of room).
 class Dropdown {
 public:
     explicit Dropdown(std::shared_ptr<StageStore> store,
-                      platform::ui::ColorScheme scheme = platform::ui::ColorScheme::light)
+                      platform::ui::ColorScheme scheme = platform::ui::ColorScheme::light,
+                      std::optional<platform::ui::Size> size = std::nullopt)
         : store(std::move(store)),
           host([s = this->store] { return platform::ui::View(PopoverView{s}); },
-               {.width = std::nullopt, .size = std::nullopt, .scale = 2, .colorScheme = scheme}),
+               {.width = std::nullopt, .size = size, .scale = 2, .colorScheme = scheme}),
           driver(host), redraw_(this->store->willChange().subscribe([this] { host.invalidate(); })) {
         host.update();
     }

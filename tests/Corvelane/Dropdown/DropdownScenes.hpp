@@ -77,6 +77,14 @@ inline Scene recoveredAtLaunch() {
     return {store};
 }
 
+// A show started by hand a minute ago, the recovery banner from launch still up.
+inline Scene liveAfterRecovery() {
+    Scene scene = recoveredAtLaunch();
+    scene.store->startShow("Started from the menu", false);
+    scene.store->demoAdvance(60, 1);
+    return scene;
+}
+
 // A live store whose show hotkey another app already holds.
 inline Scene hotkeyProblem() {
     auto rig = std::make_shared<LiveRig>();

@@ -136,3 +136,50 @@ TEST(Popover, ItsShadowFollowsTheBubbleAndTheArrow) {
     EXPECT_GE(darkening(frame.midX(), frame.maxY() + 2), 10);
     EXPECT_GE(darkening(frame.minX() - 2, frame.midY()), 10);
 }
+
+// Content taller than the room between the anchor and the screen's far edge is cut to that room:
+// its title and foot stay in the bubble and the scroll view between them takes what is left.
+TEST(Popover, ATallOneIsCutToTheScreenAndItsContentGetsTheRoomThereIs) {
+    struct Case {
+        const char* name;
+        Rect anchor;
+        RectEdge edge;
+        double listHeight;
+        double height; // the bubble's, arrow included
+    };
+    const Case cases[] = {
+        {"fits below", Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY, 400, 0},
+        {"cut below", Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY, 2000,
+         900 - 8 - StatusBar::thickness},
+        {"cut above", Rect(600, 700, 30, 24), RectEdge::maxY, 2000, 700 - 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture f;
+        Popover popover(f.server);
+        popover.setContentView([&] {
+            return ui::VStack({ui::HorizontalAlignment::center, 0},
+                              {ui::Text("Title"),
+                               ui::ScrollView(ui::Axis::vertical, ui::Rectangle().frame(300, c.listHeight)),
+                               ui::Text("Foot")});
+        });
+        popover.show(c.anchor, c.edge);
+        const Rect frame = popover.window()->displayFrame();
+        ui::TestDriver driver(*popover.window()->contentHost());
+        const auto title = driver.find("Title"), foot = driver.find("Foot");
+        ASSERT_TRUE(title && foot);
+        const double content = foot->frame.maxY() - title->frame.minY();
+        if (c.height == 0) {
+            EXPECT_NEAR(content, c.listHeight + title->frame.height() + foot->frame.height(), 0.5);
+            EXPECT_NEAR(frame.height(), content + Popover::arrowHeight, 0.5);
+        } else {
+            EXPECT_NEAR(frame.height(), c.height, 0.5);
+            EXPECT_GE(frame.minY(), 8);
+            EXPECT_LE(frame.maxY(), 900 - 8);
+            EXPECT_GE(title->frame.minY(), 0);
+            EXPECT_LE(foot->frame.maxY(), frame.height());
+        }
+        EXPECT_EQ(c.edge == RectEdge::minY ? frame.minY() : frame.maxY(),
+                  c.edge == RectEdge::minY ? c.anchor.maxY() : c.anchor.minY());
+    }
+}

@@ -287,6 +287,34 @@ TEST(ScrollTest, ScrollsWithinTheContentAndClipsHits) {
     EXPECT_EQ(clicked, (std::vector<int>{2}));
 }
 
+// A window that measures its fitting size before it is given its height (a popover sizing itself
+// to its content) sees the whole content, and the position comes back with the height.
+TEST(ScrollTest, AFittingPassKeepsThePosition) {
+    ViewHost host([] {
+        std::vector<View> rows;
+        for (int i = 0; i < 10; ++i) {
+            rows.push_back(Rectangle().frame(100, 20).accessibilityElement().accessibilityLabel(
+                "row" + std::to_string(i)));
+        }
+        return ScrollView(Axis::vertical, VStack({.spacing = 0}, rows));
+    });
+    TestDriver driver(host);
+    const auto rowY = [&](int i) { return driver.find("row" + std::to_string(i))->frame.minY(); };
+    host.setProposal(100, 50);
+    host.scroll({50, 25}, 0, 30);
+    ASSERT_EQ(rowY(0), -30);
+
+    host.setProposal(100, std::nullopt);
+    EXPECT_EQ(host.update().height, 200);
+    EXPECT_EQ(rowY(0), 0);
+    host.setProposal(100, 50);
+    EXPECT_EQ(rowY(0), -30);
+    host.setProposal(100, 400); // room for all of it: back at the top
+    EXPECT_EQ(rowY(0), 0);
+    host.setProposal(100, 50);
+    EXPECT_EQ(rowY(0), 0);
+}
+
 TEST(ScrollerTest, ShowsWhileScrollingAndFadesOnTheHostsClock) {
     // Light content, 200 points of it in a 100-point room: the knob is half the track.
     OffscreenHost host(

@@ -1,0 +1,144 @@
+// The dropdown on a small screen: the main display switched by hand to its 1280 × 720 mode before
+// the app starts. Idle and during a show with a banner the dropdown stays on the screen below the
+// menu bar, its footer's controls on the screen, and the wheel brings the end of the page up.
+#include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace corvelane {
+namespace {
+
+using testkit::LiveAppRig;
+using testkit::showIsOnTheMac;
+
+constexpr std::int64_t popUpMenuLevel = 101;
+constexpr double screenHeight = 720;
+const std::vector<std::string> footer{"Run sheets", "Settings", "Quit Corvelane (puts everything back)"};
+
+// Picks the main display's 1280 × 720 mode, as a person would with corvelane-host.
+void pickSmallMode(LiveAppRig& rig) {
+    for (const auto& mode : rig.state().displays.front().modes) {
+        if (mode.width == 1280 && mode.height == 720) {
+            rig.host({"set", "display-mode", std::to_string(mode.ioModeID)});
+            return;
+        }
+    }
+    FAIL() << "the main display has no 1280 × 720 mode";
+}
+
+std::optional<base::Rect> openDropdown(LiveAppRig& rig) {
+    const auto item = rig.statusItemFrame();
+    if (!item) {
+        return std::nullopt;
+    }
+    rig.clickOn(*item);
+    std::optional<base::Rect> window;
+    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(popUpMenuLevel)).has_value(); }, 10);
+    return window;
+}
+
+void closeDropdown(LiveAppRig& rig) {
+    rig.clickOn(*rig.statusItemFrame());
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, 10));
+}
+
+// The element the footer starts with, and the one just before it: the end of the page's middle.
+struct Foot {
+    std::vector<LiveAppRig::Element> controls;
+    std::optional<LiveAppRig::Element> pageEnd;
+};
+
+Foot footOf(const std::vector<LiveAppRig::Element>& elements) {
+    Foot foot;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].role == "button" &&
+            std::find(footer.begin(), footer.end(), elements[i].label) != footer.end()) {
+            if (foot.controls.empty() && i > 0) {
+                foot.pageEnd = elements[i - 1];
+            }
+            foot.controls.push_back(elements[i]);
+        }
+    }
+    return foot;
+}
+
+// The open dropdown lies on the screen below the menu bar with every footer control on it; the
+// wheel over its middle brings the end of the page up to the footer.
+void checkReach(LiveAppRig& rig, const base::Rect& window) {
+    EXPECT_GE(window.minY(), 24);
+    EXPECT_LE(window.maxY(), screenHeight);
+    const Foot before = footOf(rig.elements());
+    ASSERT_EQ(before.controls.size(), footer.size());
+    for (const auto& control : before.controls) {
+        EXPECT_GE(control.frame.minY(), window.minY()) << control.label;
+        EXPECT_LE(control.frame.maxY(), window.maxY()) << control.label;
+    }
+    ASSERT_TRUE(before.pageEnd);
+    const double footerTop = before.controls.front().frame.minY();
+    ASSERT_GT(before.pageEnd->frame.maxY(), footerTop) << "the page fits: nothing to scroll";
+
+    rig.host({"scroll", std::to_string(static_cast<int>(window.midX())),
+              std::to_string(static_cast<int>(window.midY())), "2000"});
+    Foot after;
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            after = footOf(rig.elements());
+            return after.pageEnd && after.pageEnd->frame.maxY() <= footerTop;
+        },
+        10))
+        << before.pageEnd->label << " stays below the footer";
+    ASSERT_EQ(after.controls.size(), footer.size());
+    EXPECT_EQ(after.controls.front().frame, before.controls.front().frame);
+}
+
+bool dropdownShows(LiveAppRig& rig, const std::string& start) {
+    const auto elements = rig.elements();
+    return std::any_of(elements.begin(), elements.end(),
+                       [&](const auto& element) { return element.label.rfind(start, 0) == 0; });
+}
+
+TEST(LiveAppSmallScreen, TheDropdownKeepsItsFooterOnA1280By720Screen) {
+    LiveAppRig rig;
+    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+
+    // Idle: at the top in light, scrolled to the end in dark.
+    auto window = openDropdown(rig);
+    ASSERT_TRUE(window);
+    rig.screenshot("small-screen-dropdown-idle-light.png");
+    checkReach(rig, *window);
+    rig.host({"set", "dark-mode", "on"});
+    rig.screenshot("small-screen-dropdown-idle-scrolled-dark.png");
+    rig.host({"set", "dark-mode", "off"});
+    closeDropdown(rig);
+
+    // A crash mid-show leaves the recovery banner in the next copy; a show started then keeps it.
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    const pid_t killed = rig.pid();
+    rig.signal(SIGKILL);
+    rig.stopSharing();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    rig.reap(killed);
+    ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+
+    // Live: at the top in dark (the show turned Dark Mode on), scrolled to the end in light.
+    window = openDropdown(rig);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(dropdownShows(rig, "Corvelane quit during a show."));
+    rig.screenshot("small-screen-dropdown-live-dark.png");
+    checkReach(rig, *window);
+    rig.host({"set", "dark-mode", "off"});
+    rig.screenshot("small-screen-dropdown-live-scrolled-light.png");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+} // namespace
+} // namespace corvelane

@@ -60,12 +60,15 @@ public:
     // Releases everything the owner holds, newest first; returns the records of the call.
     std::vector<CueRecord> releaseAll(const std::string& owner);
 
-    // Marks changes the user has made by hand since they settled; returns their keys.
+    // Marks changes the user has made by hand since they settled, of those an owner holds;
+    // returns their keys.
     std::vector<EffectKey> reconcile();
-    // Puts back what a previous process left in the journal. While the journal cannot be
-    // rewritten nothing is put back and the recovery waits (recoveryWaits()); call it again.
+    // Puts back what a previous process left in the journal, which no owner of this run holds
+    // from then on. While the journal cannot be rewritten nothing is put back and the recovery
+    // waits (recoveryWaits()); call it again.
     std::vector<CueRecord> recoverAtLaunch();
-    // Retries the restores that were waiting for a display.
+    // Retries the restores that were waiting for a display (not a previous process's while its
+    // recovery waits).
     std::vector<CueRecord> retryDeferred();
     // Puts back the changes whose last owner let go while the journal could not be rewritten,
     // once it can, and clears journalRefusal() then; returns the records of the call.
@@ -77,7 +80,7 @@ public:
     // is no such reason: the claims it stops fail one by one.
     const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
     // While the recovery at launch waits for the journal, the previous process's entries are
-    // still in it, so every claim is refused.
+    // still in it, and only the recovery may put them back: every claim is refused.
     bool recoveryWaits() const { return recoveryWaits_; }
     // Owners whose every real change the user has taken over by hand, sorted.
     std::vector<std::string> ownersFullyOverridden() const;

@@ -122,7 +122,9 @@ std::vector<EffectKey> Director::reconcile() {
     const auto count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto& entry = entries_[i];
-        if (entry.state != EntryState::applied || !entry.changed ||
+        // One nobody holds (a dead run's, or one waiting to be put back) is no owner's to watch:
+        // its restore reads it anyway.
+        if (entry.owners.empty() || entry.state != EntryState::applied || !entry.changed ||
             entry.key.kind == EffectKind::doNotDisturb || secondsBetween(entry.at, now) < settleTime) {
             continue;
         }
@@ -150,6 +152,11 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
     if (entries_.empty()) {
         return {};
     }
+    // What the previous process left is its recovery's alone: no show or switch of this run holds
+    // it, watches it or releases it, also while the recovery waits.
+    for (auto& entry : entries_) {
+        entry.owners.clear();
+    }
     recoveryWaits_ = std::any_of(entries_.begin(), entries_.end(), needsRecord) && !journalRewritable();
     if (recoveryWaits_) {
         return {};
@@ -165,7 +172,6 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
         const auto outcome = restore(entry);
         if (outcome == CueOutcome::deferred() && secondsBetween(entry.at, clock()) < deferredLifetime) {
             entries_[i].state = EntryState::deferred;
-            entries_[i].owners.clear();
         } else {
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -180,7 +186,8 @@ std::vector<CueRecord> Director::retryDeferred() {
     const bool anyDeferred = std::any_of(entries_.begin(), entries_.end(), [](const JournalEntry& entry) {
         return entry.state == EntryState::deferred;
     });
-    if (anyDeferred && !journalRewritable()) {
+    // A dead run's restores wait for its recovery, which puts them back in its own sheet.
+    if (recoveryWaits_ || (anyDeferred && !journalRewritable())) {
         return {};
     }
     for (std::size_t i = entries_.size(); i-- > 0;) {

@@ -309,7 +309,7 @@ TEST(DirectorRecovery, PutsBackNewestFirstAndDropsWhatDiedWithTheApp) {
 }
 
 // Nothing is put back that the journal cannot then forget: the recovery waits, every claim is
-// refused meanwhile (the dead process's entries still hold their owners), and it is made in full
+// refused meanwhile (the dead process's entries are still in the journal), and it is made in full
 // once the journal can be written.
 TEST(DirectorRecovery, WaitsForAJournalItCanRewrite) {
     DirectorRig rig;
@@ -375,6 +375,62 @@ TEST(DirectorRecovery, UserChangedIsLeftAloneAndEmptyJournalIsNotSaved) {
     EXPECT_TRUE(rig.director->recoverAtLaunch().empty());
     EXPECT_EQ(rig.store->saves(), 1);
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+}
+
+// While its recovery waits, nothing the dead run left is held, watched, released or retried by the
+// new run, and the new run's claims on the same effects change nothing (even once the journal
+// could record them, until the recovery is made); the recovery then puts each change back once,
+// to the value from before the dead run, and the new run's claims start afresh from there.
+TEST(DirectorRecovery, ADeadRunsChangesAreItsRecoverysAlone) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(dark, on, "stage");
+    rig.director->claim(dark, on, "switch.darkMode");
+    rig.director->claim(keepAwake, on, "stage");
+    rig.director->claim(display1, number(13), "stage");
+    rig.fake->displayList.clear();
+    rig.director->release(display1, "stage");
+    rig.fake->processDied();
+    const auto restarted = rig.makeDirector();
+    rig.spy->calls.clear();
+
+    rig.blockJournal();
+    EXPECT_TRUE(restarted->recoverAtLaunch().empty());
+    ASSERT_TRUE(restarted->recoveryWaits());
+    rig.clock->advance(60);
+    EXPECT_TRUE(restarted->reconcile().empty());
+    for (const std::string owner : {"stage", "switch.darkMode"}) {
+        SCOPED_TRACE(owner);
+        EXPECT_TRUE(restarted->keys(owner).empty());
+        EXPECT_FALSE(restarted->isHeld(dark, owner));
+        EXPECT_TRUE(restarted->releaseAll(owner).empty());
+    }
+    EXPECT_TRUE(restarted->ownersFullyOverridden().empty());
+    const auto refused = CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed.");
+    EXPECT_EQ(restarted->claim(dark, on, "stage"), refused);
+    rig.unblockJournal();
+    rig.fake->displayList = {1};
+    EXPECT_TRUE(restarted->retryDeferred().empty());
+    EXPECT_EQ(restarted->claim(dark, off, "switch.darkMode"), refused);
+    EXPECT_EQ(rig.spy->reads(), 0);
+    EXPECT_EQ(rig.spy->writes(), 0);
+    EXPECT_EQ(restarted->log().size(), 2u);
+    EXPECT_EQ(restarted->entries().size(), 4u);
+
+    EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()},
+                                                             {dark, CueOutcome::restored()},
+                                                             {dock, CueOutcome::restored()}}));
+    EXPECT_EQ(rig.spy->writes(), 3);
+    EXPECT_FALSE(restarted->hasOutstanding());
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.fake->read(display1), number(20));
+
+    EXPECT_EQ(restarted->claim(dark, on, "stage"), CueOutcome::applied());
+    EXPECT_EQ(restarted->owners(dark), std::vector<std::string>{"stage"});
+    EXPECT_EQ(restarted->entry(dark)->before, off);
+    EXPECT_EQ(restarted->release(dark, "stage"), CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(dark), off);
 }
 
 TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {

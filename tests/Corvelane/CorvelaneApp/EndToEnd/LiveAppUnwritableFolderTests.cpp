@@ -18,6 +18,7 @@ namespace {
 
 using testkit::describe;
 using testkit::Immutable;
+using testkit::killedMidShow;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
 using testkit::namesIn;
@@ -48,10 +49,7 @@ std::size_t timesTold(const LiveAppRig& rig) {
 TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal) {
     LiveAppRig rig;
     const auto before = rig.userVisible();
-    ASSERT_TRUE(launchIntoAShow(rig)) << describe(rig);
-    rig.signal(SIGKILL);
-    EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
-    rig.stopSharing();
+    ASSERT_TRUE(killedMidShow(rig)) << describe(rig);
     const auto crashed = rig.userVisible();
     const auto journal = base::readWholeFile(rig.support() / "journal.json");
     ASSERT_TRUE(journal);

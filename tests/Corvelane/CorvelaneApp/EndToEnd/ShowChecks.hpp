@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ inline bool launchIntoAShow(LiveAppRig& rig) {
     }
     rig.startSharing();
     return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10);
+}
+
+// Launches the app into a show, kills it with SIGKILL mid-show and ends the share: whether it
+// got that far (the Mac is left as the killed copy had it).
+inline bool killedMidShow(LiveAppRig& rig) {
+    if (!launchIntoAShow(rig)) {
+        return false;
+    }
+    rig.signal(SIGKILL);
+    const bool killed = rig.waitForExit() == 128 + SIGKILL;
+    rig.stopSharing();
+    return killed;
 }
 
 // The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is

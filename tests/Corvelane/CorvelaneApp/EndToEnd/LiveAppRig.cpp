@@ -265,10 +265,21 @@ void LiveAppRig::reap(pid_t earlier) {
 
 int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::string* output, const std::map<std::string, std::string>& extra, double timeout) {
-    const auto file = root_ / "logs" / "run.txt";
-    const int status = waitForAll({spawn(executable, arguments, environment(extra), file)}, timeout).front();
+    return finish(start(executable, arguments, extra), output, timeout);
+}
+
+LiveAppRig::Child LiveAppRig::start(const std::string& executable, const std::vector<std::string>& arguments,
+                                    const std::map<std::string, std::string>& extra) {
+    Child child;
+    child.output = root_ / "logs" / ("child-" + std::to_string(++children_) + ".txt");
+    child.pid = spawn(executable, arguments, environment(extra), child.output);
+    return child;
+}
+
+int LiveAppRig::finish(const Child& child, std::string* output, double timeout) {
+    const int status = waitForAll({child.pid}, timeout).front();
     if (output) {
-        *output = base::readWholeFile(file).value_or("");
+        *output = base::readWholeFile(child.output).value_or("");
     }
     return status;
 }

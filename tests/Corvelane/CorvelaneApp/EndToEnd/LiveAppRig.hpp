@@ -53,6 +53,14 @@ public:
     int run(const std::string& executable, const std::vector<std::string>& arguments,
             std::string* output = nullptr, const std::map<std::string, std::string>& extra = {},
             double timeout = 30);
+    // The same in two steps, for processes that run side by side: one started, and not waited for yet.
+    struct Child {
+        pid_t pid = -1;
+        std::filesystem::path output;
+    };
+    Child start(const std::string& executable, const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& extra = {});
+    int finish(const Child& child, std::string* output = nullptr, double timeout = 30);
     // Starts `count` copies of a process in the app's environment at once and waits for them all;
     // their exit statuses, in the order they were started (128 + SIGKILL for one killed after
     // `timeout` seconds).
@@ -137,6 +145,7 @@ private:
     std::filesystem::path log_;
     int journalWatch_ = -1;
     int journalWrites_ = 0;
+    int children_ = 0;
 };
 
 } // namespace corvelane::testkit

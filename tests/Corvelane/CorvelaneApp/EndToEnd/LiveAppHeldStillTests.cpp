@@ -23,6 +23,11 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     const std::vector<std::string> screenSaver = {"corvelane://switch/screenSaver"};
     const std::vector<std::string> toggle = {"--cue", "toggle"};
     rig.signal(SIGSTOP);
+    // Until `count` more connections wait for the copy than when it was stopped.
+    const int open = rig.connectionsToApp();
+    const auto waiting = [&](int count) {
+        return LiveAppRig::waitUntil([&] { return rig.connectionsToApp() == open + count; }, 60);
+    };
 
     // Each of these would show: a second start of the screen saver, or a toggle of the show
     // that the retry below toggles back (or a run sheet, when both act).
@@ -30,8 +35,9 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     const auto cue = rig.start(CORVELANE_APP, toggle);
     const auto notification =
         rig.start(CORVELANE_HOST_TOOL, {"notify", "app.ostrel.corvelane.cue", "toggle"});
-    // The retries go while the copy is still held, and are still waiting when it goes on.
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    ASSERT_TRUE(waiting(3));
+    // The retries go well after them, the copy still held, so they still wait when it goes on.
+    std::this_thread::sleep_for(std::chrono::seconds(15));
     const auto linkAgain = rig.start(CORVELANE_APP, screenSaver);
     const auto cueAgain = rig.start(CORVELANE_APP, toggle);
 
@@ -43,6 +49,7 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     EXPECT_EQ(rig.finish(notification, &said, 60), 1);
     EXPECT_EQ(said, "corvelane-host: notify: the running app did not answer the notification within 30 s\n");
 
+    ASSERT_TRUE(waiting(5));
     rig.signal(SIGCONT);
     EXPECT_EQ(rig.finish(linkAgain, &said), 0) << said;
     EXPECT_EQ(rig.finish(cueAgain, &said), 0) << said;

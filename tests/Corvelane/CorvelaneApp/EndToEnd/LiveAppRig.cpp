@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -453,6 +454,23 @@ nlohmann::json LiveAppRig::userVisible() {
         app.erase("lastActivation");
     }
     return json;
+}
+
+int LiveAppRig::connectionsToApp() const {
+    // Each line: number, references, protocol, flags, type, state, inode and the path, if any;
+    // the flags mark the listening socket itself.
+    constexpr unsigned long listening = 0x10000;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the header
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path;
+        count += path == appSocket().string() && (std::stoul(flags, nullptr, 16) & listening) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 bool LiveAppRig::journalExists() const {

@@ -63,9 +63,11 @@ public:
     int finish(const Child& child, std::string* output = nullptr, double timeout = 30);
     // Starts `count` copies of a process in the app's environment at once and waits for them all;
     // their exit statuses, in the order they were started (128 + SIGKILL for one killed after
-    // `timeout` seconds).
+    // `timeout` seconds). A link or cue waits up to 30 s for its answer once it has started, and
+    // hundreds of them take long to start: one killed before it could say what became of its
+    // request proves nothing.
     std::vector<int> runAtOnce(const std::string& executable, const std::vector<std::string>& arguments,
-                               int count, double timeout = 60);
+                               int count, double timeout = 120);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // The call app's share frame, on and off.
@@ -117,6 +119,9 @@ public:
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }
     // The socket of the app last launched, in its runtime folder.
     std::filesystem::path appSocket() const { return runtime_ / "app.ostrel.corvelane/ipc.sock"; }
+    // The connections to that socket that the app has open or has yet to take (a copy held still
+    // takes none), as the kernel lists them.
+    int connectionsToApp() const;
     // A private runtime folder `name` in the rig's folder ("runtime" is the one launches use
     // unless told otherwise), made on first use.
     std::filesystem::path runtimeDir(const std::string& name) const;

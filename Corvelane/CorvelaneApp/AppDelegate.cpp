@@ -67,8 +67,11 @@ void AppDelegate::quitAsSecondCopy(bool reachable) {
         return;
     }
     for (const std::string& url : links) {
-        if (!platform_.forwardToRunningCopy(url)) {
-            platform_.printError(CueClient::sentence(IpcMessage::url(url), Outcome::unanswered));
+        if (const Outcome outcome = platform_.forwardToRunningCopy(url); outcome != Outcome::taken) {
+            // The other copy holds the runtime folder, so it runs: a link that did not reach it did
+            // not get through, unless it was sent and the copy did not answer in time.
+            platform_.printError(CueClient::sentence(
+                IpcMessage::url(url), outcome == Outcome::timedOut ? outcome : Outcome::unanswered));
             platform_.exit(1);
             return;
         }

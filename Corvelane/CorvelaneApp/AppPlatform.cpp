@@ -135,10 +135,10 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
     return holder == InstanceHolder::anotherCopy ? OtherCopy::reachable : OtherCopy::unreachable;
 }
 
-bool AppPlatform::forwardToRunningCopy(const std::string& url) {
+CueClient::Outcome AppPlatform::forwardToRunningCopy(const std::string& url) {
     const auto folder = runtimeFolder();
-    return folder && platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)) ==
-                         platform::runtime::IpcDelivery::taken;
+    return folder ? CueClient::outcomeOf(platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)))
+                  : CueClient::Outcome::notSent;
 }
 
 void AppPlatform::printError(const std::string& sentence) {

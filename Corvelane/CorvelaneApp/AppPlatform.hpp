@@ -37,7 +37,7 @@ public:
     void startKit() override;
     void runSnapshots(const std::string& dir) override;
     OtherCopy anotherCopyRuns() override;
-    bool forwardToRunningCopy(const std::string& url) override;
+    CueClient::Outcome forwardToRunningCopy(const std::string& url) override;
     void printError(const std::string& sentence) override;
     void terminate() override;
     StageStore& store() override;

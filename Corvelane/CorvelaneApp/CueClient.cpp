@@ -2,11 +2,11 @@
 
 #include "Corvelane/CorvelaneApp/LiveLock.hpp"
 #include "Platform/Runtime/FileLock.hpp"
-#include "Platform/Runtime/IpcClient.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace corvelane::CueClient {
 
@@ -35,23 +35,32 @@ std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
     return std::nullopt;
 }
 
-Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase,
-                const std::filesystem::path& dataFolder) {
-    switch (platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message)) {
+Outcome outcomeOf(IpcDelivery delivery) {
+    switch (delivery) {
     case IpcDelivery::taken:
         return Outcome::taken;
     case IpcDelivery::refused:
         return Outcome::refused;
     case IpcDelivery::notRunning:
-        // A copy started with another runtime folder listens there, but holds the data folder.
-        return platform::runtime::FileLock::isHeld(liveLockFile(dataFolder)) ? Outcome::inAnotherSession
-                                                                             : Outcome::notRunning;
+        return Outcome::notRunning;
     case IpcDelivery::failed:
         return Outcome::notSent;
+    case IpcDelivery::timedOut:
+        return Outcome::timedOut;
     case IpcDelivery::unanswered:
         break;
     }
     return Outcome::unanswered;
+}
+
+Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase,
+                const std::filesystem::path& dataFolder) {
+    const Outcome outcome =
+        outcomeOf(platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message));
+    // A copy started with another runtime folder listens there, but holds the data folder.
+    return outcome == Outcome::notRunning && platform::runtime::FileLock::isHeld(liveLockFile(dataFolder))
+               ? Outcome::inAnotherSession
+               : outcome;
 }
 
 std::string sentence(const IpcMessage& message, Outcome outcome) {
@@ -67,6 +76,10 @@ std::string sentence(const IpcMessage& message, Outcome outcome) {
     case Outcome::notSent:
     case Outcome::unanswered:
         return "Corvelane: the " + what + " did not get through to the running app.";
+    case Outcome::timedOut:
+        // Whether it was taken just as the wait ended cannot be known here.
+        return "Corvelane: the running app did not answer the " + what + " within " +
+               std::to_string(platform::runtime::ipcAnswerSeconds) + " s.";
     case Outcome::taken:
         break;
     }

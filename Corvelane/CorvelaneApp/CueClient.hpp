@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Runtime/IpcClient.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
@@ -24,8 +25,12 @@ enum class Outcome {
     notRunning,       // no copy runs for this user
     inAnotherSession, // a copy runs live on this data folder, out of this runtime folder's reach
     notSent,          // a copy may listen here, but the message could not be sent to it
-    unanswered,       // sent, but the running copy did not take it
+    unanswered,       // sent, but the running copy closed the connection without taking it
+    timedOut,         // sent, but the running copy did not answer in time: it drops it unless taken
 };
+
+// What became of a message sent to a runtime folder, as far as the sender can tell.
+Outcome outcomeOf(platform::runtime::IpcDelivery delivery);
 
 // Hands the message to the instance whose runtime folder lies in `runtimeBase`; when none listens
 // there, looks whether a copy holds the data folder `dataFolder`.

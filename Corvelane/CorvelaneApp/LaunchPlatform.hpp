@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvelane/CorvelaneApp/CueClient.hpp"
+
 #include <functional>
 #include <string>
 
@@ -33,8 +35,8 @@ public:
     // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
     // cannot be locked.
     virtual OtherCopy anotherCopyRuns() = 0;
-    // Hands a link to the copy that runs; false when it did not get there.
-    virtual bool forwardToRunningCopy(const std::string& url) = 0;
+    // Hands a link to the copy that runs: what became of it.
+    virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;
     // Says one sentence on standard error.
     virtual void printError(const std::string& sentence) = 0;
     // The ordinary quit: the delegate's will-terminate step, the quit observers, then the end.

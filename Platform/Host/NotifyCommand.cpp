@@ -36,6 +36,9 @@ int runNotifyCommand(const std::vector<std::string>& arguments, const std::files
             break;
         case runtime::IpcDelivery::unanswered:
             throw NotFound("notify: the notification did not get through to the running app");
+        case runtime::IpcDelivery::timedOut:
+            throw NotFound("notify: the running app did not answer the notification within " +
+                           std::to_string(runtime::ipcAnswerSeconds) + " s");
         }
         throw NotFound("notify: the running app could not be reached");
     });

@@ -71,9 +71,9 @@ Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& messa
     return {IpcDelivery::unanswered, std::move(connection)}; // as yet
 }
 
-// The instance's answer line, once it comes; absent when the connection closes first or the
-// time runs out.
-std::optional<std::string> answerOn(int fd, double timeout) {
+// The instance's answer line, once it comes: taken, unanswered when the connection closes first,
+// timed out when the time runs out.
+IpcReply answerOn(int fd, double timeout) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     IpcLineReader reader;
     std::array<char, 1024> buffer;
@@ -82,25 +82,25 @@ std::optional<std::string> answerOn(int fd, double timeout) {
             std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
         pollfd readable{fd, POLLIN, 0};
         if (left <= 0) {
-            return std::nullopt;
+            return {IpcDelivery::timedOut, std::nullopt};
         }
         const int ready = poll(&readable, 1, static_cast<int>(std::ceil(left)));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         if (ready <= 0) {
-            return std::nullopt;
+            return {IpcDelivery::timedOut, std::nullopt};
         }
         const ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            return std::nullopt; // closed before a whole answer
+            return {IpcDelivery::unanswered, std::nullopt}; // closed before a whole answer
         }
         if (auto lines = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             !lines.empty()) {
-            return std::move(lines.front());
+            return {IpcDelivery::taken, std::move(lines.front())};
         }
     }
 }
@@ -114,8 +114,8 @@ IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& 
     }
     shutdown(sent.connection.get(), SHUT_WR); // the request is whole
     // Only an answer says the instance took the line: one in the socket's buffer may yet be lost.
-    auto answer = answerOn(sent.connection.get(), timeout);
-    return {answer ? IpcDelivery::taken : IpcDelivery::unanswered, std::move(answer)};
+    // Giving up closes the connection, so the instance drops the line if it has not taken it yet.
+    return answerOn(sent.connection.get(), timeout);
 }
 
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {

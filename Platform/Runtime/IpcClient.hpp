@@ -13,12 +13,14 @@ enum class IpcDelivery {
     notRunning, // no instance listens in that folder
     refused,    // the message cannot be sent as one well-formed line
     failed,     // the folder is not private, or the line could not be sent whole
-    unanswered, // the line went out, but the instance closed or did not answer in time
+    unanswered, // the line went out, but the instance closed the connection without an answer
+    timedOut,   // the line went out, but no answer came in time: the client stopped waiting
 };
 
-// How long a client waits for the instance to answer, in seconds: a busy instance works through
-// the lines that came before.
-inline constexpr double ipcAnswerTimeout = 10;
+// How long a client waits for the instance to answer, in seconds: longer than the 20 s a shortcut
+// run may hold the instance's main thread. A client that stops waiting closes its connection,
+// and the instance does not act on a line whose client has gone (IpcServer).
+inline constexpr int ipcAnswerSeconds = 30;
 
 struct IpcReply {
     IpcDelivery delivery = IpcDelivery::failed;
@@ -30,7 +32,7 @@ struct IpcReply {
 // Sends one message to the instance whose runtime folder is `folder` and waits up to `timeout`
 // seconds for its answer.
 IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message,
-                         double timeout = ipcAnswerTimeout);
+                         double timeout = ipcAnswerSeconds);
 
 // The same, when only whether the instance took the message matters.
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,6 +23,13 @@ bool isSameUser(int fd) {
     socklen_t length = sizeof credentials;
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
            credentials.uid == geteuid();
+}
+
+// Whether the client has closed its end altogether: it waits for no answer any more. A client
+// that has only shut its writing half, its request whole, still waits.
+bool clientHasGone(int fd) {
+    pollfd state{fd, 0, 0};
+    return poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 } // namespace
@@ -181,7 +189,13 @@ void IpcServer::readFrom(int fd) {
 
 void IpcServer::deliver(int fd, const std::string& line) {
     const auto message = parseIpcLine(line);
-    if (!message) {
+    if (!message || !connections_.contains(fd)) {
+        return;
+    }
+    if (clientHasGone(fd)) {
+        // It gave up (or ended) before the line was taken, and may have said so: acting now would
+        // make that untrue.
+        drop(fd);
         return;
     }
     const auto reply = responder_(*message);

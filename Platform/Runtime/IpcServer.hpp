@@ -19,7 +19,8 @@ namespace platform::runtime {
 // user and hands each well-formed line, ended by its newline, to the handler on the run loop, in
 // arrival order; anything else is dropped (a last line cut off by the end of its stream too). Every line
 // handled is answered on the same connection with one line, "ok" or the responder's own, so a client knows
-// its request was taken.
+// its request was taken. A line whose client has closed its connection before the line is handled
+// is dropped with the rest of that connection: the client has stopped waiting for the answer.
 class IpcServer {
 public:
     using Handler = std::function<void(const IpcMessage&)>;

@@ -57,6 +57,7 @@ std::optional<std::string> askApp(const std::optional<std::filesystem::path>& fo
                          std::string(runtime::ipcFault(message).value_or("is not well-formed")) +
                          ", so it cannot be sent to Corvelane");
     case runtime::IpcDelivery::unanswered:
+    case runtime::IpcDelivery::timedOut:
         throw NotFound("Corvelane did not answer");
     case runtime::IpcDelivery::failed:
         break;

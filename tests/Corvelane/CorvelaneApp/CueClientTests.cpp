@@ -118,6 +118,8 @@ TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {
          "Corvelane is running in another session, so the cue cannot reach it.", 1},
         {cue, Outcome::notSent, "Corvelane: the cue did not get through to the running app.", 1},
         {link, Outcome::unanswered, "Corvelane: the link did not get through to the running app.", 1},
+        {link, Outcome::timedOut, "Corvelane: the running app did not answer the link within 30 s.", 1},
+        {cue, Outcome::timedOut, "Corvelane: the running app did not answer the cue within 30 s.", 1},
         {IpcMessage::url("corvelane://stárt"), Outcome::refused,
          "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
          "only before two hex digits).",

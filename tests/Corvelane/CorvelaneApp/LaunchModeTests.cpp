@@ -4,7 +4,7 @@
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 
 #include <gtest/gtest.h>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 namespace corvelane {
@@ -21,8 +21,8 @@ public:
     Calls calls;
     OtherCopy otherCopy = OtherCopy::none;
     std::optional<std::string> dataFolderError;
-    // The links the running copy does not get.
-    std::set<std::string> lost;
+    // What becomes of each link handed to the running copy: taken unless named here.
+    std::map<std::string, CueClient::Outcome> handedOver;
     std::function<void()> signalHandler;
     AppDelegate* delegate = nullptr;
     int storeAsked = 0;
@@ -38,9 +38,10 @@ public:
         }
         return otherCopy;
     }
-    bool forwardToRunningCopy(const std::string& url) override {
+    CueClient::Outcome forwardToRunningCopy(const std::string& url) override {
         calls.push_back("forward(" + url + ")");
-        return lost.count(url) == 0;
+        const auto found = handedOver.find(url);
+        return found == handedOver.end() ? CueClient::Outcome::taken : found->second;
     }
     void printError(const std::string& sentence) override { calls.push_back("error: " + sentence); }
     void terminate() override {
@@ -191,6 +192,12 @@ TEST(LaunchModes, ACopyThatCannotHandOverSaysWhyAndEndsWithOne) {
          std::nullopt,
          {"startKit", "anotherCopyRuns", "forward(corvelane://start)", "forward(corvelane://stop)",
           "error: Corvelane: the link did not get through to the running app.", "exit(1)"}},
+        {"the running copy does not answer in time",
+         OtherCopy::reachable,
+         {"corvelane://toggle", "corvelane://extend"},
+         std::nullopt,
+         {"startKit", "anotherCopyRuns", "forward(corvelane://toggle)",
+          "error: Corvelane: the running app did not answer the link within 30 s.", "exit(1)"}},
         {"the data folder cannot be locked",
          OtherCopy::none,
          links,
@@ -202,7 +209,8 @@ TEST(LaunchModes, ACopyThatCannotHandOverSaysWhyAndEndsWithOne) {
         Launch launch(Harness::Environment{});
         launch.platform.otherCopy = c.other;
         launch.platform.dataFolderError = c.dataFolderError;
-        launch.platform.lost = {"corvelane://stop"};
+        launch.platform.handedOver = {{"corvelane://stop", CueClient::Outcome::notRunning},
+                                      {"corvelane://toggle", CueClient::Outcome::timedOut}};
         for (const auto& link : c.links) {
             launch.delegate.handleURL(link);
         }

@@ -26,6 +26,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace platform::runtime;
 
@@ -440,6 +441,36 @@ TEST_F(IpcServing, AClientThatComesBeforeServingWaitsAndIsAnsweredOnceServed) {
     EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue("start"), IpcMessage::cue("stop")}));
 }
 
+// Lines whose clients have stopped waiting, before the instance could read them (it was still
+// starting, or held still) or while it was busy with the line before: none is acted on, the
+// client that waits is answered.
+TEST_F(IpcServing, ALineWhoseClientHasGoneIsNotActedOn) {
+    server = std::make_unique<IpcServer>(loop, *lock);
+    const auto socket = IpcServer::socketPath(folder);
+    EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::timedOut);
+    const int killed = writingClient(socket, "cue toggle\ncue stop\n");
+    const int waiting = writingClient(socket, "cue extend\n");
+    int givesUp = writingClient(socket, "url corvelane://switch/screenSaver\n");
+    ASSERT_GE(killed, 0);
+    ASSERT_GE(waiting, 0);
+    ASSERT_GE(givesUp, 0);
+    close(killed);
+    shutdown(waiting, SHUT_WR); // its request is whole; it still waits for the answer
+
+    server->serve([&](const IpcMessage& message) {
+        received.push_back(message);
+        if (givesUp >= 0) {
+            close(std::exchange(givesUp, -1)); // while the first line taken is handled
+        }
+        return std::optional<std::string>();
+    });
+    serve();
+    EXPECT_EQ(answerOn(waiting), "ok");
+    close(waiting);
+    stopServing();
+    EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::cue("extend")});
+}
+
 // Far more connections at once than the server keeps open, each left open after its line: every
 // line is taken and answered, in each connection's order.
 TEST_F(IpcServing, EveryWholeLineOfABurstIsTaken) {
@@ -505,7 +536,7 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     const base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     ASSERT_EQ(bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
     ASSERT_EQ(listen(listener.get(), 4), 0);
-    EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::unanswered);
+    EXPECT_EQ(requestIpcReply(folder, IpcMessage::cue("start"), 0.05).delivery, IpcDelivery::timedOut);
     // One that reads the request and closes the connection with its answer cut off.
     std::thread closing([&] {
         const base::UniqueFd givenUp(accept(listener.get(), nullptr, nullptr)); // the request above

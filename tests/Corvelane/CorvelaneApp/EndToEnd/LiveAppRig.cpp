@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -265,10 +266,21 @@ void LiveAppRig::reap(pid_t earlier) {
 
 int LiveAppRig::run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::string* output, const std::map<std::string, std::string>& extra, double timeout) {
-    const auto file = root_ / "logs" / "run.txt";
-    const int status = waitForAll({spawn(executable, arguments, environment(extra), file)}, timeout).front();
+    return finish(start(executable, arguments, extra), output, timeout);
+}
+
+LiveAppRig::Child LiveAppRig::start(const std::string& executable, const std::vector<std::string>& arguments,
+                                    const std::map<std::string, std::string>& extra) {
+    Child child;
+    child.output = root_ / "logs" / ("child-" + std::to_string(++children_) + ".txt");
+    child.pid = spawn(executable, arguments, environment(extra), child.output);
+    return child;
+}
+
+int LiveAppRig::finish(const Child& child, std::string* output, double timeout) {
+    const int status = waitForAll({child.pid}, timeout).front();
     if (output) {
-        *output = base::readWholeFile(file).value_or("");
+        *output = base::readWholeFile(child.output).value_or("");
     }
     return status;
 }
@@ -451,6 +463,23 @@ nlohmann::json LiveAppRig::userVisible() {
         app.erase("lastActivation");
     }
     return json;
+}
+
+int LiveAppRig::connectionsToApp() const {
+    // Each line: number, references, protocol, flags, type, state, inode and the path, if any;
+    // the flags mark the listening socket itself.
+    constexpr unsigned long listening = 0x10000;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the header
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path;
+        count += path == appSocket().string() && (std::stoul(flags, nullptr, 16) & listening) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 bool LiveAppRig::journalExists() const {

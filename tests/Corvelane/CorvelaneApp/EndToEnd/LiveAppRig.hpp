@@ -53,11 +53,21 @@ public:
     int run(const std::string& executable, const std::vector<std::string>& arguments,
             std::string* output = nullptr, const std::map<std::string, std::string>& extra = {},
             double timeout = 30);
+    // The same in two steps, for processes that run side by side: one started, and not waited for yet.
+    struct Child {
+        pid_t pid = -1;
+        std::filesystem::path output;
+    };
+    Child start(const std::string& executable, const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& extra = {});
+    int finish(const Child& child, std::string* output = nullptr, double timeout = 30);
     // Starts `count` copies of a process in the app's environment at once and waits for them all;
     // their exit statuses, in the order they were started (128 + SIGKILL for one killed after
-    // `timeout` seconds).
+    // `timeout` seconds). A link or cue waits up to 30 s for its answer once it has started, and
+    // hundreds of them take long to start: one killed before it could say what became of its
+    // request proves nothing.
     std::vector<int> runAtOnce(const std::string& executable, const std::vector<std::string>& arguments,
-                               int count, double timeout = 60);
+                               int count, double timeout = 120);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // The call app's share frame, on and off.
@@ -113,6 +123,9 @@ public:
     std::filesystem::path support() const { return root_ / "data/Corvelane"; }
     // The socket of the app last launched, in its runtime folder.
     std::filesystem::path appSocket() const { return runtime_ / "app.ostrel.corvelane/ipc.sock"; }
+    // The connections to that socket that the app has open or has yet to take (a copy held still
+    // takes none), as the kernel lists them.
+    int connectionsToApp() const;
     // A private runtime folder `name` in the rig's folder ("runtime" is the one launches use
     // unless told otherwise), made on first use.
     std::filesystem::path runtimeDir(const std::string& name) const;
@@ -141,6 +154,7 @@ private:
     std::filesystem::path log_;
     int journalWatch_ = -1;
     int journalWrites_ = 0;
+    int children_ = 0;
 };
 
 } // namespace corvelane::testkit

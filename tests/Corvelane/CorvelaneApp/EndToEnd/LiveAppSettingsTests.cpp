@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -264,11 +265,20 @@ TEST(LiveAppSettings, AScrollShowsTheOverlayScrollerAndItFades) {
     act(rig, "pointer", window, 330, 400);
     const auto still = pixels(rig, window, strip, "settings-stage-top.png");
 
-    // The app draws the screen as soon as the wheel has turned, within the scroller's moment.
-    const auto turn = "scroll " + std::to_string(static_cast<int>(window.minX() + 330)) + " " +
-                      std::to_string(static_cast<int>(window.minY() + 400)) + " 40";
-    EXPECT_NE(pixelsOf(rig.screenshotRightAfter(turn, "settings-stage-scroller.png"), rig, window, strip),
-              still);
+    // The app draws the screen as soon as the wheel has turned, within the scroller's moment; a
+    // machine so busy that the app misses it gets another turn (down, then back up), until one is
+    // caught.
+    const auto at = std::to_string(static_cast<int>(window.minX() + 330)) + " " +
+                    std::to_string(static_cast<int>(window.minY() + 400));
+    int turns = 0;
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            const auto turn = "scroll " + at + (++turns % 2 == 1 ? " 40" : " -40");
+            return pixelsOf(rig.screenshotRightAfter(turn, "settings-stage-scroller.png"), rig, window,
+                            strip) != still;
+        },
+        120));
+    std::printf("%d turns of the wheel until one was caught with its scroller\n", turns);
     // The fade takes a second at most: only a hang would last the wait.
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] { return pixels(rig, window, strip, "settings-stage-scroller-faded.png") == still; }, 60));

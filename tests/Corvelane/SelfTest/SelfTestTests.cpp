@@ -2,6 +2,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Runtime/Process.hpp"
+#include "Support/EmptiedEnvironment.hpp"
 #include "Support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -182,9 +183,10 @@ TEST(SelfTestDeathTest, PlantedFailureIsMarkedAndEndsWithStatusOne) {
 }
 
 // The built app in the self-test launch mode, as CI runs it: in an environment of nothing but
-// the variables given (so the self-test's own switch is the only one).
-platform::runtime::ProcessResult runApp(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"/usr/bin/env", "-i"});
+// the variables given (so the self-test's own switch is the only one), after which `given` may
+// name a command that runs the app.
+platform::runtime::ProcessResult runApp(const std::vector<std::string>& given) {
+    auto arguments = testkit::emptiedEnvironment(given);
     arguments.push_back(CORVELANE_APP);
     return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
 }

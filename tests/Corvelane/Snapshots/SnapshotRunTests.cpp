@@ -6,6 +6,7 @@
 #include "Platform/Runtime/ManualScheduler.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
+#include "Support/EmptiedEnvironment.hpp"
 #include "Support/EnvironmentOverride.hpp"
 #include "Support/TempDir.hpp"
 
@@ -19,6 +20,7 @@ namespace corvelane {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::emptiedEnvironment;
 using testkit::EnvironmentOverride;
 using testkit::TempDir;
 
@@ -96,11 +98,11 @@ TEST(SnapshotRun, APictureThatCannotBeWrittenIsNamedAndTheRunEndsWithOne) {
 // joins its output.
 platform::runtime::ProcessResult runApp(const fs::path& shots, const fs::path& home) {
     fs::create_directories(home);
-    return platform::runtime::runProcess(
-        "/usr/bin/env",
-        {"-i", "-C", home.string(), "CORVELANE_SNAPSHOT_DIR=" + shots.string(), "TZ=Europe/Berlin",
-         "HOME=" + home.string(), "/bin/sh", "-c", "exec \"$0\" 2>&1", CORVELANE_APP},
-        {.timeout = 120});
+    auto arguments = emptiedEnvironment(
+        {"CORVELANE_SNAPSHOT_DIR=" + shots.string(), "TZ=Europe/Berlin", "HOME=" + home.string()});
+    arguments.insert(arguments.begin(), {"-C", home.string()});
+    arguments.insert(arguments.end(), {"/bin/sh", "-c", "exec \"$0\" 2>&1", CORVELANE_APP});
+    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
 }
 
 // The top of a settings picture, down to the foot of its title bar.

@@ -286,13 +286,15 @@ int LiveAppRig::finish(const Child& child, std::string* output, double timeout) 
 }
 
 std::vector<int> LiveAppRig::runAtOnce(const std::string& executable,
-                                       const std::vector<std::string>& arguments, int count, double timeout) {
+                                       const std::vector<std::string>& arguments, int count) {
     std::vector<pid_t> children;
     for (int i = 0; i < count; ++i) {
         children.push_back(spawn(executable, arguments, environment({}),
                                  root_ / "logs" / ("at-once-" + std::to_string(i) + ".txt")));
     }
-    return waitForAll(children, timeout);
+    // Each ends by itself, bounded by its own time-outs once it runs; only a hang is cut short.
+    constexpr double hung = 600;
+    return waitForAll(children, hung);
 }
 
 std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
@@ -397,8 +399,7 @@ std::optional<base::Rect> LiveAppRig::statusItemFrame() {
 }
 
 std::optional<platform::media::Picture> LiveAppRig::screenshot(const std::string& name) {
-    const auto file = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
-    std::filesystem::create_directories(file.parent_path());
+    const auto file = galleryFile(name);
     host({"screenshot", file.string()});
     return platform::media::loadPicture(file);
 }
@@ -409,6 +410,28 @@ bool LiveAppRig::closeButtonLit(const platform::media::Picture& picture, const b
     const auto pixel = picture.pixel(static_cast<int>((frame.minX() + 14) * scale),
                                      static_cast<int>((frame.minY() + 14) * scale));
     return platform::media::redOf(pixel) > 200 && platform::media::greenOf(pixel) < 140;
+}
+
+std::optional<platform::media::Picture> LiveAppRig::screenshotRightAfter(const std::string& request,
+                                                                         const std::string& name) {
+    const auto file = galleryFile(name);
+    // The app takes the lines in the order they arrive.
+    const int first = connectAndWrite(appSocket(), request + "\n");
+    const int second = connectAndWrite(appSocket(), "screenshot " + file.string() + "\n");
+    bool answered = true;
+    for (const int fd : {first, second}) {
+        answered = fd >= 0 && answerOn(fd) == "ok" && answered;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return answered ? platform::media::loadPicture(file) : std::nullopt;
+}
+
+std::filesystem::path LiveAppRig::galleryFile(const std::string& name) {
+    const auto file = std::filesystem::path(SCREEN_GALLERY_DIR) / name;
+    std::filesystem::create_directories(file.parent_path());
+    return file;
 }
 
 std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, std::optional<double> width) {

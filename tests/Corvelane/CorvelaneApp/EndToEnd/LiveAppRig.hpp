@@ -61,13 +61,11 @@ public:
     Child start(const std::string& executable, const std::vector<std::string>& arguments,
                 const std::map<std::string, std::string>& extra = {});
     int finish(const Child& child, std::string* output = nullptr, double timeout = 30);
-    // Starts `count` copies of a process in the app's environment at once and waits for them all;
-    // their exit statuses, in the order they were started (128 + SIGKILL for one killed after
-    // `timeout` seconds). A link or cue waits up to 30 s for its answer once it has started, and
-    // hundreds of them take long to start: one killed before it could say what became of its
-    // request proves nothing.
+    // Starts `count` copies of a process in the app's environment at once and waits for each to
+    // end by itself, however long so many take to start; their exit statuses, in the order they
+    // were started (128 + SIGKILL for one killed as hung, still running after ten minutes).
     std::vector<int> runAtOnce(const std::string& executable, const std::vector<std::string>& arguments,
-                               int count, double timeout = 120);
+                               int count);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // The call app's share frame, on and off.
@@ -112,6 +110,11 @@ public:
     // red: the window is drawn over whatever lies there, as the key window of this app or as the
     // active app's frontmost window.
     bool closeButtonLit(const platform::media::Picture& picture, const base::Rect& frame);
+    // The same, taken by the app straight after it has acted on `request` (a line of its socket,
+    // such as "scroll 330 400 40"): both go to it at once, so no process starts between them and
+    // what fades soon after (a scroller) is still there. None when either is not answered "ok".
+    std::optional<platform::media::Picture> screenshotRightAfter(const std::string& request,
+                                                                 const std::string& name);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
@@ -146,6 +149,8 @@ public:
 
 private:
     std::vector<std::string> environment(const std::map<std::string, std::string>& extra) const;
+    // Where the screen gallery keeps `name`, its folder made.
+    static std::filesystem::path galleryFile(const std::string& name);
 
     TempDir root_;
     std::shared_ptr<platform::host::Host> mac_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -31,10 +32,9 @@ void click(LiveAppRig& rig, const base::Rect& window, double x, double y) {
     act(rig, "click", window, x, y);
 }
 
-// The screen's pixels over a region of the window, at the picture's scale.
-std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
-                                  const std::string& name) {
-    const auto picture = rig.screenshot(name);
+// A screenshot's pixels over a region of the window, at the picture's scale.
+std::vector<std::uint32_t> pixelsOf(const std::optional<platform::media::Picture>& picture, LiveAppRig& rig,
+                                    const base::Rect& window, const base::Rect& region) {
     if (!picture) {
         ADD_FAILURE() << "no screenshot";
         return {};
@@ -49,6 +49,12 @@ std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, con
         }
     }
     return out;
+}
+
+// The screen's pixels over a region of the window.
+std::vector<std::uint32_t> pixels(LiveAppRig& rig, const base::Rect& window, const base::Rect& region,
+                                  const std::string& name) {
+    return pixelsOf(rig.screenshot(name), rig, window, region);
 }
 
 // ⌘, with the app in front opens the settings window (a title bar over 660 × 660 of tabs).
@@ -254,18 +260,28 @@ TEST(LiveAppSettings, AScrollShowsTheOverlayScrollerAndItFades) {
     const auto window = openSettings(rig);
     // The Stage page's trailing strip, where the scroller's thumb runs over the page's margin.
     const base::Rect strip(650, 100, 8, 580);
+    // The hand is already where the wheel turns: the turn then writes no pointer to the Mac's
+    // state file before the picture is taken.
+    act(rig, "pointer", window, 330, 400);
     const auto still = pixels(rig, window, strip, "settings-stage-top.png");
 
-    // The screenshot must come within the scroller's moment: on a busy machine that may take
-    // another turn of the wheel.
+    // The app draws the screen as soon as the wheel has turned, within the scroller's moment; a
+    // machine so busy that the app misses it gets another turn (down, then back up), until one is
+    // caught.
+    const auto at = std::to_string(static_cast<int>(window.minX() + 330)) + " " +
+                    std::to_string(static_cast<int>(window.minY() + 400));
+    int turns = 0;
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] {
-            act(rig, "scroll", window, 330, 400, {"40"});
-            return pixels(rig, window, strip, "settings-stage-scroller.png") != still;
+            const auto turn = "scroll " + at + (++turns % 2 == 1 ? " 40" : " -40");
+            return pixelsOf(rig.screenshotRightAfter(turn, "settings-stage-scroller.png"), rig, window,
+                            strip) != still;
         },
-        10));
+        120));
+    std::printf("%d turns of the wheel until one was caught with its scroller\n", turns);
+    // The fade takes a second at most: only a hang would last the wait.
     EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return pixels(rig, window, strip, "settings-stage-scroller-faded.png") == still; }, 10));
+        [&] { return pixels(rig, window, strip, "settings-stage-scroller-faded.png") == still; }, 60));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -2,6 +2,7 @@
 
 #include "Foundation/UniqueFd.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,14 +21,20 @@ bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
     // Never through a link, and never blocking on a FIFO someone put in its place.
     UniqueFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = EEXIST;
         return false;
     }
     if (static_cast<std::uintmax_t>(info.st_size) >= bytes) {
         return true;
     }
-    // Allocated, not just sized: a sparse file would hold nothing.
-    if (::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes)) == 0) {
+    // Allocated, not just sized: a sparse file would hold nothing. It answers with the error
+    // rather than setting errno.
+    const int failed = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes));
+    if (failed == 0) {
         return true;
     }
     // What a failed allocation took is given back.
@@ -36,6 +43,7 @@ bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
     } else {
         static_cast<void>(::ftruncate(fd.get(), info.st_size));
     }
+    errno = failed;
     return false;
 }
 

@@ -15,7 +15,8 @@ public:
     // The bytes it holds now; 0 when there is no reserve (or something else lies in its place).
     std::uintmax_t bytes() const noexcept;
     // Makes it hold at least `bytes`, all or nothing: when the room is not there, or the file
-    // cannot be made, it is left as it was and the answer is false.
+    // cannot be made, it is left as it was and the answer is false (errno says why: ENOSPC when
+    // the room is not there, EEXIST when something other than a file lies in its place).
     bool holdAtLeast(std::uintmax_t bytes) noexcept;
     // Gives its room back by removing it; false when there was none to give.
     bool release() noexcept;

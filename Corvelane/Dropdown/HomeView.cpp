@@ -25,11 +25,15 @@ int restoredCount(const RunSheet& sheet) {
     }));
 }
 
-std::string recoveredText(const RunSheet& sheet) {
+// `afterQuit`: what was put back was left by a quit that could not write the journal, not by a
+// crash. `waited`: it was put back later in the run, once the journal could record it.
+std::string recoveredText(const RunSheet& sheet, bool afterQuit, bool waited) {
     const int n = restoredCount(sheet);
     const int k = sheet.leftAlone();
-    std::string text = "Corvelane quit during a show. At launch it put back " + std::to_string(n) +
-                       (n == 1 ? " thing" : " things");
+    std::string text =
+        afterQuit ? "Corvelane quit before it could put everything back. " : "Corvelane quit during a show. ";
+    text += waited ? "Once it could write its journal, it put back " : "At launch it put back ";
+    text += std::to_string(n) + (n == 1 ? " thing" : " things");
     if (k > 0) {
         text += " and left " + std::to_string(k) + " you'd changed yourself";
     }
@@ -61,8 +65,9 @@ std::optional<View> notes(const std::shared_ptr<StageStore>& store) {
         return Banner("exclamationmark.triangle", *problem, Theme::velvet, Theme::velvetSoft);
     }
     if (const auto& sheet = store->recovered()) {
-        return Banner("arrow.uturn.backward.circle", recoveredText(*sheet), Theme::light, Theme::lightSoft,
-                      "Run sheet", onStore(store, showRunSheets),
+        return Banner("arrow.uturn.backward.circle",
+                      recoveredText(*sheet, store->director().leftByQuit(), store->recoveryWaited()),
+                      Theme::light, Theme::lightSoft, "Run sheet", onStore(store, showRunSheets),
                       onStore(store, [](StageStore& s) { s.setRecovered(std::nullopt); }));
     }
     if (const auto& sheet = store->justEnded(); sheet && store->phase().isDark()) {

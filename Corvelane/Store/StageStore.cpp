@@ -169,7 +169,7 @@ void StageStore::startLive() {
     live->installStatusItem(*this);
     live->setDividerInstalled(settings_.menuBarDivider);
 
-    recover();
+    recover(true);
     registerHotkeys();
     refreshAvailability();
     observe();
@@ -268,6 +268,7 @@ void StageStore::shutdown() {
     }
     show_->stop(EndReason::quit);
     board_->allOff();
+    director_->quitting();
     saveSheets();
     // The last chance for settings that could not be saved when they were changed.
     if (settingsFile_.owed()) {

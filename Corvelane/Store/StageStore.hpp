@@ -120,6 +120,9 @@ public:
     PopoverRoute route() const { return route_; }
     SettingsTab settingsTab() const { return settingsTab_; }
     const std::optional<RunSheet>& recovered() const { return recovered_; }
+    // Whether the recovery of what the last run left waited past the launch for a journal it
+    // could write, so that `recovered` was put back later in the run.
+    bool recoveryWaited() const { return recoveryWaited_; }
     const std::optional<RunSheet>& justEnded() const { return justEnded_; }
     const std::optional<std::string>& hotkeyProblem() const { return hotkeyProblem_; }
     const std::optional<std::string>& loginItemError() const { return loginItemError_; }
@@ -234,7 +237,7 @@ private:
     void seedSampleSheets();
     void stepShowAndBoard();
     // The recovery at launch; tried again by every tick while it waits for the journal.
-    void recover();
+    void recover(bool atLaunch);
     // Every tick: puts back what waited for the journal, once it can be rewritten.
     void retryPuttingBack();
     // Publishes the journal's problem, telling a live app's standard error when it arises.
@@ -264,6 +267,7 @@ private:
     PopoverRoute route_ = PopoverRoute::home;
     SettingsTab settingsTab_ = SettingsTab::stage;
     std::optional<RunSheet> recovered_;
+    bool recoveryWaited_ = false;
     std::optional<RunSheet> justEnded_;
     std::optional<std::string> hotkeyProblem_;
     std::optional<std::string> loginItemError_;

@@ -7,10 +7,11 @@
 
 namespace corvelane {
 
-void StageStore::recover() {
+void StageStore::recover(bool atLaunch) {
     bool recoveredSheet = false;
     holdingSheetSaves([&] {
         if (auto sheet = show_->recoverAtLaunch()) {
+            publish(recoveryWaited_, [atLaunch] { return !atLaunch; });
             setRecovered(std::move(sheet));
             recoveredSheet = true;
         }
@@ -23,7 +24,7 @@ void StageStore::recover() {
 
 void StageStore::retryPuttingBack() {
     if (director_->recoveryWaits()) {
-        recover();
+        recover(false);
     } else {
         show_->putBackWaiting();
     }

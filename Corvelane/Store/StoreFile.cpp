@@ -12,7 +12,13 @@ StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged) : 
 }
 
 void StoreFile::save(const base::StateFilePlace::Write& write, TimePoint now) {
-    owed_ = place_ && !place_->write(write, now);
+    if (!place_) {
+        return;
+    }
+    // Saves are rare (a setting changed, a show ended), so each looks at what lies there first:
+    // a damaged file put there since, which a write would replace without a word, is kept aside.
+    place_->look();
+    owed_ = !place_->write(write, now);
 }
 
 } // namespace corvelane

@@ -12,6 +12,7 @@ Director::Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalS
     auto opened = store_->open(this->clock());
     entries_ = std::move(opened.entries);
     journalDamage_ = std::move(opened.damage);
+    leftByQuit_ = opened.leftByQuit;
 }
 
 std::optional<std::size_t> Director::position(const EffectKey& key) const {
@@ -78,11 +79,22 @@ std::string Director::describe(const std::exception_ptr& error) {
     }
 }
 
+bool Director::save() {
+    if (store_->save(entries_, clock(), Durability::atomicOnly)) {
+        return true;
+    }
+    noteRefusal(store_->saveFailure());
+    return false;
+}
+
 bool Director::saveBeforeWrite() {
     if (store_->save(entries_, clock(), Durability::onDisk)) {
         return true;
     }
-    journalRewritable();
+    // The journal on disk is as it was before the claim, which is undone.
+    if (!JournalStore::fullDisk(store_->saveFailure())) {
+        noteRefusal(store_->saveFailure());
+    }
     return false;
 }
 

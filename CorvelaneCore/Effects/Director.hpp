@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     bool isHeld(const EffectKey& key, const std::string& owner) const;
     std::vector<EffectKey> keys(const std::string& heldBy) const;
     bool hasOutstanding() const { return !entries_.empty(); }
+    // Whether what the journal held at construction was left by a quit that could not write it
+    // (journal.quit), not by a crash.
+    bool leftByQuit() const { return leftByQuit_; }
     // Once: what could not be read of the journal at construction, absent when it all could.
     std::optional<JournalStore::Damage> takeJournalDamage() {
         return std::exchange(journalDamage_, std::nullopt);
@@ -74,14 +78,19 @@ public:
     // once it can, and clears journalRefusal() then; returns the records of the call.
     std::vector<CueRecord> putBackWaiting();
 
-    // A restore changes the Mac too, so it is made only once the journal can record it. Why the
-    // journal could not be rewritten when a change or a restore was last due, as one sentence
-    // saying where and why; absent once it could be again (putBackWaiting() looks). A full disk
-    // is no such reason: the claims it stops fail one by one.
+    // A restore changes the Mac too, so it is made only once the journal can record it, which
+    // its own save proves (whatever stops it: the file or its folder may not be written, a
+    // read-only disk, an I/O error). Why the journal could not be saved when a change or a
+    // restore was last due, or at any later save, as one sentence saying where and why; absent
+    // once it could be again (putBackWaiting() saves it again). A full disk is no such reason
+    // for a claim: the claims it stops fail one by one.
     const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
     // While the recovery at launch waits for the journal, the previous process's entries are
     // still in it, and only the recovery may put them back: every claim is refused.
     bool recoveryWaits() const { return recoveryWaits_; }
+    // Told as the app quits, once everything is let go: changes that still wait for the journal
+    // are noted as left by this quit, for the next launch.
+    void quitting();
     // Owners whose every real change the user has taken over by hand, sorted.
     std::vector<std::string> ownersFullyOverridden() const;
 
@@ -93,8 +102,9 @@ private:
     std::optional<std::size_t> position(const EffectKey& key) const;
     // Every save but the write-ahead one is replaced atomically without waiting for the disk
     // (encoding, a write and a rename). A power loss that undoes it leaves recovery an entry
-    // still pending or already back, which it puts right either way.
-    void save() { store_->save(entries_, clock(), Durability::atomicOnly); }
+    // still pending or already back, which it puts right either way. One that fails is noted
+    // in journalRefusal(), and putBackWaiting() makes it again.
+    bool save();
     // The write-ahead save, made before the Mac is changed, waits until the journal is on disk
     // (two flushes, most of a claim's cost): otherwise a power loss could leave a change on
     // the Mac that no journal remembers. When it fails the change is not made, and why is noted
@@ -111,8 +121,11 @@ private:
     // A claim whose write-ahead save failed: the Mac is left alone.
     CueOutcome journalUnwritten(const EffectKey& key);
 
-    // Whether the journal can be rewritten now; notes why not in journalRefusal().
-    bool journalRewritable();
+    // Whether the journal can record a change now, proved by saving it (an empty one, which has
+    // no file to rewrite, by its folder's taking a new file); notes why not in journalRefusal(),
+    // and clears it when it can.
+    bool journalRecords();
+    void noteRefusal(const std::error_code& why);
     // Puts the entry back once its last owner let go, when the journal can record it.
     CueOutcome undo(std::size_t at);
     CueOutcome putBack(std::size_t at);
@@ -126,6 +139,7 @@ private:
     std::optional<JournalStore::Damage> journalDamage_;
     std::optional<std::string> journalRefusal_;
     bool recoveryWaits_ = false;
+    bool leftByQuit_ = false;
 };
 
 } // namespace corvelane

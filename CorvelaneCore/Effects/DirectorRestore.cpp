@@ -78,20 +78,30 @@ CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
     }
 }
 
-bool Director::journalRewritable() {
-    const auto refused = store_->rewriteRefused(clock());
-    if (!refused) {
-        journalRefusal_.reset();
-        return true;
+bool Director::journalRecords() {
+    if (!save()) {
+        return false;
     }
+    if (entries_.empty()) {
+        if (const auto refused = store_->creationRefused(clock())) {
+            noteRefusal(refused);
+            return false;
+        }
+    }
+    journalRefusal_.reset();
+    return true;
+}
+
+void Director::noteRefusal(const std::error_code& why) {
     const auto folder = store_->url() ? store_->url()->parent_path().string() : std::string();
-    journalRefusal_ = "Corvelane can't write its journal in " + folder + " (" + refused.message() +
+    journalRefusal_ = "Corvelane can't write its journal in " + folder + " (" + why.message() +
                       "), so it leaves the Mac as it is and puts it back once it can.";
-    return false;
 }
 
 CueOutcome Director::undo(std::size_t at) {
-    if (needsRecord(entries_[at]) && !journalRewritable()) {
+    // Saved held by nobody before the Mac is touched: that save proves the journal can record
+    // the restore, and a crash before the restore leaves the entry for the next launch.
+    if (needsRecord(entries_[at]) && !journalRecords()) {
         // The entry stays, with no owner, until putBackWaiting() or the next launch puts it back.
         const auto outcome = CueOutcome::failed(restoreUnjournalled);
         record(entries_[at].key, outcome);
@@ -149,16 +159,22 @@ std::vector<EffectKey> Director::reconcile() {
 
 std::vector<CueRecord> Director::recoverAtLaunch() {
     const auto logLength = log_.size();
-    if (entries_.empty()) {
-        return {};
-    }
     // What the previous process left is its recovery's alone: no show or switch of this run holds
     // it, watches it or releases it, also while the recovery waits.
     for (auto& entry : entries_) {
         entry.owners.clear();
     }
-    recoveryWaits_ = std::any_of(entries_.begin(), entries_.end(), needsRecord) && !journalRewritable();
+    if (!entries_.empty()) {
+        recoveryWaits_ = std::any_of(entries_.begin(), entries_.end(), needsRecord) && !journalRecords();
+    }
     if (recoveryWaits_) {
+        return {};
+    }
+    if (leftByQuit_) {
+        // What the quit left is dealt with now, or was before it was started again.
+        store_->forgetQuit();
+    }
+    if (entries_.empty()) {
         return {};
     }
     // Newest first; walking backwards keeps the positions still to visit valid.
@@ -187,7 +203,7 @@ std::vector<CueRecord> Director::retryDeferred() {
         return entry.state == EntryState::deferred;
     });
     // A dead run's restores wait for its recovery, which puts them back in its own sheet.
-    if (recoveryWaits_ || (anyDeferred && !journalRewritable())) {
+    if (recoveryWaits_ || (anyDeferred && !journalRecords())) {
         return {};
     }
     for (std::size_t i = entries_.size(); i-- > 0;) {
@@ -212,20 +228,24 @@ std::vector<CueRecord> Director::putBackWaiting() {
         return {};
     }
     const bool waiting = std::any_of(entries_.begin(), entries_.end(), waitsForJournal);
-    if (!waiting && !journalRefusal_) {
+    // A refusal told of stands until the journal can be saved, also once nothing waits (all
+    // claimed again meanwhile, only claims were refused, or a save after a restore failed).
+    if ((!waiting && !journalRefusal_) || !journalRecords()) {
         return {};
     }
-    // A refusal told of stands until the journal can be written, also once nothing waits (all
-    // claimed again meanwhile, or only claims were refused).
-    if (!journalRewritable() || !waiting) {
-        return {};
-    }
-    for (std::size_t i = entries_.size(); i-- > 0;) {
+    for (std::size_t i = entries_.size(); i-- > 0 && !journalRefusal_;) {
         if (waitsForJournal(entries_[i])) {
             putBack(i);
         }
     }
     return recordsSince(logLength);
+}
+
+void Director::quitting() {
+    // A recovery still waiting holds what the previous run left, whatever ended that run.
+    if (!recoveryWaits_ && std::any_of(entries_.begin(), entries_.end(), waitsForJournal)) {
+        store_->noteQuit(clock());
+    }
 }
 
 std::vector<std::string> Director::ownersFullyOverridden() const {

@@ -20,7 +20,17 @@ std::uintmax_t reserveFor(std::uintmax_t journalBytes) {
     return (journalBytes + reserveSlack + reserveStep - 1) / reserveStep * reserveStep;
 }
 
+// Why the call that just failed did; an error whatever errno holds.
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 } // namespace
+
+bool JournalStore::fullDisk(const std::error_code& error) {
+    return error == std::errc::no_space_on_device ||
+           error == std::error_code(EDQUOT, std::generic_category());
+}
 
 std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>& entries) {
     nlohmann::json file = nlohmann::json::object();
@@ -35,6 +45,7 @@ JournalStore::JournalStore(std::optional<std::filesystem::path> url) : url_(std:
             return base::isDamagedStateFile(path, [](std::string_view text) { return decode(text).whole; });
         });
         reserve_.emplace(std::filesystem::path(*url_).replace_extension(".reserve"));
+        quitNote_ = std::filesystem::path(*url_).replace_extension(".quit");
     }
 }
 
@@ -114,9 +125,11 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
 JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
     try {
         if (!url_) {
-            return {memory_, std::nullopt};
+            return {memory_, std::nullopt, false};
         }
         Opened opened;
+        std::error_code ignored;
+        opened.leftByQuit = std::filesystem::exists(*quitNote_, ignored);
         if (auto decoded = read()) {
             opened.entries = std::move(decoded->entries);
             if (decoded->whole) {
@@ -125,7 +138,6 @@ JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
         } else {
             // Missing is the empty journal; anything there that cannot be read as a file (an
             // unreadable file, a folder) is damaged: every save would fail while it stays.
-            std::error_code ignored;
             if (!std::filesystem::exists(*url_, ignored)) {
                 return opened;
             }
@@ -148,7 +160,8 @@ bool JournalStore::save(const std::vector<JournalEntry>& entries, TimePoint now,
     }
     ++saves_;
     try {
-        if (!write(entries, now, durability)) {
+        saveFailure_ = write(entries, now, durability);
+        if (saveFailure_) {
             return false;
         }
         if (onSave) {
@@ -156,28 +169,38 @@ bool JournalStore::save(const std::vector<JournalEntry>& entries, TimePoint now,
         }
         return true;
     } catch (...) {
+        saveFailure_ = std::make_error_code(std::errc::not_enough_memory);
         return false;
     }
 }
 
-bool JournalStore::write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability) {
+std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, TimePoint now,
+                                    Durability durability) {
     if (!url_) {
         memory_ = entries;
-        return true;
+        return {};
     }
     std::optional<std::string> text;
     if (!entries.empty()) {
         text = encode(entries);
         if (!text) {
-            return false;
+            return std::make_error_code(std::errc::illegal_byte_sequence);
         }
     }
+    std::error_code failure;
     const bool written = place_->write(
         [&](const std::filesystem::path& path) {
             // Only a file is removed: anything else in its place is kept aside first.
-            return text ? writeText(*text, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
+            const bool done =
+                text ? writeText(*text, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
+            failure = done ? std::error_code() : lastError();
+            return done;
         },
         now);
+    if (!written && !failure) {
+        // What lies in the file's place could not be moved aside.
+        failure = lastError();
+    }
     std::error_code ignored;
     // A journal just written is there; after a removal or a failure, look.
     if (!(written && text) && !std::filesystem::is_regular_file(*url_, ignored)) {
@@ -185,7 +208,7 @@ bool JournalStore::write(const std::vector<JournalEntry>& entries, TimePoint now
         // it again before it is journalled, and an idle app leaves no file behind.
         reserve_->release();
     }
-    return written;
+    return written ? std::error_code() : failure;
 }
 
 bool JournalStore::writeText(const std::string& text, Durability durability) {
@@ -210,7 +233,7 @@ bool JournalStore::writeText(const std::string& text, Durability durability) {
     return true;
 }
 
-std::error_code JournalStore::rewriteRefused(TimePoint now) noexcept {
+std::error_code JournalStore::creationRefused(TimePoint now) noexcept {
     try {
         if (!url_) {
             return {};
@@ -218,16 +241,28 @@ std::error_code JournalStore::rewriteRefused(TimePoint now) noexcept {
         std::error_code ignored;
         std::filesystem::create_directories(url_->parent_path(), ignored);
         if (!place_->keepAside(now)) {
-            return {errno, std::generic_category()};
+            return lastError();
         }
         const auto refused = base::replacementRefused(*url_);
-        if (refused == std::errc::no_space_on_device ||
-            refused == std::error_code(EDQUOT, std::generic_category())) {
-            return {};
-        }
-        return refused;
+        return fullDisk(refused) ? std::error_code() : refused;
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
+void JournalStore::noteQuit(TimePoint now) noexcept {
+    try {
+        if (quitNote_) {
+            // Nothing more can be done at a quit: a folder that takes no file leaves no note.
+            base::writeFileAtomically(*quitNote_, iso8601(now) + "\n");
+        }
+    } catch (...) {
+    }
+}
+
+void JournalStore::forgetQuit() noexcept {
+    if (quitNote_) {
+        ::unlink(quitNote_->c_str());
     }
 }
 

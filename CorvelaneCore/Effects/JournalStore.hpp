@@ -27,6 +27,9 @@ namespace corvelane {
 // it, and a save that does not, when it finds the disk full, gives the reserve up and writes
 // again. So a journal that shrinks as changes are put back never keeps a change that is back.
 // The reserve only serves a journal that is there: it goes when a save leaves none.
+//
+// Beside it too, journal.quit says that the app quit while the journal still held changes it could
+// not put back, because it could not write the journal: they were left by a quit, not a crash.
 class JournalStore {
 public:
     // The entries of a file's text that decode whole, and whether the rest of it did too.
@@ -44,6 +47,8 @@ public:
     struct Opened {
         std::vector<JournalEntry> entries;
         std::optional<Damage> damage;
+        // journal.quit is there.
+        bool leftByQuit = false;
     };
 
     explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt);
@@ -66,11 +71,18 @@ public:
     // flushes to disk with `onDisk` and for none with `atomicOnly`.
     bool save(const std::vector<JournalEntry>& entries, TimePoint now,
               Durability durability = Durability::onDisk) noexcept;
-    // Why the journal could not be rewritten now (a folder that may not be written, a read-only
-    // disk, an I/O error, a damaged file that cannot be moved aside); no error when it could, or
-    // when it lives in memory. A full disk is no reason: the reserve is held for it. `now` stamps
-    // a damaged file it keeps aside.
-    std::error_code rewriteRefused(TimePoint now) noexcept;
+    // Why the last save carried out failed (the file or its folder may not be written, a
+    // read-only disk, an I/O error, a full disk); no error after one that stored the list.
+    const std::error_code& saveFailure() const { return saveFailure_; }
+    // Why a journal could not be made now where there is none to rewrite (a folder that may not
+    // be written, a read-only disk, an I/O error, a damaged file that cannot be moved aside); no
+    // error when it could, or when it lives in memory. A full disk is no reason: the reserve is
+    // held for it. `now` stamps a damaged file it keeps aside.
+    std::error_code creationRefused(TimePoint now) noexcept;
+    // Writes journal.quit (the time in it), for the next launch; nothing in memory only.
+    void noteQuit(TimePoint now) noexcept;
+    // Removes journal.quit once what the quit left is dealt with.
+    void forgetQuit() noexcept;
     // With a file location: whether the file exists now; without: whether memory holds entries.
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
@@ -87,6 +99,8 @@ public:
     // The file's text: pretty-printed, keys sorted, ISO-8601 dates; nothing when a value
     // cannot be written faithfully (a non-finite number, a text that is not UTF-8).
     static std::optional<std::string> encode(const std::vector<JournalEntry>& entries);
+    // Whether the error is a full disk (or quota), which the reserve is held for.
+    static bool fullDisk(const std::error_code& error);
     // Decodes entry by entry, each as soon as it ends: one that breaks the form costs only
     // itself, and a text cut short still gives every entry before the cut.
     static Decoded decode(std::string_view text);
@@ -94,16 +108,19 @@ public:
 private:
     // The file's entries that decode whole; nothing when it cannot be read.
     std::optional<Decoded> read() const;
-    bool write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
+    // No error once written.
+    std::error_code write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
     bool writeText(const std::string& text, Durability durability);
 
     std::optional<std::filesystem::path> url_;
     // Only with a file location.
     std::optional<base::StateFilePlace> place_;
     std::optional<base::DiskReserve> reserve_;
+    std::optional<std::filesystem::path> quitNote_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;
+    std::error_code saveFailure_;
 };
 
 } // namespace corvelane

@@ -334,7 +334,8 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     if (records.empty() && !damage) {
         return std::nullopt;
     }
-    std::string how = "Corvelane quit unexpectedly";
+    std::string how = director_->leftByQuit() ? "Corvelane quit while it couldn't write its journal"
+                                              : "Corvelane quit unexpectedly";
     if (damage) {
         how += damageNote(*damage, anyRead, records.size());
     }

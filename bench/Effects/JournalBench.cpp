@@ -24,8 +24,9 @@ std::vector<JournalEntry> journalOf(int n) {
     return entries;
 }
 
-// Claim and release one change while `held` other changes stay journalled: three saves of
-// the whole file per round, of which only the write-ahead one waits for the disk.
+// Claim and release one change while `held` other changes stay journalled: four saves of the
+// whole file per round (two for the claim, and the release's before and after its restore), of
+// which only the claim's write-ahead one waits for the disk.
 void claimAndRelease(benchmark::State& state) {
     testkit::DirectorRig rig;
     const auto held = static_cast<int>(state.range(0));

@@ -3,10 +3,12 @@
 #include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <utility>
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -54,10 +56,13 @@ TEST(DiskReserve, WhatLiesInItsPlaceIsNeitherUsedNorRemoved) {
     fs::create_directory(dir / "folder");
     fs::create_symlink(dir / "target", dir / "link");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    for (const char* name : {"folder", "link", "fifo"}) {
+    const std::pair<const char*, int> places[] = {{"folder", EISDIR}, {"link", ELOOP}, {"fifo", EEXIST}};
+    for (const auto& [name, why] : places) {
         SCOPED_TRACE(name);
         DiskReserve reserve(dir / name);
+        errno = 0;
         EXPECT_FALSE(reserve.holdAtLeast(4096));
+        EXPECT_EQ(errno, why);
         EXPECT_EQ(reserve.bytes(), 0u);
         EXPECT_FALSE(reserve.release());
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name)));
@@ -77,11 +82,15 @@ TEST(DiskReserve, AHoldTheDiskHasNoRoomForTakesNothing) {
     ASSERT_TRUE(reserve.holdAtLeast(16384));
     const auto room = freeBytes(dir / "small");
 
+    errno = 0;
     EXPECT_FALSE(reserve.holdAtLeast(1 << 20));
+    EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(reserve.bytes(), 16384u);
     EXPECT_EQ(freeBytes(dir / "small"), room);
     DiskReserve another(dir / "small" / "another.reserve");
+    errno = 0;
     EXPECT_FALSE(another.holdAtLeast(1 << 20));
+    EXPECT_EQ(errno, ENOSPC);
     EXPECT_FALSE(fs::exists(another.path()));
     EXPECT_EQ(freeBytes(dir / "small"), room);
 

@@ -46,6 +46,7 @@ TEST(LiveStore, StartingLivePublishesAndSavesARecoveryBeforeHotkeysAndTheFirstTi
               (Calls{"startFrontTracker", "setSceneryCallbacks", "installStatusItem",
                      "setDividerInstalled(false)", "registerHotkeys(1)", "observe"}));
     EXPECT_TRUE(recoveredBeforeHotkeys);
+    EXPECT_FALSE(store->recoveryWaited());
     EXPECT_TRUE(savedBeforeHotkeys);
     EXPECT_EQ(rig.mac->values.at(EffectKey(EffectKind::dockAutohide)), JournalValue::boolean(false));
     EXPECT_EQ(store->availability().size(), allEffectKinds.size());
@@ -99,6 +100,7 @@ TEST(LiveStore, RestoresWaitForAJournalItCanWriteAndATickMakesThem) {
     runOneSecond(rig);
     EXPECT_EQ(rig.mac->values.at(dock), off);
     EXPECT_TRUE(store->recovered());
+    EXPECT_TRUE(store->recoveryWaited());
     EXPECT_FALSE(store->journalProblem());
     EXPECT_FALSE(std::filesystem::exists(rig.file("journal.json")));
     EXPECT_EQ(RunSheetFile::load(rig.file("runsheets.json")).size(), 1u);

@@ -92,52 +92,68 @@ TEST(OwedSaves, WhatAFullDiskKeptFromItsFilesIsSavedAtTheNextChance) {
     }
 }
 
-// The copies kept aside of `name` in `dir`, each as the names of what it holds.
-std::vector<std::vector<std::string>> keptAside(const fs::path& dir, const std::string& name) {
-    std::vector<std::vector<std::string>> kept;
+// Where the copies kept aside of `name` in `dir` lie.
+std::vector<fs::path> keptAside(const fs::path& dir, const std::string& name) {
+    std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().filename().string().rfind(name + ".damaged-", 0) == 0) {
-            std::vector<std::string> names;
-            for (const auto& inner : fs::directory_iterator(entry.path())) {
-                names.push_back(inner.path().filename().string());
-            }
-            kept.push_back(names);
+            kept.push_back(entry.path());
         }
     }
     return kept;
 }
 
-// A folder where a file belongs, there at launch or put there later: the next save moves it aside
-// with all it holds and writes the file.
-TEST(OwedSaves, AFolderInAFilesPlaceIsKeptAsideAndTheFileWritten) {
-    struct Case {
-        const char* file;
+// Anything but a readable file where a file belongs (a folder, a damaged file), there at launch or
+// put there later: the next save keeps it aside whole and writes the file.
+TEST(OwedSaves, WhatLiesInAFilesPlaceIsKeptAsideAndTheFileWritten) {
+    struct File {
+        const char* name;
         std::function<void(StageStore&)> save;
     };
-    const Case cases[] = {{"settings.json", changeSettings}, {"runsheets.json", endAShow}};
-    for (const Case& c : cases) {
-        for (const bool atLaunch : {true, false}) {
-            SCOPED_TRACE(std::string(c.file) + (atLaunch ? " at launch" : " later"));
-            testkit::TempDir dir;
-            const auto putFolder = [&] {
-                fs::remove(dir / c.file);
-                fs::create_directory(dir / c.file);
-                ASSERT_TRUE(base::writeFileAtomically(dir / c.file / "notes.txt", "mine"));
-            };
-            if (atLaunch) {
-                putFolder();
-            }
-            auto store = StageStore::demo(demoMoment(), dir.path(), StageSettings(), demoMac(), false);
-            store->tick();
-            if (!atLaunch) {
-                c.save(*store);
-                putFolder();
-            }
+    // Puts something at a path; where what it holds is found once it is kept aside at another.
+    struct Thing {
+        const char* name;
+        std::function<void(const fs::path&)> put;
+        std::function<fs::path(const fs::path&)> mine;
+    };
+    const File files[] = {{"settings.json", changeSettings}, {"runsheets.json", endAShow}};
+    const Thing things[] = {
+        {"a folder",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             ASSERT_TRUE(base::writeFileAtomically(at / "notes.txt", "mine"));
+         },
+         [](const fs::path& kept) { return kept / "notes.txt"; }},
+        {"a damaged file", [](const fs::path& at) { ASSERT_TRUE(base::writeFileAtomically(at, "mine")); },
+         [](const fs::path& kept) { return kept; }},
+    };
+    for (const File& file : files) {
+        for (const Thing& thing : things) {
+            for (const bool atLaunch : {true, false}) {
+                SCOPED_TRACE(std::string(thing.name) + " as " + file.name +
+                             (atLaunch ? " at launch" : " later"));
+                testkit::TempDir dir;
+                const auto put = [&] {
+                    fs::remove(dir / file.name);
+                    thing.put(dir / file.name);
+                };
+                if (atLaunch) {
+                    put();
+                }
+                auto store = StageStore::demo(demoMoment(), dir.path(), StageSettings(), demoMac(), false);
+                store->tick();
+                if (!atLaunch) {
+                    file.save(*store);
+                    put();
+                }
 
-            c.save(*store);
-            EXPECT_TRUE(fs::is_regular_file(dir / c.file));
-            EXPECT_TRUE(filesHoldTheStore(*store));
-            EXPECT_EQ(keptAside(dir.path(), c.file), (std::vector<std::vector<std::string>>{{"notes.txt"}}));
+                file.save(*store);
+                EXPECT_TRUE(fs::is_regular_file(dir / file.name));
+                EXPECT_TRUE(filesHoldTheStore(*store));
+                const auto kept = keptAside(dir.path(), file.name);
+                ASSERT_EQ(kept.size(), 1u);
+                EXPECT_EQ(base::readWholeFile(thing.mine(kept[0])), "mine");
+            }
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "Support/DirectorRig.hpp"
 #include "Support/FolderNames.hpp"
 #include "Support/FullFolder.hpp"
+#include "Support/Immutable.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace corvelane;
 using namespace testkit;
@@ -86,8 +88,9 @@ TEST(DirectorClaim, OnlyTheWriteAheadSaveWaitsForTheDisk) {
         {"joined", [&] { rig.director->claim(dock, on, "switch.hideDock"); }, {atomic}},
         {"re-applied", [&] { rig.director->claim(dock, off, "stage"); }, {disk, atomic}},
         {"still held", [&] { rig.director->release(dock, "stage"); }, {atomic}},
-        {"put back", [&] { rig.director->release(dock, "switch.hideDock"); }, {atomic}},
-        {"recovery", [&] { rig.director->recoverAtLaunch(); }, {atomic}},
+        // Saved before the restore too: that save proves the journal can record it.
+        {"put back", [&] { rig.director->release(dock, "switch.hideDock"); }, {atomic, atomic}},
+        {"recovery", [&] { rig.director->recoverAtLaunch(); }, {atomic, atomic}},
     };
     for (const auto& step : steps) {
         saves.clear();
@@ -423,6 +426,78 @@ TEST(DirectorRelease, ARestoreWaitsUntilTheJournalCanRecordIt) {
     EXPECT_EQ(rig.onDisk(), rig.director->entries());
     EXPECT_EQ(rig.director->keys("switch.hideDock"), std::vector<EffectKey>{dock});
     EXPECT_TRUE(rig.director->putBackWaiting().empty());
+}
+
+// The journal's own save proves it can record a restore: a journal file that cannot be replaced
+// (immutable) in a folder that can be written keeps every restore waiting and the Mac as the show
+// left it; once it can be saved, the rest is put back and a value the user set meanwhile stays.
+TEST(DirectorRelease, ARestoreWaitsForAJournalFileThatCannotBeReplaced) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(dark, on, "stage");
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    const auto file = readWholeFile(rig.journalFile);
+    Immutable locked(rig.journalFile);
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    const auto records = rig.director->releaseAll("stage");
+    EXPECT_EQ(
+        outcomes(records),
+        std::vector<CueOutcome>(
+            3, CueOutcome::failed("Corvelane couldn't write its journal, so this waits to be put back.")));
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_EQ(rig.fake->read(dark), on);
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0));
+    EXPECT_EQ(readWholeFile(rig.journalFile), file);
+    EXPECT_EQ(rig.director->journalRefusal(),
+              "Corvelane can't write its journal in " + rig.journalFile.parent_path().string() +
+                  " (Operation not permitted), so it leaves the Mac as it is and puts it back once it can.");
+
+    rig.fake->userSet(volume, JournalValue::number(0.4));
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    locked.lift();
+    const auto putBack = rig.director->putBackWaiting();
+    ASSERT_EQ(putBack.size(), 3u);
+    EXPECT_EQ(putBack[0].key, volume);
+    EXPECT_EQ(outcomes(putBack), (std::vector<CueOutcome>{CueOutcome::leftAlone(), CueOutcome::restored(),
+                                                          CueOutcome::restored()}));
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.fake->read(volume), JournalValue::number(0.4));
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+    EXPECT_FALSE(rig.director->journalRefusal());
+}
+
+// A save after a restore that fails (the journal could no longer be written by then) stops the
+// restores after it and is made again once the journal can be written, so no entry of a change
+// that is back outlives it on disk.
+TEST(DirectorRelease, ASaveThatFailsAfterARestoreIsMadeAgain) {
+    DirectorRig rig;
+    rig.director->claim(dock, on, "stage");
+    rig.director->claim(dark, on, "stage");
+    bool first = true;
+    rig.spy->duringWrite = [&](const EffectKey&, const JournalValue&) {
+        if (std::exchange(first, false)) {
+            rig.blockJournal();
+        }
+    };
+    EXPECT_EQ(
+        outcomes(rig.director->releaseAll("stage")),
+        (std::vector<CueOutcome>{
+            CueOutcome::restored(),
+            CueOutcome::failed("Corvelane couldn't write its journal, so this waits to be put back.")}));
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_TRUE(rig.director->journalRefusal());
+
+    rig.unblockJournal();
+    EXPECT_EQ(rig.onDisk().size(), 2u);
+    EXPECT_EQ(outcomes(rig.director->putBackWaiting()), std::vector<CueOutcome>{CueOutcome::restored()});
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+    EXPECT_FALSE(rig.director->journalRefusal());
 }
 
 TEST(Director, ConstructionLoadsTheJournalAndTouchesNothing) {

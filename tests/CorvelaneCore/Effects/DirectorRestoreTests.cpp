@@ -1,4 +1,5 @@
 #include "Support/DirectorRig.hpp"
+#include "Support/Immutable.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -304,7 +305,8 @@ TEST(DirectorRecovery, PutsBackNewestFirstAndDropsWhatDiedWithTheApp) {
     EXPECT_EQ(rig.spy->calls, (std::vector<std::string>{"read(displayMode[1])", "write(displayMode[1] = 20)",
                                                         "read(dockAutohide)", "write(dockAutohide = off)"}));
     EXPECT_FALSE(restarted->hasOutstanding());
-    EXPECT_EQ(rig.store->saves(), 1);
+    // The first save proves the journal can record what is put back.
+    EXPECT_EQ(rig.store->saves(), 2);
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
 }
 
@@ -337,6 +339,59 @@ TEST(DirectorRecovery, WaitsForAJournalItCanRewrite) {
     EXPECT_FALSE(restarted->journalRefusal());
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
     EXPECT_EQ(restarted->claim(dock, on, "stage"), CueOutcome::applied());
+}
+
+// The same for a journal file that cannot be replaced in a folder that can be written: only the
+// journal's own save shows that it can record what is put back.
+TEST(DirectorRecovery, WaitsForAJournalFileThatCannotBeReplaced) {
+    DirectorRig rig;
+    rig.director->claim(dark, on, "stage");
+    rig.fake->processDied();
+    const auto restarted = rig.makeDirector();
+    Immutable locked(rig.journalFile);
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    EXPECT_TRUE(restarted->recoverAtLaunch().empty());
+    EXPECT_TRUE(restarted->recoveryWaits());
+    EXPECT_EQ(rig.fake->read(dark), on);
+
+    locked.lift();
+    EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{dark, CueOutcome::restored()}}));
+    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
+}
+
+// A quit that leaves restores waiting for the journal says so beside it (journal.quit), so the
+// next launch knows a quit left them, not a crash; its recovery then takes the note away. A crash,
+// or a quit with nothing waiting, leaves no note.
+TEST(DirectorRecovery, KnowsWhatAQuitLeftFromWhatACrashLeft) {
+    DirectorRig rig;
+    const auto note = rig.journalFile.parent_path() / "journal.quit";
+    rig.director->claim(dark, on, "stage");
+    rig.director->quitting();
+    EXPECT_FALSE(std::filesystem::exists(note));
+    EXPECT_FALSE(rig.makeDirector()->leftByQuit());
+
+    Immutable locked(rig.journalFile);
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    rig.director->releaseAll("stage");
+    rig.director->quitting();
+    EXPECT_TRUE(std::filesystem::exists(note));
+    EXPECT_EQ(rig.fake->read(dark), on);
+
+    locked.lift();
+    const auto restarted = rig.makeDirector();
+    EXPECT_TRUE(restarted->leftByQuit());
+    EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{dark, CueOutcome::restored()}}));
+    EXPECT_FALSE(std::filesystem::exists(note));
+    EXPECT_FALSE(rig.makeDirector()->leftByQuit());
 }
 
 TEST(DirectorRecovery, WaitingResolutionsLiveSevenDays) {
@@ -442,7 +497,8 @@ TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {
 
     auto saves = rig.store->saves();
     EXPECT_TRUE(rig.director->retryDeferred().empty());
-    EXPECT_EQ(rig.store->saves(), ++saves);
+    // One save proves the journal could record a restore, one follows the retry.
+    EXPECT_EQ(rig.store->saves(), saves + 2);
     EXPECT_TRUE(rig.director->hasOutstanding());
 
     // Back, but with a journal that cannot record the restore: it waits on.
@@ -459,8 +515,9 @@ TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
 
     // Retrying with nothing to retry still saves.
+    saves = rig.store->saves();
     EXPECT_TRUE(rig.director->retryDeferred().empty());
-    EXPECT_EQ(rig.store->saves(), saves + 2);
+    EXPECT_EQ(rig.store->saves(), saves + 1);
 }
 
 TEST(DirectorRetryDeferred, ClaimingAgainTakesUpAWaitingEntry) {

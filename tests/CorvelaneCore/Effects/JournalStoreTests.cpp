@@ -113,7 +113,7 @@ TEST(JournalStore, OnAFullDiskAShrinkingJournalIsWrittenAndAGrowingOneIsNot) {
     disk.fill();
 
     // A full disk does not stop a rewrite: the reserve is there for it.
-    EXPECT_FALSE(store.rewriteRefused(at));
+    EXPECT_FALSE(store.creationRefused(at));
     // Growing needs room the disk no longer has: the file stays as it was.
     EXPECT_FALSE(store.save(hiddenApps(13), at));
     EXPECT_EQ(store.load(), entries);
@@ -452,8 +452,8 @@ TEST(JournalStore, ASaveKeepsAsideAFolderThatCameIntoTheFilesPlace) {
     }
 }
 
-// A folder there that cannot be moved stops every save, is why a rewrite is refused, and leaves
-// no reserve behind for a journal that is not there; once it can be moved, it is, named for the
+// A folder there that cannot be moved stops every save, is why a journal cannot be made, and
+// leaves no reserve behind for a journal that is not there; once it can be moved, it is, named for the
 // time it was found.
 TEST(JournalStore, AFolderInTheFilesPlaceThatCannotBeMovedRefusesRewrites) {
     corvelane::testkit::TempDir dir;
@@ -467,27 +467,29 @@ TEST(JournalStore, AFolderInTheFilesPlaceThatCannotBeMovedRefusesRewrites) {
                      << locked.error;
     }
     EXPECT_FALSE(store.save({dockEntry()}, found));
+    EXPECT_EQ(store.saveFailure(), std::errc::operation_not_permitted);
     EXPECT_EQ(testkit::namesIn(dir.path()), std::vector<std::string>{"journal.json"});
-    EXPECT_EQ(store.rewriteRefused(found), std::errc::operation_not_permitted);
+    EXPECT_EQ(store.creationRefused(found), std::errc::operation_not_permitted);
 
     locked.lift();
-    EXPECT_FALSE(store.rewriteRefused(later));
+    EXPECT_FALSE(store.creationRefused(later));
     EXPECT_TRUE(store.save({dockEntry()}, later));
+    EXPECT_FALSE(store.saveFailure());
     EXPECT_EQ(testkit::namesIn(dir.path()),
               (std::vector<std::string>{"journal.json", "journal.json.damaged-2026-12-15T06:00:00Z",
                                         "journal.reserve"}));
 }
 
-TEST(JournalStore, ARewriteIsRefusedOnlyWhereTheJournalCannotBeWritten) {
+TEST(JournalStore, CreationIsRefusedOnlyWhereAJournalCannotBeMade) {
     corvelane::testkit::TempDir dir;
-    EXPECT_FALSE(JournalStore().rewriteRefused(at));
+    EXPECT_FALSE(JournalStore().creationRefused(at));
     // A folder not made yet is made, and nothing is left in it.
     JournalStore fresh(dir / "data" / "journal.json");
-    EXPECT_FALSE(fresh.rewriteRefused(at));
+    EXPECT_FALSE(fresh.creationRefused(at));
     EXPECT_TRUE(testkit::namesIn(dir / "data").empty());
     // A file where the folder should be.
     ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
-    EXPECT_EQ(JournalStore(dir / "plain" / "journal.json").rewriteRefused(at), std::errc::not_a_directory);
+    EXPECT_EQ(JournalStore(dir / "plain" / "journal.json").creationRefused(at), std::errc::not_a_directory);
 
     // A folder that may not be written, even by root; the journal in it is left as it is.
     ASSERT_TRUE(fresh.save({dockEntry()}, at));
@@ -496,11 +498,22 @@ TEST(JournalStore, ARewriteIsRefusedOnlyWhereTheJournalCannotBeWritten) {
         GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
                      << locked.error;
     }
-    EXPECT_EQ(fresh.rewriteRefused(at), std::errc::operation_not_permitted);
+    EXPECT_EQ(fresh.creationRefused(at), std::errc::operation_not_permitted);
     EXPECT_EQ(fresh.load(), std::vector<JournalEntry>{dockEntry()});
     EXPECT_EQ(testkit::namesIn(dir / "data"), (std::vector<std::string>{"journal.json", "journal.reserve"}));
     locked.lift();
-    EXPECT_FALSE(fresh.rewriteRefused(at));
+    EXPECT_FALSE(fresh.creationRefused(at));
+
+    // A journal file that may not be replaced or removed, in a folder that may be written: a new
+    // file could be made there, and only a save finds the journal cannot be written.
+    corvelane::testkit::Immutable lockedFile(dir / "data" / "journal.json");
+    ASSERT_TRUE(lockedFile.held()) << lockedFile.error;
+    EXPECT_FALSE(fresh.creationRefused(at));
+    for (const auto& entries : {std::vector<JournalEntry>{dockEntry()}, std::vector<JournalEntry>{}}) {
+        EXPECT_FALSE(fresh.save(entries, at)) << entries.size();
+        EXPECT_EQ(fresh.saveFailure(), std::errc::operation_not_permitted);
+    }
+    EXPECT_EQ(fresh.load(), std::vector<JournalEntry>{dockEntry()});
 }
 
 TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
@@ -513,6 +526,7 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     ASSERT_TRUE(writeFileAtomically(dir / "plain", "x"));
     JournalStore blocked(dir / "plain" / "journal.json");
     EXPECT_FALSE(blocked.save({dockEntry()}, at));
+    EXPECT_EQ(blocked.saveFailure(), std::errc::not_a_directory);
     EXPECT_EQ(blocked.saves(), 1);
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());

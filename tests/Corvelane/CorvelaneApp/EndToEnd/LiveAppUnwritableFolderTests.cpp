@@ -5,6 +5,7 @@
 // is kept aside, and the show goes on.
 #include "Foundation/AtomicFile.hpp"
 #include "Foundation/Iso8601.hpp"
+#include "JournalChecks.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 #include "Support/FolderNames.hpp"
@@ -17,34 +18,19 @@ namespace corvelane {
 namespace {
 
 using testkit::describe;
+using testkit::dropdownShows;
 using testkit::Immutable;
+using testkit::journalRefusal;
 using testkit::killedMidShow;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
 using testkit::namesIn;
+using testkit::putBackIn;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
+using testkit::timesToldJournalRefusal;
+using testkit::toldJournalRefusal;
 using testkit::waitUntilPutBack;
-
-std::string refusal(const LiveAppRig& rig) {
-    return "Corvelane can't write its journal in " + rig.support().string() +
-           " (Operation not permitted), so it leaves the Mac as it is and puts it back once it can.";
-}
-
-bool told(const LiveAppRig& rig) {
-    return LiveAppRig::waitUntil([&] { return rig.output().find(refusal(rig)) != std::string::npos; }, 10);
-}
-
-// How often the app has told the refusal on its standard error.
-std::size_t timesTold(const LiveAppRig& rig) {
-    const auto output = rig.output();
-    std::size_t count = 0;
-    for (auto at = output.find(refusal(rig)); at != std::string::npos;
-         at = output.find(refusal(rig), at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal) {
     LiveAppRig rig;
@@ -63,12 +49,9 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
     // given on standard error and on the dropdown's banner.
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
-    EXPECT_TRUE(told(rig)) << rig.output();
+    EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();
     EXPECT_EQ(rig.userVisible(), crashed);
-    const auto item = rig.waitForElement("menuextra", "Corvelane");
-    ASSERT_TRUE(item);
-    rig.clickOn(*item);
-    EXPECT_TRUE(rig.waitForElement("text", refusal(rig)));
+    EXPECT_TRUE(dropdownShows(rig, journalRefusal(rig)));
     rig.screenshot("unwritable-folder-banner.png");
     // Back to Safari (the click brought this app forward), and a setting the user then changes
     // by hand is theirs, and stays so.
@@ -92,6 +75,37 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
+// A recovery that waited at launch is made while the app runs, once the folder can be written, and
+// the banner says it was made then, not at launch.
+TEST(LiveAppUnwritableFolder, ARecoveryMadeLaterSaysWhenItPutThingsBack) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    ASSERT_TRUE(killedMidShow(rig)) << describe(rig);
+
+    Immutable locked(rig.support());
+    if (!locked.held()) {
+        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
+                     << locked.error;
+    }
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();
+    locked.lift();
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    const auto sheet = sheetNumber(rig, 1);
+    ASSERT_EQ(sheet["reason"], "recovered");
+    const int putBack = putBackIn(sheet);
+    EXPECT_GT(putBack, 1);
+
+    EXPECT_TRUE(
+        dropdownShows(rig, "Corvelane quit during a show. Once it could write its journal, it put back " +
+                               std::to_string(putBack) + " things."))
+        << rig.output();
+    rig.screenshot("unwritable-folder-recovered-later-banner.png");
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
 TEST(LiveAppUnwritableFolder, AShowEndingWhileTheFolderCannotBeWrittenIsPutBackOnceItCan) {
     LiveAppRig rig;
     const auto before = rig.userVisible();
@@ -104,7 +118,7 @@ TEST(LiveAppUnwritableFolder, AShowEndingWhileTheFolderCannotBeWrittenIsPutBackO
     }
     const auto during = rig.userVisible();
     rig.stopSharing();
-    EXPECT_TRUE(told(rig)) << rig.output();
+    EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();
     EXPECT_EQ(rig.userVisible(), during);
     EXPECT_TRUE(rig.journalExists());
 
@@ -128,18 +142,15 @@ TEST(LiveAppUnwritableFolder, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) 
                      << locked.error;
     }
     rig.startSharing();
-    EXPECT_TRUE(told(rig)) << rig.output();
+    EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.userVisible() != before; }, 2))
         << rig.userVisible().dump(1);
-    const auto item = rig.waitForElement("menuextra", "Corvelane");
-    ASSERT_TRUE(item);
-    rig.clickOn(*item);
-    EXPECT_TRUE(rig.waitForElement("text", refusal(rig)));
+    EXPECT_TRUE(dropdownShows(rig, journalRefusal(rig)));
     rig.screenshot("unwritable-folder-show-banner.png");
-    EXPECT_EQ(timesTold(rig), 1u) << rig.output();
+    EXPECT_EQ(timesToldJournalRefusal(rig), 1u) << rig.output();
 
     locked.lift();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", refusal(rig)); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig)); }, 10));
     rig.screenshot("unwritable-folder-show-banner-gone.png");
     rig.stopSharing();
     ASSERT_FALSE(sheetNumber(rig, 1).is_null());
@@ -150,7 +161,7 @@ TEST(LiveAppUnwritableFolder, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) 
     rig.stopSharing();
     EXPECT_EQ(rig.userVisible(), before);
     EXPECT_FALSE(rig.journalExists());
-    EXPECT_EQ(timesTold(rig), 1u);
+    EXPECT_EQ(timesToldJournalRefusal(rig), 1u);
 }
 
 // A folder holding a file, put where the journal belongs while the app runs: the next show is made

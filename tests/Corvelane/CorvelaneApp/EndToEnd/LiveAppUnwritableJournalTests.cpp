@@ -1,0 +1,115 @@
+// The built app with a journal file it cannot replace (made immutable) in a data folder it can
+// write: a restore is a change like any other, so none is made before the journal's own save says
+// it can record it. The Mac stays as the show left it, the app says why once, and the rest is put
+// back once the journal can be written, leaving alone what the user set meanwhile.
+#include "JournalChecks.hpp"
+#include "LiveAppRig.hpp"
+#include "ShowChecks.hpp"
+#include "Support/Immutable.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace corvelane {
+namespace {
+
+using testkit::describe;
+using testkit::dropdownShows;
+using testkit::Immutable;
+using testkit::journalRefusal;
+using testkit::launchIntoAShow;
+using testkit::LiveAppRig;
+using testkit::putBackIn;
+using testkit::sheetNumber;
+using testkit::showChanges;
+using testkit::timesToldJournalRefusal;
+using testkit::toldJournalRefusal;
+using testkit::waitUntilPutBack;
+
+// A show on the Mac whose journal is made immutable before its share ends.
+class LiveAppUnwritableJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = rig.userVisible();
+        ASSERT_TRUE(launchIntoAShow(rig)) << describe(rig);
+        locked.emplace(rig.support() / "journal.json");
+        if (!locked->held()) {
+            GTEST_SKIP() << "cannot make the journal immutable (needs root and a file system with the flag): "
+                         << locked->error;
+        }
+        during = rig.userVisible();
+        rig.stopSharing();
+        EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();
+    }
+
+    LiveAppRig rig;
+    nlohmann::json before;
+    nlohmann::json during;
+    // After the rig, so lifted before its folder goes.
+    std::optional<Immutable> locked;
+};
+
+TEST_F(LiveAppUnwritableJournal, AShowEndingWhileTheJournalCannotBeReplacedIsPutBackOnceItCan) {
+    // The alert volume, Dark Mode and the Dock stay as the show set them, and the app says why on
+    // the dropdown's banner too.
+    ASSERT_FALSE(sheetNumber(rig, 1).is_null());
+    const auto changes = showChanges(rig);
+    for (const char* change : {"alerts muted", "dark mode", "dock hidden"}) {
+        EXPECT_TRUE(changes.at(change)) << change;
+    }
+    EXPECT_EQ(rig.userVisible(), during);
+    EXPECT_TRUE(dropdownShows(rig, journalRefusal(rig)));
+    rig.screenshot("unwritable-journal-banner.png");
+    // Back to Safari (the click brought this app forward); the user then sets the alert volume.
+    rig.host({"app", "activate", "503"});
+    rig.host({"set", "alert-volume", "40"});
+
+    locked->lift();
+    auto expected = before;
+    expected["alertVolume"] = 40;
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+        << rig.userVisible().dump(1);
+    EXPECT_EQ(timesToldJournalRefusal(rig), 1u) << rig.output();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+
+    // Nothing is left for the next launch to put back or to call a crash.
+    const auto sheets = rig.runSheets();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    EXPECT_EQ(rig.userVisible(), expected);
+    EXPECT_EQ(rig.runSheets(), sheets);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A quit while the journal still cannot be written leaves the rest for the next launch, which puts
+// it back and says the app quit before it could, not that it quit unexpectedly.
+TEST_F(LiveAppUnwritableJournal, AQuitThatCouldNotWriteTheJournalIsNoCrashAtTheNextLaunch) {
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    EXPECT_EQ(rig.userVisible(), during);
+
+    locked->lift();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    EXPECT_FALSE(std::filesystem::exists(rig.support() / "journal.quit"));
+    const auto sheet = sheetNumber(rig, 2);
+    EXPECT_EQ(sheet["reason"], "recovered");
+    EXPECT_EQ(sheet["how"], "Corvelane quit while it couldn't write its journal");
+    const int putBack = putBackIn(sheet);
+    EXPECT_GT(putBack, 1);
+    EXPECT_TRUE(
+        dropdownShows(rig, "Corvelane quit before it could put everything back. At launch it put back " +
+                               std::to_string(putBack) + " things."));
+    rig.screenshot("unwritable-journal-quit-recovered-banner.png");
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+} // namespace
+} // namespace corvelane

@@ -48,6 +48,23 @@ void keepWindowsOnDisplays(HostState& state, const OnlineBounds& displays) {
     }
 }
 
+// The Dock lays its window out along the bottom of the main display whenever that display changes,
+// rather than being left where the window server put it.
+void dockAlongMainDisplay(HostState& state, const OnlineBounds& displays) {
+    if (displays.empty()) {
+        return;
+    }
+    const base::Rect& main = displays.front().second;
+    for (auto& window : state.windows) {
+        const auto* owner = window.ownerPID ? state.app(*window.ownerPID) : nullptr;
+        if (owner == nullptr || owner->bundleID != dockBundleID || !window.bounds) {
+            continue;
+        }
+        const double height = std::min(window.bounds->height(), main.height());
+        window.bounds = base::Rect(main.minX(), main.maxY() - height, main.width(), height);
+    }
+}
+
 } // namespace
 
 std::optional<DisplayMode> modeWithID(const DisplayRecord& display, std::int32_t id) {
@@ -89,6 +106,7 @@ void settleDisplays(HostState& state, const OnlineBounds& before) {
     }
     if (const auto now = onlineBounds(state); now != before) {
         keepWindowsOnDisplays(state, now);
+        dockAlongMainDisplay(state, now);
     }
 }
 

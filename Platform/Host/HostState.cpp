@@ -91,7 +91,7 @@ HostState HostState::fresh(std::optional<std::string> desktopPicture) {
         state.apps.push_back({pid, std::string(bundle), std::string(name), false, policy, false, false});
     };
     app(401, finderBundleID, "Finder", ActivationPolicy::regular);
-    app(402, "com.apple.dock", "Dock", ActivationPolicy::prohibited);
+    app(402, dockBundleID, "Dock", ActivationPolicy::prohibited);
     app(403, "com.apple.systemevents", "System Events", ActivationPolicy::prohibited);
     app(503, "com.apple.Safari", "Safari", ActivationPolicy::regular);
     app(504, "com.apple.mail", "Mail", ActivationPolicy::regular);

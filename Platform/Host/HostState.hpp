@@ -242,6 +242,7 @@ struct HostState {
 inline constexpr std::string_view globalDomain = ".GlobalPreferences";
 inline constexpr std::string_view dockDomain = "com.apple.dock";
 inline constexpr std::string_view finderBundleID = "com.apple.finder";
+inline constexpr std::string_view dockBundleID = "com.apple.dock";
 inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents";
 
 // Whether a process with this id still runs on this machine (one ended but not yet reaped does not).

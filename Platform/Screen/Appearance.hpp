@@ -8,8 +8,8 @@
 
 namespace platform::screen {
 
+using host::dockBundleID;
 using host::finderBundleID;
-inline constexpr std::string_view dockBundleID = "com.apple.dock";
 
 // What the host's settings make the screen look like.
 ui::ColorScheme appearanceOf(const host::HostState& state);

@@ -86,3 +86,19 @@ TEST(DisplayBounds, EveryReaderSeesTheModeInEffect) {
     EXPECT_EQ(displays.bounds(1), fullHD);
     EXPECT_EQ(displays.screens().front().frame, fullHD);
 }
+
+TEST(DisplayBounds, TheDockKeepsToTheFootOfTheMainDisplay) {
+    auto host = Host::inMemory();
+    const auto dockFrame = [&host] {
+        for (const auto& window : host->state().windows) {
+            if (window.ownerPID == 402) { // the Dock
+                return window.bounds;
+            }
+        }
+        return std::optional<Rect>();
+    };
+    host->change([](HostState& s) { s.displays.front().currentModeID = 3; });
+    EXPECT_EQ(dockFrame(), Rect(0, 1008, 1920, 72));
+    host->change([](HostState& s) { s.displays.front().currentModeID = 1; });
+    EXPECT_EQ(dockFrame(), Rect(0, 1368, 2560, 72));
+}

@@ -6,6 +6,7 @@
 #include "Support/TempDir.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace corvelane {
@@ -184,9 +185,14 @@ TEST(SelfTestDeathTest, PlantedFailureIsMarkedAndEndsWithStatusOne) {
 
 // The built app in the self-test launch mode, as CI runs it: in an environment of nothing but
 // the variables given (so the self-test's own switch is the only one), after which `given` may
-// name a command that runs the app.
-platform::runtime::ProcessResult runApp(const std::vector<std::string>& given) {
+// name a command that runs the app; in `workingFolder` when one is given.
+platform::runtime::ProcessResult runApp(const std::vector<std::string>& given,
+                                        const std::optional<std::filesystem::path>& workingFolder = {}) {
     auto arguments = testkit::emptiedEnvironment(given);
+    if (workingFolder) {
+        // Options of env come before its variables, which may start with the sanitizers' own.
+        arguments.insert(arguments.begin(), {"-C", workingFolder->string()});
+    }
     arguments.push_back(CORVELANE_APP);
     return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
 }
@@ -242,9 +248,9 @@ TEST(SelfTestApp, AnEmptyFolderNameWorksInAFolderOfItsOwn) {
     std::filesystem::create_directories(temp / "tmp");
     ASSERT_TRUE(base::writeFileAtomically(temp / "work" / "state" / "mine.txt", "mine"));
     // Standard error after standard output, as a terminal shows them.
-    const auto result = runApp({"-C", (temp / "work").string(), "HOME=" + (temp / "work").string(),
-                                "TMPDIR=" + (temp / "tmp").string(), "CORVELANE_SELFTEST=", "/bin/sh", "-c",
-                                "exec \"$0\" 2>&1"});
+    const auto result = runApp({"HOME=" + (temp / "work").string(), "TMPDIR=" + (temp / "tmp").string(),
+                                "CORVELANE_SELFTEST=", "/bin/sh", "-c", "exec \"$0\" 2>&1"},
+                               temp / "work");
     ASSERT_EQ(result.ending, platform::runtime::ProcessResult::Ending::exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(base::readWholeFile(temp / "work" / "state" / "mine.txt"), "mine");

@@ -35,9 +35,12 @@ bool displayIs(LiveAppRig& rig, double width, double height) {
 
 // Whether the window numbered `number` is on the main display.
 bool onTheDisplay(LiveAppRig& rig, std::int64_t number) {
-    for (const auto& window : rig.state().windows) {
+    // One read of the state: a later read replaces the windows walked here.
+    const auto& state = rig.state();
+    const base::Rect display = state.displays.front().frame;
+    for (const auto& window : state.windows) {
         if (window.number == number) {
-            return window.bounds && window.bounds->intersects(mainDisplay(rig));
+            return window.bounds && window.bounds->intersects(display);
         }
     }
     return false;

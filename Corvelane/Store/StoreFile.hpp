@@ -10,8 +10,8 @@ namespace corvelane {
 
 // One of the files the store keeps its user's work in (settings, run sheets). What lies in the
 // file's place and cannot be read as it (a damaged file, a folder), found at launch or at a save,
-// is kept aside, whole, before the save replaces it; a save that cannot be made is owed, and the store tries it again at the next
-// chance, since the value lives on only in memory until then.
+// is kept aside, whole, before the save replaces it; a save that cannot be made is owed, and the store tries
+// it again at the next chance, since the value lives on only in memory until then.
 class StoreFile {
 public:
     using Location = std::optional<std::filesystem::path>;

@@ -19,6 +19,12 @@ set(CORVELANE_SANITIZE "" CACHE STRING "Sanitizers to build everything with, as 
 if(CORVELANE_SANITIZE)
   add_compile_options(-fsanitize=${CORVELANE_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${CORVELANE_SANITIZE})
+  # UBSan's check descriptors put about 100 MB of pointers in .data. A position-independent
+  # executable relocates, and so copies, all of them in every process it starts; at a fixed
+  # address they stay shared, and a test that starts hundreds of processes at once fits in memory.
+  if(CORVELANE_SANITIZE MATCHES "undefined")
+    add_link_options(-no-pie)
+  endif()
 endif()
 
 if(CORVELANE_FUZZ)

@@ -75,7 +75,7 @@ TEST(DiskReserve, AHoldTheDiskHasNoRoomForTakesNothing) {
     fs::create_directory(dir / "small");
     corvelane::testkit::FullFolder disk(dir / "small", "64k");
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     disk.free();
     DiskReserve reserve(dir / "small" / "journal.reserve");

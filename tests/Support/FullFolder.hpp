@@ -16,7 +16,7 @@ namespace corvelane::testkit {
 
 // A small file system (tmpfs of `size`, "64k" by default) mounted over `folder` (what the folder
 // held is carried over), filled up to the last byte by a filler file until free(). Mounting
-// needs root; `error` says why it did not happen.
+// needs root; `error` says why it did not happen, whole, as a skipped test gives it.
 class FullFolder {
 public:
     explicit FullFolder(std::filesystem::path folder, const std::string& size = "64k")
@@ -27,7 +27,9 @@ public:
         }
         const std::string options = "size=" + size + ",mode=0700";
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            error = std::strerror(errno);
+            const int why = errno;
+            error = "cannot mount a small file system over " + folder_.string() +
+                    " (needs root): " + std::strerror(why);
             return;
         }
         mounted_ = true;

@@ -15,14 +15,17 @@ namespace corvelane::testkit {
 // A folder (or file) made immutable as `chattr +i` makes it, until lift() or the end of this
 // object: nothing in such a folder can be made, renamed or removed, not even by root, which plain
 // permissions do not stop. Needs root and a file system with the flag; `error` says why it did
-// not happen. Declare it after the folder that holds it, so it is lifted before that is removed.
+// not happen, whole, as a skipped test gives it. Declare it after the folder that holds it, so it
+// is lifted before that is removed.
 class Immutable {
 public:
     explicit Immutable(std::filesystem::path path) : path_(std::move(path)) {
         if (setFlag(true)) {
             held_ = true;
         } else {
-            error = std::strerror(errno);
+            const int why = errno;
+            error = "cannot make " + path_.string() +
+                    " immutable (needs root and a file system with the flag): " + std::strerror(why);
         }
     }
     ~Immutable() { lift(); }

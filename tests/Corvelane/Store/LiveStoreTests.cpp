@@ -83,8 +83,7 @@ TEST(LiveStore, RestoresWaitForAJournalItCanWriteAndATickMakesThem) {
     }
     auto locked = std::make_unique<testkit::Immutable>(rig.folder.path());
     if (!locked->held()) {
-        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
-                     << locked->error;
+        GTEST_SKIP() << locked->error;
     }
     const auto problem = lockedOut(rig);
     auto store = rig.make();
@@ -126,8 +125,7 @@ TEST(LiveStore, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) {
     store->startLive();
     testkit::Immutable locked(rig.folder.path());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     const auto before = rig.mac->values;
     ::testing::internal::CaptureStderr();

@@ -73,7 +73,7 @@ TEST(OwedSaves, WhatAFullDiskKeptFromItsFilesIsSavedAtTheNextChance) {
         const auto sheetsBefore = before("runsheets.json");
         FullFolder disk(dir.path());
         if (!disk.mounted()) {
-            GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+            GTEST_SKIP() << disk.error;
         }
         auto store = StageStore::demo(demoMoment(), dir.path(), StageSettings(), demoMac(), false);
 
@@ -164,7 +164,7 @@ TEST(OwedSaves, AFolderThatCannotBeMovedKeepsTheSaveOwed) {
     fs::create_directory(dir / "settings.json");
     auto mounted = std::make_unique<FullFolder>(dir / "settings.json");
     if (!mounted->mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system (needs root): " << mounted->error;
+        GTEST_SKIP() << mounted->error;
     }
     auto store = StageStore::demo(demoMoment(), dir.path(), StageSettings(), demoMac(), false);
     changeSettings(*store);

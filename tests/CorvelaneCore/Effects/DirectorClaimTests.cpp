@@ -271,7 +271,7 @@ TEST(DirectorClaim, AFullDiskFailsTheChangeWithoutARefusal) {
     std::filesystem::create_directories(rig.journalFile.parent_path());
     FullFolder disk(rig.journalFile.parent_path());
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     EXPECT_EQ(rig.director->claim(dark, on, "stage"),
               CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."));
@@ -439,8 +439,7 @@ TEST(DirectorRelease, ARestoreWaitsForAJournalFileThatCannotBeReplaced) {
     const auto file = readWholeFile(rig.journalFile);
     Immutable locked(rig.journalFile);
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     const auto records = rig.director->releaseAll("stage");
     EXPECT_EQ(

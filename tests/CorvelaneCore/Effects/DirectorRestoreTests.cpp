@@ -350,8 +350,7 @@ TEST(DirectorRecovery, WaitsForAJournalFileThatCannotBeReplaced) {
     const auto restarted = rig.makeDirector();
     Immutable locked(rig.journalFile);
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     EXPECT_TRUE(restarted->recoverAtLaunch().empty());
     EXPECT_TRUE(restarted->recoveryWaits());
@@ -377,8 +376,7 @@ TEST(DirectorRecovery, KnowsWhatAQuitLeftFromWhatACrashLeft) {
 
     Immutable locked(rig.journalFile);
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     rig.director->releaseAll("stage");
     rig.director->quitting();

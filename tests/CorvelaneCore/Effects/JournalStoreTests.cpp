@@ -102,7 +102,7 @@ TEST(JournalStore, OnAFullDiskAShrinkingJournalIsWrittenAndAGrowingOneIsNot) {
     fs::create_directory(dir / "data");
     corvelane::testkit::FullFolder disk(dir / "data", "256k");
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     disk.free();
     const auto file = dir / "data" / "journal.json";
@@ -463,8 +463,7 @@ TEST(JournalStore, AFolderInTheFilesPlaceThatCannotBeMovedRefusesRewrites) {
     fs::create_directory(file);
     corvelane::testkit::Immutable locked(file);
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     EXPECT_FALSE(store.save({dockEntry()}, found));
     EXPECT_EQ(store.saveFailure(), std::errc::operation_not_permitted);
@@ -495,8 +494,7 @@ TEST(JournalStore, CreationIsRefusedOnlyWhereAJournalCannotBeMade) {
     ASSERT_TRUE(fresh.save({dockEntry()}, at));
     corvelane::testkit::Immutable locked(dir / "data");
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a folder immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     EXPECT_EQ(fresh.creationRefused(at), std::errc::operation_not_permitted);
     EXPECT_EQ(fresh.load(), std::vector<JournalEntry>{dockEntry()});

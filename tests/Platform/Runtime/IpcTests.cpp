@@ -354,8 +354,7 @@ TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
     ASSERT_TRUE(FileLock::tryLock(file).has_value());
     corvelane::testkit::Immutable locked(file);
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     auto first = FileLock::tryLock(file);
     EXPECT_TRUE(first.has_value());

@@ -47,8 +47,7 @@ TEST(LiveAppDeadRun, AShowStartedWhileTheRecoveryWaitsTellsOnlyWhatItDid) {
 
     Immutable locked(rig.support());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();

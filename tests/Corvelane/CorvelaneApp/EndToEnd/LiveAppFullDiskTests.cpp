@@ -65,7 +65,7 @@ TEST(LiveAppFullDisk, NoChangeIsMadeWithoutItsJournalAndAKillLeavesNothingBehind
     LiveAppRig rig;
     FullFolder disk(rig.support());
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system over the data folder (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     const auto before = rig.userVisible();
 
@@ -120,7 +120,7 @@ TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChang
     LiveAppRig rig;
     FullFolder disk(rig.support(), "1m");
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system over the data folder (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     disk.free();
     const auto before = rig.userVisible();
@@ -175,7 +175,7 @@ TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
     LiveAppRig rig;
     FullFolder disk(rig.support());
     if (!disk.mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system over the data folder (needs root): " << disk.error;
+        GTEST_SKIP() << disk.error;
     }
     const auto file = rig.support() / "settings.json";
     const auto clickDarkMode = [&](const char* shows) {

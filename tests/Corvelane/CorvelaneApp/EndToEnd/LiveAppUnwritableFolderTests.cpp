@@ -42,8 +42,7 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
 
     Immutable locked(rig.support());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     // The one-copy lock is still taken, the Mac is left as the crash left it, and the reason is
     // given on standard error and on the dropdown's banner.
@@ -84,8 +83,7 @@ TEST(LiveAppUnwritableFolder, ARecoveryMadeLaterSaysWhenItPutThingsBack) {
 
     Immutable locked(rig.support());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
@@ -113,8 +111,7 @@ TEST(LiveAppUnwritableFolder, AShowEndingWhileTheFolderCannotBeWrittenIsPutBackO
 
     Immutable locked(rig.support());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     const auto during = rig.userVisible();
     rig.stopSharing();
@@ -138,8 +135,7 @@ TEST(LiveAppUnwritableFolder, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) 
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
     Immutable locked(rig.support());
     if (!locked.held()) {
-        GTEST_SKIP() << "cannot make the data folder immutable (needs root and a file system with the flag): "
-                     << locked.error;
+        GTEST_SKIP() << locked.error;
     }
     rig.startSharing();
     EXPECT_TRUE(toldJournalRefusal(rig)) << rig.output();

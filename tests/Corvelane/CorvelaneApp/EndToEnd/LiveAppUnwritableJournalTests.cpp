@@ -36,8 +36,7 @@ protected:
         ASSERT_TRUE(launchIntoAShow(rig)) << describe(rig);
         locked.emplace(rig.support() / "journal.json");
         if (!locked->held()) {
-            GTEST_SKIP() << "cannot make the journal immutable (needs root and a file system with the flag): "
-                         << locked->error;
+            GTEST_SKIP() << locked->error;
         }
         during = rig.userVisible();
         rig.stopSharing();

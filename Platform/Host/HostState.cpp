@@ -90,25 +90,26 @@ HostState HostState::fresh(std::optional<std::string> desktopPicture) {
                          ActivationPolicy policy) {
         state.apps.push_back({pid, std::string(bundle), std::string(name), false, policy, false, false});
     };
-    app(401, finderBundleID, "Finder", ActivationPolicy::regular);
-    app(402, dockBundleID, "Dock", ActivationPolicy::prohibited);
-    app(403, "com.apple.systemevents", "System Events", ActivationPolicy::prohibited);
-    app(503, "com.apple.Safari", "Safari", ActivationPolicy::regular);
-    app(504, "com.apple.mail", "Mail", ActivationPolicy::regular);
-    app(505, "com.tinyspeck.slackmacgap", "Slack", ActivationPolicy::regular);
+    app(emulatedPID::finder, finderBundleID, "Finder", ActivationPolicy::regular);
+    app(emulatedPID::dock, dockBundleID, "Dock", ActivationPolicy::prohibited);
+    app(emulatedPID::systemEvents, systemEventsBundleID, "System Events", ActivationPolicy::prohibited);
+    app(emulatedPID::safari, "com.apple.Safari", "Safari", ActivationPolicy::regular);
+    app(emulatedPID::mail, "com.apple.mail", "Mail", ActivationPolicy::regular);
+    app(emulatedPID::slack, "com.tinyspeck.slackmacgap", "Slack", ActivationPolicy::regular);
     // Last active in the order their windows lie, Safari in front.
-    for (const std::int32_t pid : {401, 505, 504, 503}) {
+    for (const std::int32_t pid :
+         {emulatedPID::finder, emulatedPID::slack, emulatedPID::mail, emulatedPID::safari}) {
         activateApp(state, pid);
     }
 
     const auto window = [&](std::int32_t pid, const char* owner, std::int64_t layer, base::Rect bounds) {
         state.windows.push_back({state.nextWindowNumber++, pid, std::string(owner), layer, bounds, 1.0});
     };
-    window(402, "Dock", 20, base::Rect(0, 1368, 2560, 72));
-    window(503, "Safari", 0, base::Rect(120, 80, 1400, 1000));
-    window(504, "Mail", 0, base::Rect(300, 160, 1200, 900));
-    window(505, "Slack", 0, base::Rect(600, 200, 1100, 860));
-    window(401, "Finder", 0, base::Rect(900, 400, 800, 500));
+    window(emulatedPID::dock, "Dock", 20, base::Rect(0, 1368, 2560, 72));
+    window(emulatedPID::safari, "Safari", 0, base::Rect(120, 80, 1400, 1000));
+    window(emulatedPID::mail, "Mail", 0, base::Rect(300, 160, 1200, 900));
+    window(emulatedPID::slack, "Slack", 0, base::Rect(600, 200, 1100, 860));
+    window(emulatedPID::finder, "Finder", 0, base::Rect(900, 400, 800, 500));
 
     DisplayRecord display;
     display.id = 1;
@@ -185,7 +186,7 @@ const Shortcut* HostState::shortcut(std::string_view name) const {
 
 std::int32_t HostState::launchApp(std::string bundleID, std::string name, ActivationPolicy policy) {
     // Past the other emulated apps' pids; a real process's pid says nothing of them.
-    std::int32_t pid = 600;
+    std::int32_t pid = emulatedPID::firstLaunched;
     for (const auto& app : apps) {
         if (!app.realProcess) {
             pid = std::max(pid, app.pid + 1);

@@ -245,6 +245,20 @@ inline constexpr std::string_view finderBundleID = "com.apple.finder";
 inline constexpr std::string_view dockBundleID = "com.apple.dock";
 inline constexpr std::string_view systemEventsBundleID = "com.apple.systemevents";
 
+// The pids of the fresh Mac's apps and of those launched later. They lie past any pid a Linux
+// process can have (pid_max is at most 2^22), so a real process, this app among them, never
+// shares one with an emulated app.
+namespace emulatedPID {
+inline constexpr std::int32_t first = 1 << 22;
+inline constexpr std::int32_t finder = first + 401;
+inline constexpr std::int32_t dock = first + 402;
+inline constexpr std::int32_t systemEvents = first + 403;
+inline constexpr std::int32_t safari = first + 503;
+inline constexpr std::int32_t mail = first + 504;
+inline constexpr std::int32_t slack = first + 505;
+inline constexpr std::int32_t firstLaunched = first + 600;
+} // namespace emulatedPID
+
 // Whether a process with this id still runs on this machine (one ended but not yet reaped does not).
 bool processIsAlive(std::int32_t pid);
 

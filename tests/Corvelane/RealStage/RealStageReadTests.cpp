@@ -1,8 +1,10 @@
 #include "RealStageFixture.hpp"
 
 using namespace corvelane;
+using corvelane::testkit::appHiddenKey;
 using corvelane::testkit::off;
 using corvelane::testkit::on;
+namespace pid = platform::host::emulatedPID;
 using platform::host::ActivationPolicy;
 using platform::host::AutomationGrant;
 using platform::host::Fault;
@@ -59,14 +61,13 @@ TEST_F(RealStageReadTest, ReadsPerKind) {
          EffectKey(EffectKind::micMute, "BuiltInMicrophoneDevice"), std::nullopt},
         {"Do Not Disturb on, never readable", [&] { edit([](auto& s) { s.doNotDisturb = true; }); },
          EffectKey(EffectKind::doNotDisturb), std::nullopt},
-        {"app shown", [] {}, EffectKey(EffectKind::appHidden, "com.apple.mail#504#Mail"), off},
-        {"app hidden", [&] { edit([](auto& s) { s.app(504)->hidden = true; }); },
-         EffectKey(EffectKind::appHidden, "com.apple.mail#504#Mail"), on},
+        {"app shown", [] {}, appHiddenKey("com.apple.mail", pid::mail, "Mail"), off},
+        {"app hidden", [&] { edit([](auto& s) { s.app(pid::mail)->hidden = true; }); },
+         appHiddenKey("com.apple.mail", pid::mail, "Mail"), on},
         {"app gone", [] {}, EffectKey(EffectKind::appHidden, "com.apple.mail#999#Mail"), std::nullopt},
-        {"pid of another app", [] {}, EffectKey(EffectKind::appHidden, "com.apple.mail#503#Mail"),
-         std::nullopt},
-        {"app terminated", [&] { edit([](auto& s) { s.app(504)->terminated = true; }); },
-         EffectKey(EffectKind::appHidden, "com.apple.mail#504#Mail"), std::nullopt},
+        {"pid of another app", [] {}, appHiddenKey("com.apple.mail", pid::safari, "Mail"), std::nullopt},
+        {"app terminated", [&] { edit([](auto& s) { s.app(pid::mail)->terminated = true; }); },
+         appHiddenKey("com.apple.mail", pid::mail, "Mail"), std::nullopt},
         {"display mode", [] {}, EffectKey(EffectKind::displayMode, "1"), JournalValue::number(1)},
         {"display without a current mode",
          [&] { edit([](auto& s) { s.displays.front().currentModeID.reset(); }); },
@@ -156,19 +157,21 @@ TEST_F(RealStageReadTest, AvailabilityPerKind) {
 
 TEST_F(RealStageReadTest, TheMacAroundTheEffects) {
     edit([this](auto& s) {
-        s.app(504)->hidden = true;
-        s.app(505)->name.reset();
-        s.apps.push_back({600, std::nullopt, "tool", false, ActivationPolicy::regular, false, false});
-        s.apps.push_back({601, "com.example.gone", "Gone", false, ActivationPolicy::regular, true, false});
+        s.app(pid::mail)->hidden = true;
+        s.app(pid::slack)->name.reset();
+        s.apps.push_back(
+            {pid::firstLaunched, std::nullopt, "tool", false, ActivationPolicy::regular, false, false});
+        s.apps.push_back({pid::firstLaunched + 1, "com.example.gone", "Gone", false,
+                          ActivationPolicy::regular, true, false});
         s.apps.push_back({selfPID(), "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                           false, false});
     });
     EXPECT_EQ(system.runningApps(),
               (std::vector<AppInfo>{
-                  {"com.apple.finder", "Finder", 401, false, true},
-                  {"com.apple.Safari", "Safari", 503, false, true},
-                  {"com.apple.mail", "Mail", 504, true, true},
-                  {"com.tinyspeck.slackmacgap", "com.tinyspeck.slackmacgap", 505, false, true},
+                  {"com.apple.finder", "Finder", pid::finder, false, true},
+                  {"com.apple.Safari", "Safari", pid::safari, false, true},
+                  {"com.apple.mail", "Mail", pid::mail, true, true},
+                  {"com.tinyspeck.slackmacgap", "com.tinyspeck.slackmacgap", pid::slack, false, true},
               }));
 
     EXPECT_EQ(system.displays(), std::vector<DisplayID>{1});
@@ -185,7 +188,7 @@ TEST_F(RealStageReadTest, TheMacAroundTheEffects) {
     // The front app is the last other app, even while this app's own window is in front.
     EXPECT_EQ(system.frontmostBundleID(), std::nullopt); // not started
     mac.frontTracker->start();
-    host->activate(504);
+    host->activate(pid::mail);
     host->activate(selfPID());
     EXPECT_EQ(system.frontmostBundleID(), "com.apple.mail");
 }

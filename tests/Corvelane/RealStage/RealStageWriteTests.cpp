@@ -4,9 +4,11 @@
 #include <limits>
 
 using namespace corvelane;
+using corvelane::testkit::appHiddenKey;
 using corvelane::testkit::failure;
 using corvelane::testkit::off;
 using corvelane::testkit::on;
+namespace pid = platform::host::emulatedPID;
 using platform::host::AutomationGrant;
 using platform::host::Fault;
 using platform::host::HostCall;
@@ -153,21 +155,21 @@ TEST_F(RealStageWriteTest, FaultsBecomeTheirSentences) {
          "Corvelane Quiet On\xE2\x80\x9D didn't run"},
         {"no divider", [] {}, EffectKey(EffectKind::menuBarTidy), on, "The menu bar divider is off"},
         // target gone
-        {"app quit", [] {}, EffectKey(EffectKind::appHidden, "com.apple.Safari#999#Safari"), on,
+        {"app quit", [] {}, appHiddenKey("com.apple.Safari", pid::firstLaunched, "Safari"), on,
          "<target gone>"},
-        {"pid reused by another app", [] {}, EffectKey(EffectKind::appHidden, "com.apple.Safari#504#Safari"),
-         on, "<target gone>"},
-        {"app terminated", edit([](auto& s) { s.app(503)->terminated = true; }),
-         EffectKey(EffectKind::appHidden, "com.apple.Safari#503#Safari"), on, "<target gone>"},
+        {"pid reused by another app", [] {}, appHiddenKey("com.apple.Safari", pid::mail, "Safari"), on,
+         "<target gone>"},
+        {"app terminated", edit([](auto& s) { s.app(pid::safari)->terminated = true; }),
+         appHiddenKey("com.apple.Safari", pid::safari, "Safari"), on, "<target gone>"},
         {"not an app target", [] {}, EffectKey(EffectKind::appHidden, "Safari"), on, "<target gone>"},
-        {"app refuses to hide", edit([](auto& s) { s.app(503)->refusesHide = true; }),
-         EffectKey(EffectKind::appHidden, "com.apple.Safari#503#Safari"), on, "Safari wouldn't hide"},
+        {"app refuses to hide", edit([](auto& s) { s.app(pid::safari)->refusesHide = true; }),
+         appHiddenKey("com.apple.Safari", pid::safari, "Safari"), on, "Safari wouldn't hide"},
         {"nameless app refuses to show", edit([](auto& s) {
-             s.app(504)->refusesHide = true;
-             s.app(504)->hidden = true;
-             s.app(504)->name.reset();
+             s.app(pid::mail)->refusesHide = true;
+             s.app(pid::mail)->hidden = true;
+             s.app(pid::mail)->name.reset();
          }),
-         EffectKey(EffectKind::appHidden, "com.apple.mail#504#Mail"), off, "The app wouldn't show"},
+         appHiddenKey("com.apple.mail", pid::mail, "Mail"), off, "The app wouldn't show"},
     };
     for (const auto& c : cases) {
         host->clearFaults();
@@ -183,15 +185,15 @@ TEST_F(RealStageWriteTest, DevicesAppsDisplaysAndTheKeepAwakeHold) {
     system.write(builtInMic, off);
     EXPECT_EQ(system.read(builtInMic), off);
 
-    const EffectKey safari(EffectKind::appHidden, "com.apple.Safari#503#Safari");
+    const EffectKey safari = appHiddenKey("com.apple.Safari", pid::safari, "Safari");
     system.write(safari, on);
     EXPECT_EQ(system.read(safari), on);
     // Asking an app to hide that is hidden already answers false, and that is no failure.
-    host->change([](auto& state) { state.app(503)->refusesHide = true; });
+    host->change([](auto& state) { state.app(pid::safari)->refusesHide = true; });
     system.write(safari, on);
     // Anything but true asks it to show.
     EXPECT_EQ(failure([&] { system.write(safari, JournalValue::text("yes")); }), "Safari wouldn't show");
-    host->change([](auto& state) { state.app(503)->refusesHide = false; });
+    host->change([](auto& state) { state.app(pid::safari)->refusesHide = false; });
     system.write(safari, off);
     EXPECT_EQ(system.read(safari), off);
 

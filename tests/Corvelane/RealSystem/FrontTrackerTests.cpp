@@ -2,6 +2,7 @@
 #include "Support/RealSystemFixture.hpp"
 
 using namespace corvelane;
+namespace pid = platform::host::emulatedPID;
 
 namespace {
 
@@ -26,13 +27,13 @@ TEST_F(FrontTrackerTest, RemembersTheLastOtherApp) {
     tracker.onChange = [&] { ++changes; };
     tracker.start();
     EXPECT_EQ(tracker.lastOtherBundleID, "com.apple.Safari"); // seeded from the front app
-    EXPECT_EQ(tracker.lastOtherPID, 503);
+    EXPECT_EQ(tracker.lastOtherPID, pid::safari);
 
-    host->activate(504);
+    host->activate(pid::mail);
     EXPECT_EQ(tracker.lastOtherBundleID, "com.apple.mail");
     host->activate(selfPID()); // this app's own window in front
     EXPECT_EQ(tracker.lastOtherBundleID, "com.apple.mail");
-    EXPECT_EQ(tracker.lastOtherPID, 504);
+    EXPECT_EQ(tracker.lastOtherPID, pid::mail);
     host->activate(710); // no bundle id
     EXPECT_EQ(tracker.lastOtherBundleID, std::nullopt);
     EXPECT_EQ(tracker.lastOtherPID, 710);
@@ -50,7 +51,7 @@ TEST_F(FrontTrackerTest, SeesActivationsMadeByAnotherProcess) {
     auto& tracker = *mac.frontTracker;
     tracker.start();
     // corvelane-host activates an app: only the state file changes.
-    platform::host::Host::backedBy(stateFile)->activate(505);
+    platform::host::Host::backedBy(stateFile)->activate(pid::slack);
     host->state();
     EXPECT_EQ(tracker.lastOtherBundleID, "com.tinyspeck.slackmacgap");
 }
@@ -61,8 +62,8 @@ TEST_F(FrontTrackerTest, AGoneTrackerStopsObserving) {
         MacContext gone(host);
         gone.frontTracker->onChange = [&] { ++changes; };
         gone.frontTracker->start();
-        host->activate(504);
+        host->activate(pid::mail);
     }
-    host->activate(505);
+    host->activate(pid::slack);
     EXPECT_EQ(changes, 1);
 }

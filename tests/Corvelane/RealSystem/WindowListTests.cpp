@@ -5,6 +5,7 @@ using namespace corvelane;
 using platform::host::AppRecord;
 using platform::host::HostCall;
 using platform::host::WindowRecord;
+namespace pid = platform::host::emulatedPID;
 
 namespace {
 
@@ -26,50 +27,51 @@ protected:
 } // namespace
 
 TEST_F(WindowListTest, WindowsKeepOrderAndFillGaps) {
-    addWindow({1, 503, "Safari", 0, Rect(0, 0, 100, 100), 0.5});
-    addWindow({2, 503, "Safari", std::nullopt, Rect(0, 0, 10, 10), 1.0}); // no layer: left out
-    addWindow({3, 504, "Mail", 0, std::nullopt, 1.0});                    // no bounds: left out
+    addWindow({1, pid::safari, "Safari", 0, Rect(0, 0, 100, 100), 0.5});
+    addWindow({2, pid::safari, "Safari", std::nullopt, Rect(0, 0, 10, 10), 1.0}); // no layer: left out
+    addWindow({3, pid::mail, "Mail", 0, std::nullopt, 1.0});                      // no bounds: left out
     addWindow({4, 700, std::nullopt, 25, Rect(5, 5, 20, 20), std::nullopt});
     addWindow({5, 999, "Gone", 0, Rect(1, 1, 1, 1), 1.0});            // an owner the workspace does not know
     addWindow({6, std::nullopt, "Nobody", 0, Rect(2, 2, 2, 2), 1.0}); // no owner pid: left out
 
     const auto windows = WindowList::windows(mac);
     ASSERT_EQ(windows.size(), 3u);
-    EXPECT_EQ(windows[0], (WindowInfo{503, "Safari", "com.apple.Safari", 0, Rect(0, 0, 100, 100), 0.5}));
+    EXPECT_EQ(windows[0],
+              (WindowInfo{pid::safari, "Safari", "com.apple.Safari", 0, Rect(0, 0, 100, 100), 0.5}));
     EXPECT_EQ(windows[1], (WindowInfo{700, "", std::nullopt, 25, Rect(5, 5, 20, 20), 1.0}));
     EXPECT_EQ(windows[2].bundleID, std::nullopt);
 
     // Known bundle ids are remembered; processes without one are asked about every time.
     host->clearCalls();
     WindowList::windows(mac);
-    EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u); // 700 and 999, not 503
+    EXPECT_EQ(host->callCount(HostCall::runningApplication), 2u); // 700 and 999, not Safari
 
     host->injectFault(HostCall::windowList);
     EXPECT_TRUE(WindowList::windows(mac).empty());
-    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), std::nullopt);
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, pid::safari), std::nullopt);
 }
 
 TEST_F(WindowListTest, WindowsOfHiddenAndEndedAppsAreNotOnScreen) {
     host->change([](auto& state) {
-        state.app(503)->hidden = true;
-        state.app(504)->terminated = true;
+        state.app(pid::safari)->hidden = true;
+        state.app(pid::mail)->terminated = true;
         // A second record of a pid: the first one decides, as everywhere else.
-        state.apps.push_back(
-            {505, "com.other", "Other", true, platform::host::ActivationPolicy::regular, false, false});
+        state.apps.push_back({pid::slack, "com.other", "Other", true,
+                              platform::host::ActivationPolicy::regular, false, false});
     });
-    addWindow({1, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
-    addWindow({2, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
-    addWindow({3, 504, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({1, pid::safari, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({2, pid::slack, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({3, pid::mail, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
     addWindow({4, 999, "Gone", 0, Rect(0, 0, 10, 10), 1.0});
-    addWindow({5, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({5, pid::slack, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
 
     std::vector<std::pair<std::int32_t, std::optional<std::string>>> shown;
     for (const auto& window : WindowList::windows(mac)) {
         shown.emplace_back(window.ownerPID, window.bundleID);
     }
-    EXPECT_EQ(shown, (decltype(shown){{505, "com.tinyspeck.slackmacgap"},
+    EXPECT_EQ(shown, (decltype(shown){{pid::slack, "com.tinyspeck.slackmacgap"},
                                       {999, std::nullopt},
-                                      {505, "com.tinyspeck.slackmacgap"}}));
+                                      {pid::slack, "com.tinyspeck.slackmacgap"}}));
 }
 
 TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
@@ -93,15 +95,15 @@ TEST_F(WindowListTest, BundleCacheStartsAgainPast400) {
 }
 
 TEST_F(WindowListTest, FrontWindowNumberTakesTheFirstNormalWindow) {
-    addWindow({11, 503, "Safari", 8, Rect(0, 0, 10, 10), 1.0}); // a panel
-    addWindow({12, 504, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
-    addWindow({13, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
-    addWindow({14, 503, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
-    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), 13);
-    EXPECT_EQ(WindowList::frontWindowNumber(mac, 505), std::nullopt);
+    addWindow({11, pid::safari, "Safari", 8, Rect(0, 0, 10, 10), 1.0}); // a panel
+    addWindow({12, pid::mail, "Mail", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({13, pid::safari, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({14, pid::safari, "Safari", 0, Rect(0, 0, 10, 10), 1.0});
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, pid::safari), 13);
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, pid::slack), std::nullopt);
     // A hidden app has no window on screen.
-    host->change([](auto& state) { state.app(503)->hidden = true; });
-    EXPECT_EQ(WindowList::frontWindowNumber(mac, 503), std::nullopt);
+    host->change([](auto& state) { state.app(pid::safari)->hidden = true; });
+    EXPECT_EQ(WindowList::frontWindowNumber(mac, pid::safari), std::nullopt);
 }
 
 TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
@@ -113,7 +115,7 @@ TEST_F(WindowListTest, SnapshotAsksDevicesOnlyWhenCallsCountAsSharing) {
         state.displays.push_back(
             {3, Rect(-1440, 0, 1440, 900), 1, true, true, {}, std::nullopt, std::nullopt, std::nullopt});
     });
-    addWindow({21, 505, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
+    addWindow({21, pid::slack, "Slack", 0, Rect(0, 0, 10, 10), 1.0});
     DetectionOptions options;
     host->clearCalls();
     const auto quiet = WindowList::snapshot(mac, options);

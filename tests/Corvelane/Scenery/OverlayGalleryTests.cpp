@@ -12,6 +12,7 @@ namespace {
 
 using namespace platform::screen;
 using platform::media::Picture;
+namespace pid = platform::host::emulatedPID;
 
 int luminance(std::uint32_t pixel) {
     return static_cast<int>(platform::media::redOf(pixel) * 3 + platform::media::greenOf(pixel) * 6 +
@@ -30,9 +31,10 @@ protected:
             state.windows.clear();
             state.displays.front().frame = Rect(0, 0, 1440, 900);
             state.displays.front().desktopPicture = wallpaper.string();
-            state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
-            state.windows.push_back({2002, 504, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
-            state.frontPID = 503;
+            state.windows.push_back(
+                {2001, pid::safari, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
+            state.windows.push_back({2002, pid::mail, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
+            state.frontPID = pid::safari;
         });
         mac.frontTracker->start();
     }

@@ -12,6 +12,7 @@ namespace {
 
 using namespace platform::screen;
 using platform::media::Picture;
+namespace pid = platform::host::emulatedPID;
 using testkit::failure;
 
 class SceneryHubTest : public testkit::SceneryTest {
@@ -181,20 +182,21 @@ TEST_F(SceneryHubTest, TheBackdropSitsJustBehindTheTrackedAppsFrontWindowElseAtT
     EXPECT_EQ(position(panel), static_cast<std::ptrdiff_t>(order().size()) - 1);
 
     mac.frontTracker->start(); // Safari is in front
-    const auto safari = WindowList::frontWindowNumber(mac, 503);
+    const auto safari = WindowList::frontWindowNumber(mac, pid::safari);
     ASSERT_TRUE(safari);
     scheduler.advance(1); // the re-settling timer
     EXPECT_EQ(position(panel), position(*safari) + 1);
 
     // Mail comes forward: the store's tracker callback re-orders at once.
     mac.frontTracker->onChange = [this] { scenery->backdrop->orderBehindFront(); };
-    host->activate(504);
-    const auto mail = WindowList::frontWindowNumber(mac, 504);
+    host->activate(pid::mail);
+    const auto mail = WindowList::frontWindowNumber(mac, pid::mail);
     EXPECT_EQ(position(panel), position(*mail) + 1);
 
     // Mail closes its last window: within a second the backdrop goes to the back.
-    host->change(
-        [](auto& state) { std::erase_if(state.windows, [](const auto& w) { return w.ownerPID == 504; }); });
+    host->change([](auto& state) {
+        std::erase_if(state.windows, [](const auto& w) { return w.ownerPID == pid::mail; });
+    });
     scheduler.advance(1);
     EXPECT_EQ(position(panel), static_cast<std::ptrdiff_t>(order().size()) - 1);
 }

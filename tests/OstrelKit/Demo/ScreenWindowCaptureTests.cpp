@@ -19,6 +19,7 @@ using base::Rect;
 namespace media = platform::media;
 namespace screen = platform::screen;
 namespace host = platform::host;
+namespace pid = platform::host::emulatedPID;
 
 // One 1440 × 900 display at 2×, a foreign app's window, and this process's window server on it.
 struct EmulatedScreen {
@@ -29,7 +30,7 @@ struct EmulatedScreen {
         state.displays.front().frame = Rect(0, 0, 1440, 900);
         state.displays.front().backingScale = 2;
         state.displays.front().currentModeID.reset();
-        state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(0, 0, 1440, 900), 1.0});
+        state.windows.push_back({2001, pid::safari, std::string("Safari"), 0, Rect(0, 0, 1440, 900), 1.0});
         return state;
     }());
     screen::WindowServer server{mac, {static_cast<std::int32_t>(::getpid()), "Corvelane"}};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 using namespace platform::host;
+namespace pid = emulatedPID;
 using base::Rect;
 
 namespace {
@@ -56,7 +57,9 @@ TEST(DisplayBounds, WindowsLeftOffEveryDisplayGoOntoOne) {
         SCOPED_TRACE(c.name);
         auto host = Host::inMemory(twoDisplays());
         std::int64_t number = 0;
-        host->change([&](HostState& s) { number = s.addWindow({0, 503, "Safari", 0, c.window, 1.0}); });
+        host->change([&](HostState& s) {
+            number = s.addWindow({0, pid::safari, "Safari", 0, c.window, 1.0});
+        });
         host->change(c.change);
         const auto& windows = host->state().windows;
         const auto found = std::find_if(windows.begin(), windows.end(),
@@ -91,7 +94,7 @@ TEST(DisplayBounds, TheDockKeepsToTheFootOfTheMainDisplay) {
     auto host = Host::inMemory();
     const auto dockFrame = [&host] {
         for (const auto& window : host->state().windows) {
-            if (window.ownerPID == 402) { // the Dock
+            if (window.ownerPID == pid::dock) { // the Dock
                 return window.bounds;
             }
         }

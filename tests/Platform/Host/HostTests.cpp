@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using namespace platform::host;
+namespace pid = emulatedPID;
 using corvelane::testkit::TempDir;
 
 namespace {
@@ -79,13 +80,13 @@ TEST(HostStateFile, ChangesOutliveTheHostThatMadeThem) {
         host->change([](HostState& state) {
             state.alertVolume = 12;
             state.setPreference(dockDomain, "autohide", nlohmann::json(true));
-            state.app(503)->hidden = true;
+            state.app(pid::safari)->hidden = true;
         });
     }
     auto again = Host::backedBy(file);
     EXPECT_EQ(again->state().alertVolume, 12);
     EXPECT_EQ(again->state().preference(dockDomain, "autohide"), nlohmann::json(true));
-    EXPECT_TRUE(again->state().app(503)->hidden);
+    EXPECT_TRUE(again->state().app(pid::safari)->hidden);
     EXPECT_EQ(encodeState(decodeState(encodeState(again->state()))), encodeState(again->state()));
 }
 
@@ -124,7 +125,7 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                               false, false, true});
         state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
-        activateApp(state, 504);
+        activateApp(state, pid::mail);
         activateApp(state, dead);
     });
     auto host = Host::backedBy(file);
@@ -134,12 +135,26 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     EXPECT_EQ(host->state().displays.front().frame, base::Rect(0, 0, 2560, 1440));
     EXPECT_EQ(host->state().app(dead), nullptr);
     // The ended app was active: the one active before it comes forward, whoever looks first.
-    EXPECT_EQ(host->state().frontPID, 504);
-    EXPECT_EQ(watching->state().frontPID, 504);
-    EXPECT_EQ(activated, (std::vector<std::int32_t>{504}));
+    EXPECT_EQ(host->state().frontPID, pid::mail);
+    EXPECT_EQ(watching->state().frontPID, pid::mail);
+    EXPECT_EQ(activated, (std::vector<std::int32_t>{pid::mail}));
     // Foreign apps and windows are emulated, not processes: they stay.
     EXPECT_EQ(host->state().windows.size(), HostState::fresh().windows.size());
     EXPECT_EQ(host->state().apps.size(), HostState::fresh().apps.size());
+}
+
+// A real process (the app itself) with an emulated app's pid would take that app's place in the
+// workspace, and its end would take the app with it.
+TEST(HostState, NoProcessOfThisMachineCanHaveAnEmulatedAppsPid) {
+    std::ifstream limit("/proc/sys/kernel/pid_max");
+    std::int32_t pidMax = 0;
+    ASSERT_TRUE(limit >> pidMax);
+    auto state = HostState::fresh();
+    state.launchApp("us.zoom.xos", "zoom.us", ActivationPolicy::regular);
+    for (const auto& app : state.apps) {
+        EXPECT_GE(app.pid, pidMax) << app.name.value_or("");
+        EXPECT_FALSE(processIsAlive(app.pid)) << app.name.value_or("");
+    }
 }
 
 // A copy of the app killed and started again at once: the killed one may not be reaped yet, may
@@ -338,11 +353,11 @@ TEST(HostFaults, ApplyByDetailAndWearOff) {
     auto host = Host::inMemory();
     Workspace workspace(*host);
     host->injectFault(HostCall::setHidden, {-1, std::nullopt, 2}, "hide");
-    EXPECT_FALSE(workspace.setHidden(503, true));
-    EXPECT_FALSE(workspace.setHidden(503, false)); // already visible: nothing to do
-    EXPECT_FALSE(workspace.setHidden(503, true));
-    EXPECT_TRUE(workspace.setHidden(503, true)); // the fault wore off after two calls
-    EXPECT_TRUE(host->state().app(503)->hidden);
+    EXPECT_FALSE(workspace.setHidden(pid::safari, true));
+    EXPECT_FALSE(workspace.setHidden(pid::safari, false)); // already visible: nothing to do
+    EXPECT_FALSE(workspace.setHidden(pid::safari, true));
+    EXPECT_TRUE(workspace.setHidden(pid::safari, true)); // the fault wore off after two calls
+    EXPECT_TRUE(host->state().app(pid::safari)->hidden);
     EXPECT_EQ(host->callCount(HostCall::setHidden), 4u);
     EXPECT_EQ(host->calls().back(), (CallRecord{HostCall::setHidden, "hide"}));
 }
@@ -354,7 +369,7 @@ TEST(HostCallLog, KeepsTheLatestCallsAndCountsEveryOne) {
     for (std::size_t i = 0; i < total; ++i) {
         workspace.runningApplication(static_cast<std::int32_t>(i));
     }
-    workspace.setHidden(503, true);
+    workspace.setHidden(pid::safari, true);
     ASSERT_EQ(host->calls().size(), Host::callLogLimit);
     // The oldest calls went first; the latest are all there, in order.
     EXPECT_EQ(host->calls().front(), (CallRecord{HostCall::runningApplication, std::to_string(501)}));
@@ -372,9 +387,9 @@ TEST(HostCallLog, KeepsTheLatestCallsAndCountsEveryOne) {
 TEST(HostWorkspace, HidingRefusedByTheAppAndOpeningApps) {
     auto host = Host::inMemory();
     Workspace workspace(*host);
-    host->change([](HostState& state) { state.app(504)->refusesHide = true; });
-    EXPECT_FALSE(workspace.setHidden(504, true));
-    EXPECT_FALSE(host->state().app(504)->hidden);
+    host->change([](HostState& state) { state.app(pid::mail)->refusesHide = true; });
+    EXPECT_FALSE(workspace.setHidden(pid::mail, true));
+    EXPECT_FALSE(host->state().app(pid::mail)->hidden);
 
     EXPECT_TRUE(workspace.openApplication(std::string(screenSaverEnginePath)));
     EXPECT_FALSE(workspace.openApplication("/Applications/Other.app"));
@@ -395,22 +410,22 @@ TEST(HostWorkspace, WhenTheActiveAppHidesTheAppActiveBeforeItComesForward) {
         helper = state.launchApp("com.example.helper", "Helper", ActivationPolicy::accessory);
         newcomer = state.launchApp("com.example.new", "New", ActivationPolicy::regular);
     });
-    host->activate(505);
+    host->activate(pid::slack);
     host->activate(helper);
-    host->activate(504);
-    host->activate(504); // already active: no news
+    host->activate(pid::mail);
+    host->activate(pid::mail); // already active: no news
     activated.clear();
 
-    EXPECT_TRUE(workspace.setHidden(503, true)); // not the active app: Mail stays
-    EXPECT_TRUE(workspace.setHidden(504, true));
-    EXPECT_TRUE(workspace.setHidden(505, true));
-    EXPECT_TRUE(workspace.setHidden(401, true));
-    EXPECT_EQ(activated, (std::vector<std::int32_t>{505, 401, newcomer}));
+    EXPECT_TRUE(workspace.setHidden(pid::safari, true)); // not the active app: Mail stays
+    EXPECT_TRUE(workspace.setHidden(pid::mail, true));
+    EXPECT_TRUE(workspace.setHidden(pid::slack, true));
+    EXPECT_TRUE(workspace.setHidden(pid::finder, true));
+    EXPECT_EQ(activated, (std::vector<std::int32_t>{pid::slack, pid::finder, newcomer}));
     EXPECT_TRUE(workspace.setHidden(newcomer, true));
     // None is left but Finder, which comes back.
-    EXPECT_EQ(host->state().frontPID, 401);
-    EXPECT_FALSE(host->state().app(401)->hidden);
-    EXPECT_EQ(activated.back(), 401);
+    EXPECT_EQ(host->state().frontPID, pid::finder);
+    EXPECT_FALSE(host->state().app(pid::finder)->hidden);
+    EXPECT_EQ(activated.back(), pid::finder);
 }
 
 TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
@@ -446,7 +461,7 @@ TEST(HostWorkspace, TheShortcutsAppRunsOnceAndComesToTheFrontWithItsWindow) {
     // Opened again after another app came forward and it was hidden: the same app and window,
     // in front again.
     workspace.setHidden(pid, true);
-    host->activate(503);
+    host->activate(pid::safari);
     ASSERT_TRUE(workspace.openApplication(std::string(shortcutsAppPath)));
     ASSERT_EQ(shortcutsApps().size(), 1u);
     EXPECT_FALSE(shortcutsApps()[0].hidden);
@@ -485,12 +500,12 @@ TEST(HostActivation, ObserversAreToldOutsideTheStateLock) {
             ::close(descriptor);
         }
     });
-    Host::backedBy(file)->activate(505);
+    Host::backedBy(file)->activate(pid::slack);
     host->change([](HostState& state) { state.alertVolume = 3; });
-    Host::backedBy(file)->activate(504);
+    Host::backedBy(file)->activate(pid::mail);
     host->state();
     EXPECT_EQ(lockFree, (std::vector<bool>{true, true}));
-    EXPECT_EQ(host->state().frontPID, 504);
+    EXPECT_EQ(host->state().frontPID, pid::mail);
     EXPECT_EQ(host->state().alertVolume, 3);
 }
 
@@ -510,22 +525,22 @@ TEST(HostActivation, AnotherProcesssActivationIsPostedToTheRunLoop) {
         host->change([](HostState& state) { state.alertVolume = 9; }); // free to change the state
     });
 
-    Host::backedBy(file)->activate(505);
+    Host::backedBy(file)->activate(pid::slack);
     insideCall = true;
-    EXPECT_EQ(host->state().frontPID, 505);
+    EXPECT_EQ(host->state().frontPID, pid::slack);
     host->change([](HostState& state) { state.alertVolume = 3; });
     insideCall = false;
     EXPECT_TRUE(told.empty());
     loop.runPending();
-    EXPECT_EQ(told, (std::vector<std::int32_t>{505}));
+    EXPECT_EQ(told, (std::vector<std::int32_t>{pid::slack}));
     EXPECT_EQ(host->state().alertVolume, 9);
 
     // This process's own activations arrive the same way; none is told once the host is gone.
-    host->activate(504);
+    host->activate(pid::mail);
     EXPECT_EQ(told.size(), 1u);
     loop.runPending();
-    EXPECT_EQ(told, (std::vector<std::int32_t>{505, 504}));
-    host->activate(503);
+    EXPECT_EQ(told, (std::vector<std::int32_t>{pid::slack, pid::mail}));
+    host->activate(pid::safari);
     host.reset();
     loop.runPending();
     EXPECT_EQ(told.size(), 2u);

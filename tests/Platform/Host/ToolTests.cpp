@@ -18,6 +18,7 @@
 
 using namespace platform::host;
 using corvelane::testkit::TempDir;
+namespace pid = emulatedPID;
 
 namespace {
 
@@ -101,12 +102,13 @@ TEST_F(ToolTest, QuittingOrHidingTheActiveAppBringsTheOneActiveBeforeItForward) 
         EXPECT_EQ(hostTool(arguments).exitStatus, 0);
         return watching->state().frontPID;
     };
-    EXPECT_EQ(frontAfter({"app", "activate", "505"}), 505);
-    EXPECT_EQ(frontAfter({"app", "activate", "504"}), 504);
-    EXPECT_EQ(frontAfter({"app", "quit", "504"}), 505);
-    EXPECT_EQ(frontAfter({"app", "hide", "505"}), 503);
-    EXPECT_EQ(frontAfter({"app", "hide", "503"}), 401);
-    EXPECT_EQ(activated, (std::vector<std::int32_t>{505, 504, 505, 503, 401}));
+    EXPECT_EQ(frontAfter({"app", "activate", std::to_string(pid::slack)}), pid::slack);
+    EXPECT_EQ(frontAfter({"app", "activate", std::to_string(pid::mail)}), pid::mail);
+    EXPECT_EQ(frontAfter({"app", "quit", std::to_string(pid::mail)}), pid::slack);
+    EXPECT_EQ(frontAfter({"app", "hide", std::to_string(pid::slack)}), pid::safari);
+    EXPECT_EQ(frontAfter({"app", "hide", std::to_string(pid::safari)}), pid::finder);
+    EXPECT_EQ(activated,
+              (std::vector<std::int32_t>{pid::slack, pid::mail, pid::slack, pid::safari, pid::finder}));
 }
 
 TEST_F(ToolTest, SettingsChangeByHandAndBadArgumentsAreRefused) {

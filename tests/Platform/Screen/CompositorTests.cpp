@@ -46,9 +46,9 @@ void setDark(Host& host, bool dark) {
 TEST(Compositor, ADeskWithTwoAppsTheDockAndTheMenuBarInLightAndDark) {
     HostState state = twoAppDesk();
     // Slack is hidden: its window is not drawn.
-    state.app(505)->hidden = true;
+    state.app(pid::slack)->hidden = true;
     state.windows.insert(state.windows.begin(),
-                         {2003, 505, std::string("Slack"), 0, Rect(40, 300, 500, 400), 1.0});
+                         {2003, pid::slack, std::string("Slack"), 0, Rect(40, 300, 500, 400), 1.0});
     ScreenFixture f(state);
     Compositor compositor(f.server);
     const auto screen = f.server.screens().front();
@@ -80,7 +80,7 @@ TEST(Compositor, ADeskWithTwoAppsTheDockAndTheMenuBarInLightAndDark) {
     // The hidden app's window leaves the desktop showing; unhidden, its frame is there.
     setDark(*f.host, false);
     const int hidden = luminance(at(compositor.render(screen, {.scale = 1}), {45, 600}, 1));
-    f.host->change([](HostState& s) { s.app(505)->hidden = false; });
+    f.host->change([](HostState& s) { s.app(pid::slack)->hidden = false; });
     const int shown = luminance(at(compositor.render(screen, {.scale = 1}), {45, 600}, 1));
     EXPECT_LT(hidden, 235);
     EXPECT_EQ(shown, 255);

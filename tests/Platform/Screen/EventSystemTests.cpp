@@ -52,7 +52,7 @@ TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
     events.mouseUp({210, 230}, MouseButton::left);
     EXPECT_EQ(panel.downs, (std::vector<Point>{{10, 30}}));
     EXPECT_EQ(panel.ups, 1);
-    EXPECT_EQ(f.host->state().frontPID, 503); // a non-activating panel leaves Safari in front
+    EXPECT_EQ(f.host->state().frontPID, pid::safari); // a non-activating panel leaves Safari in front
 
     // Ignoring mouse events, it lets the click through to Mail where Mail shows.
     panel.window->setFrame(Rect(1200, 900 - 150, 100, 100)); // display (1200, 50) over Mail's title bar
@@ -60,15 +60,15 @@ TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
     events.mouseDown({1210, 70}, MouseButton::left);
     events.mouseUp({1210, 70}, MouseButton::left);
     EXPECT_EQ(panel.downs.size(), 1u);
-    EXPECT_EQ(f.host->state().frontPID, 504);
+    EXPECT_EQ(f.host->state().frontPID, pid::mail);
     EXPECT_EQ(f.order().front(), 2002); // Mail's window came to the front with its app
 
     // The desktop brings Finder forward; a Dock tile its app, with its windows.
     events.mouseDown({20, 800}, MouseButton::left);
-    EXPECT_EQ(f.host->state().frontPID, 401);
+    EXPECT_EQ(f.host->state().frontPID, pid::finder);
     const double dockLeft = 720 - (2 * 6 + 5 * 48 + 4 * 6) / 2.0;
     events.mouseDown({dockLeft + 6 + 48 + 6 + 24, 900 - 4 - 30}, MouseButton::left); // second tile: Safari
-    EXPECT_EQ(f.host->state().frontPID, 503);
+    EXPECT_EQ(f.host->state().frontPID, pid::safari);
     EXPECT_EQ(f.order().front(), 2001);
 }
 
@@ -87,7 +87,7 @@ TEST(EventSystem, AnotherAppsWindowThatIgnoresTheMouseLetsClicksThrough) {
             state.addWindow(frame);
         });
         f.server.events().mouseDown({1300, 300}, MouseButton::left); // over Mail only
-        EXPECT_EQ(f.host->state().frontPID, ignoresMouse ? 504 : zoom) << ignoresMouse;
+        EXPECT_EQ(f.host->state().frontPID, ignoresMouse ? pid::mail : zoom) << ignoresMouse;
     }
 }
 
@@ -234,7 +234,7 @@ TEST(EventSystem, KeysGoToTapsThenHotKeysThenTheKeyWindow) {
     EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::keyWindow);
 
     // Another app in front: keys go to it, not to our key window.
-    f.host->activate(504);
+    f.host->activate(pid::mail);
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::c)), KeyDelivery::otherApp);
     platform::ui::removeKeyMonitor(*monitor);
 }
@@ -316,7 +316,7 @@ TEST(EventSystem, MenuKeyEquivalentsComeFirstWhileThisAppIsActive) {
 
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::comma, ModifierFlags::command)), KeyDelivery::menuKey);
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::a)), KeyDelivery::keyWindow);
-    f.host->activate(504);
+    f.host->activate(pid::mail);
     EXPECT_EQ(events.keyDown(KeyEvent::key(KeyCode::q, ModifierFlags::command)), KeyDelivery::otherApp);
     EXPECT_EQ(equivalents, (std::vector<std::uint16_t>{KeyCode::comma}));
 }
@@ -361,7 +361,7 @@ TEST(EventSystem, WhileAShortcutIsRecordedThisAppsHotKeysAndMenusLetItsKeysThrou
     EXPECT_EQ(f.host->state().hotKeys.back().ownerPID, ::getpid()); // still held meanwhile
 
     // With another app in front the key is not for the recording: the hot key acts.
-    f.host->activate(504);
+    f.host->activate(pid::mail);
     EXPECT_EQ(events.keyDown(ctrlOptS), KeyDelivery::hotKey);
     EXPECT_EQ(hotKeyPresses, 1);
 

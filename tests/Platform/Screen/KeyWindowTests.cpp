@@ -171,7 +171,7 @@ TEST(KeyWindow, OnlyTheWindowTheKeysReachIsDrawnAsKey) {
     EXPECT_TRUE(lit(*d.settings));
 
     // With another app in front the keys go there: still this app's key window, yet not drawn so.
-    d.f.host->activate(503);
+    d.f.host->activate(pid::safari);
     EXPECT_TRUE(d.settings->isKeyWindow());
     EXPECT_FALSE(lit(*d.settings));
 }

@@ -60,7 +60,7 @@ TEST(Popover, OpensBelowItsAnchorOnScreenAndClosesOnAClickElsewhere) {
     events.mouseDown({300, 500}, MouseButton::left);
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(f.host->state().frontPID, 503); // the click went on to Safari's window
+    EXPECT_EQ(f.host->state().frontPID, pid::safari); // the click went on to Safari's window
 
     // An application-defined popover stays until it is closed.
     popover.behavior = PopoverBehavior::applicationDefined;

@@ -75,7 +75,7 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
     // A click on Slack's window (right of Safari's and Mail's) brings Slack forward; the pointer
     // stays where it clicked.
     ASSERT_EQ(tool({"click", "1600", "500"}).exitStatus, 0);
-    EXPECT_EQ(state().frontPID, 505);
+    EXPECT_EQ(state().frontPID, pid::slack);
     EXPECT_EQ(state().mouseLocation, (Point{1600, 500}));
     ASSERT_EQ(tool({"pointer", "10", "20"}).exitStatus, 0);
     EXPECT_EQ(state().mouseLocation, (Point{10, 20}));

@@ -18,6 +18,7 @@ namespace screentest {
 using namespace platform::screen;
 using platform::host::Host;
 using platform::host::HostState;
+namespace pid = platform::host::emulatedPID;
 
 // A Mac with two foreign apps and one 1440 × 900 display, and this process's window server on it.
 inline HostState twoAppDesk() {
@@ -26,9 +27,9 @@ inline HostState twoAppDesk() {
     state.displays.front().frame = Rect(0, 0, 1440, 900);
     state.displays.front().currentModeID.reset();
     state.displays.front().backingScale = 2;
-    state.windows.push_back({2001, 503, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
-    state.windows.push_back({2002, 504, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
-    state.frontPID = 503;
+    state.windows.push_back({2001, pid::safari, std::string("Safari"), 0, Rect(80, 140, 900, 600), 1.0});
+    state.windows.push_back({2002, pid::mail, std::string("Mail"), 0, Rect(560, 60, 800, 560), 1.0});
+    state.frontPID = pid::safari;
     // This app, as its launch registers it: a menu-bar app, so not in the Dock.
     state.apps.push_back({static_cast<std::int32_t>(::getpid()), std::string("app.ostrel.corvelane"),
                           std::string("Corvelane"), false, platform::host::ActivationPolicy::accessory, false,

@@ -13,7 +13,9 @@ namespace {
 using platform::host::WindowRecord;
 using testkit::LiveAppRig;
 
-constexpr std::int32_t safari = 503, mail = 504, slack = 505;
+using platform::host::emulatedPID::mail;
+using platform::host::emulatedPID::safari;
+using platform::host::emulatedPID::slack;
 
 // The normal (layer 0) windows on screen, front to back, as `corvelane-host list` prints them.
 std::vector<WindowRecord> normalWindows(LiveAppRig& rig) {

@@ -63,7 +63,7 @@ TEST(LiveAppDeadRun, AShowStartedWhileTheRecoveryWaitsTellsOnlyWhatItDid) {
     ASSERT_TRUE(rig.waitForElement("text", "Hide desktop icons"));
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.element("text", "Yours now").has_value(); }, 8));
     rig.screenshot("dead-run-new-show.png");
-    rig.host({"app", "activate", "503"});
+    rig.host({"app", "activate", std::to_string(platform::host::emulatedPID::safari)});
 
     // The show ends while the folder still cannot be written; then it can.
     rig.stopSharing();

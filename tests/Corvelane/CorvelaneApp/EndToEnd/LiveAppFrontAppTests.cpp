@@ -11,7 +11,10 @@ namespace {
 
 using testkit::LiveAppRig;
 
-constexpr std::int32_t finder = 401, safari = 503, mail = 504, slack = 505;
+using platform::host::emulatedPID::finder;
+using platform::host::emulatedPID::mail;
+using platform::host::emulatedPID::safari;
+using platform::host::emulatedPID::slack;
 
 // The front app as `corvelane-host list` prints it; absent when it prints none.
 std::optional<std::int32_t> listedFront(LiveAppRig& rig) {

@@ -223,8 +223,10 @@ TEST(LiveApp, AfterAKillMidShowTheNextLaunchPutsTheMacBack) {
 
         rig.launch();
         ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << moment.name;
-        const bool back = rig.userVisible() == before && !rig.journalExists();
-        EXPECT_TRUE(back) << moment.name << "\n" << rig.userVisible().dump(1);
+        const auto after = rig.userVisible();
+        const bool back = after == before && !rig.journalExists();
+        EXPECT_TRUE(back) << moment.name << ", journal left: " << rig.journalExists() << "\n"
+                          << nlohmann::json::diff(before, after).dump(1);
         putBack += back ? 1 : 0;
         std::string left;
         for (const auto& [state, count] : journal) {

@@ -54,7 +54,7 @@ TEST(LiveAppUnwritableFolder, ACrashIsPutBackOnlyByALaunchThatCanWriteTheJournal
     rig.screenshot("unwritable-folder-banner.png");
     // Back to Safari (the click brought this app forward), and a setting the user then changes
     // by hand is theirs, and stays so.
-    rig.host({"app", "activate", "503"});
+    rig.host({"app", "activate", std::to_string(platform::host::emulatedPID::safari)});
     rig.host({"set", "alert-volume", "40"});
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

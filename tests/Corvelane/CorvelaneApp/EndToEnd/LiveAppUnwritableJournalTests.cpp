@@ -62,7 +62,7 @@ TEST_F(LiveAppUnwritableJournal, AShowEndingWhileTheJournalCannotBeReplacedIsPut
     EXPECT_TRUE(dropdownShows(rig, journalRefusal(rig)));
     rig.screenshot("unwritable-journal-banner.png");
     // Back to Safari (the click brought this app forward); the user then sets the alert volume.
-    rig.host({"app", "activate", "503"});
+    rig.host({"app", "activate", std::to_string(platform::host::emulatedPID::safari)});
     rig.host({"set", "alert-volume", "40"});
 
     locked->lift();

@@ -21,7 +21,7 @@ inline bool ourWindowAtLayer(LiveAppRig& rig, std::int64_t layer) {
 // Each change of the plan, and whether it is in force on the Mac.
 inline std::map<std::string, bool> showChanges(LiveAppRig& rig) {
     const auto& state = rig.state();
-    const auto* mail = state.app(504); // Safari, in front, stays
+    const auto* mail = state.app(platform::host::emulatedPID::mail); // Safari, in front, stays
     return {
         {"dock hidden", state.preference("com.apple.dock", "autohide") == nlohmann::json(true)},
         {"do not disturb", state.doNotDisturb},

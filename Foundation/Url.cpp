@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <variant>
 
 namespace base {
 
@@ -44,27 +45,32 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return result;
 }
 
-} // namespace
-
-std::optional<Url> Url::parse(std::string_view text) {
+// The link's parts, or the first rule the text breaks.
+std::variant<Url, UrlFault> readLink(std::string_view text) {
     for (const char c : text) {
+        if (c == '[' || c == ']') {
+            return UrlFault::bracket;
+        }
         if (!isUrlCharacter(c)) {
-            return std::nullopt;
+            return UrlFault::character;
         }
     }
     // Every escape is whole, in the query and fragment too, and a fragment holds no "#".
-    if (!percentDecoded(text) || std::count(text.begin(), text.end(), '#') > 1) {
-        return std::nullopt;
+    if (!percentDecoded(text)) {
+        return UrlFault::escape;
+    }
+    if (std::count(text.begin(), text.end(), '#') > 1) {
+        return UrlFault::secondHash;
     }
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) {
-        return std::nullopt;
+        return UrlFault::scheme;
     }
     Url url;
     url.scheme = std::string(text.substr(0, colon));
     for (const char c : url.scheme) {
         if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') {
-            return std::nullopt;
+            return UrlFault::scheme;
         }
     }
     std::string_view rest = text.substr(colon + 1);
@@ -88,7 +94,7 @@ std::optional<Url> Url::parse(std::string_view text) {
         if (const std::size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
             for (const char c : authority.substr(portColon + 1)) {
                 if (!isDigit(c)) {
-                    return std::nullopt;
+                    return UrlFault::port;
                 }
             }
             authority = authority.substr(0, portColon);
@@ -97,6 +103,24 @@ std::optional<Url> Url::parse(std::string_view text) {
     }
     url.path = std::string(rest);
     return url;
+}
+
+} // namespace
+
+std::optional<Url> Url::parse(std::string_view text) {
+    auto parts = readLink(text);
+    if (auto* url = std::get_if<Url>(&parts)) {
+        return std::move(*url);
+    }
+    return std::nullopt;
+}
+
+std::optional<UrlFault> Url::faultOf(std::string_view text) {
+    const auto parts = readLink(text);
+    if (const auto* fault = std::get_if<UrlFault>(&parts)) {
+        return *fault;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> Url::pathComponents() const {

@@ -1,5 +1,6 @@
 #include "Corvelane/MenuBar/StatusController.hpp"
 
+#include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/MenuBar/MenuGlyph.hpp"
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/Fmt.hpp"
@@ -32,6 +33,8 @@ void StatusController::install(StageStore& store) {
     button.setAccessibilityLabel("Corvelane");
 
     popover.setContentView(dropdown_);
+    // The dropdown fills itself with the canvas: its arrow is drawn in the same.
+    popover.backgroundColor = Theme::canvasNS;
     popover.behavior = PopoverBehavior::transient;
     popover.animates = !reduceMotion_();
     update(store);

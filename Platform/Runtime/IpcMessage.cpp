@@ -79,6 +79,25 @@ std::optional<std::string_view> lineFault(std::string_view line) {
     return std::nullopt;
 }
 
+// The rule a link breaks, in the words the user reads after "that link".
+std::string_view linkFault(base::UrlFault fault) {
+    switch (fault) {
+    case base::UrlFault::character:
+        return "is not well-formed (ASCII letters, digits and URL punctuation only)";
+    case base::UrlFault::bracket:
+        return "is not well-formed (no brackets: a link names words, never an address)";
+    case base::UrlFault::escape:
+        return "is not well-formed (% only before two hex digits)";
+    case base::UrlFault::secondHash:
+        return "is not well-formed (one # at most, where the fragment starts)";
+    case base::UrlFault::scheme:
+        return "is not well-formed (first a scheme: a letter, then letters, digits, +, - or ., then a colon)";
+    case base::UrlFault::port:
+        break;
+    }
+    return "is not well-formed (after the host, a colon only before a port of digits)";
+}
+
 // The message's line, without its newline, whether or not it reads back.
 std::string lineOf(const IpcMessage& message) {
     if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
@@ -188,13 +207,14 @@ std::optional<std::string_view> ipcFault(const IpcMessage& message) {
     if (const auto fault = lineFault(line)) {
         return fault;
     }
+    if (const auto* url = std::get_if<IpcMessage::Url>(&message.value())) {
+        if (const auto fault = base::Url::faultOf(url->url)) {
+            return linkFault(*fault);
+        }
+    }
     const auto back = parseIpcLine(line);
     if (back && *back == message) {
         return std::nullopt;
-    }
-    if (std::holds_alternative<IpcMessage::Url>(message.value())) {
-        return "is not well-formed (ASCII letters, digits and URL punctuation only, and % only before two "
-               "hex digits)";
     }
     return "is not well-formed";
 }

@@ -105,7 +105,8 @@ inline constexpr std::size_t ipcLineLimit = 2048;
 std::optional<IpcMessage> parseIpcLine(std::string_view line);
 
 // Why the server would drop the message's line, as the predicate of a sentence whose subject the
-// caller names ("is not UTF-8"); absent when it would read back as the same message.
+// caller names ("is not UTF-8"; for a link that is no URL, the rule it breaks); absent when it
+// would read back as the same message.
 std::optional<std::string_view> ipcFault(const IpcMessage& message);
 
 // The line for a message, newline included; absent when ipcFault finds one (so a client never

@@ -76,13 +76,14 @@ void Popover::setContentView(std::function<ui::View()> root) {
     window_->setContentView([this] {
         const bool below = edge_ == RectEdge::minY;
         const double arrowX = arrowX_;
+        const ui::Color fill = backgroundColor;
         return content_()
             .frame(ui::FrameLimits{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
             .clipShape(ui::RoundedRectangleShape(cornerRadius, ui::CornerStyle::continuous))
             .padding(below ? ui::Edges::top : ui::Edges::bottom, arrowHeight)
             .background(ui::PathShape([below, arrowX](const Rect& r) {
                             return outline(r, below, arrowX);
-                        }).fill(ui::SystemColor::windowBackground));
+                        }).fill(fill));
     });
     if (isShown()) {
         contentDidChange();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Screen/Window.hpp"
+#include "Platform/UI/Color.hpp"
+#include "Platform/UI/ControlLook.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,6 +39,9 @@ public:
     void setContentView(std::function<ui::View()> root);
     void setContentSize(std::optional<Size> size);
     PopoverBehavior behavior = PopoverBehavior::applicationDefined;
+    // What the bubble and its arrow are filled with behind the content: a content that fills
+    // itself names its colour here, so the arrow reads as part of it.
+    ui::Color backgroundColor = ui::SystemColor::windowBackground;
     bool animates = true;
     // popoverDidClose.
     std::function<void()> onDidClose;

@@ -182,11 +182,13 @@ struct DragNode {
 };
 // A view that takes keyboard focus (a click on it or Tab) and then gets the keys no monitor took;
 // `handleKey` returns whether it used the key. `blurred` runs when focus leaves it. A text view
-// also takes the Edit menu's commands (`editing`).
+// also takes the Edit menu's commands (`editing`). `tabbedTo` runs when Tab or shift-Tab brings
+// the focus to it (a text field selects its whole text there, which a click does not).
 struct FocusNode {
     std::function<bool(const KeyEvent&)> handleKey;
     std::function<void()> blurred;
     std::optional<TextEditing> editing;
+    std::function<void()> tabbedTo{};
 };
 
 // Opens a context menu on a secondary click inside the wrapped view, at the click (root coordinates).

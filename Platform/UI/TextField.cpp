@@ -66,6 +66,17 @@ double textWidth(const std::string& s, const Environment& env) {
     return s.empty() ? 0 : TextEngine::shared().layout(s, env, std::nullopt)->size().width;
 }
 
+// How far the text is scrolled to keep the caret in a field `width` wide.
+double scrollFor(bool focused, double caretX, double width) {
+    const double room = std::max(width - 2 * inset, 1.0);
+    return focused ? std::max(0.0, caretX - room + 1) : 0;
+}
+
+// The caret offset nearest `x`, measured from the text's leading edge.
+std::size_t caretAt(const std::string& s, const Environment& env, double x) {
+    return s.empty() ? 0 : TextEngine::shared().layout(s, env, std::nullopt)->indexAt({x, 0});
+}
+
 // Up to the first line break: what a one-line field takes of pasted text.
 std::string firstLine(const std::string& s) {
     return s.substr(0, s.find_first_of("\r\n"));
@@ -196,6 +207,8 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
         auto caretState = scope.state<std::optional<std::size_t>>("caret", std::nullopt);
         auto anchorState = scope.state<std::optional<std::size_t>>("anchor", std::nullopt);
         auto undoState = scope.state<TextUndo>("undo", TextUndo());
+        // Where the pointer went down, while it is held.
+        auto pressState = scope.state<std::optional<std::size_t>>("press", std::nullopt);
         const std::string value = sanitizedUtf8(text.get());
         const std::size_t caret = clampCaret(value, caretState.get().value_or(value.size()));
         const Editor editor{text, caretState, anchorState, undoState,
@@ -213,7 +226,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
 
         const View content = GeometryReader([=](Size s) {
             const double room = std::max(s.width - 2 * inset, 1.0);
-            const double scroll = focused ? std::max(0.0, caretX - room + 1) : 0;
+            const double scroll = scrollFor(focused, caretX, s.width);
             std::vector<View> layers;
             if (focused && from != to) {
                 layers.push_back(Rectangle()
@@ -271,8 +284,21 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                                     undoState.get().canRedo(value),
                                     [editor](EditCommand command, const std::string& pasted) {
                                         editor.perform(command, pasted);
-                                    }}};
-        return wrapView(std::move(focus), field)
+                                    }},
+                        // Reached from the keyboard, the field offers its text to be typed over.
+                        [editor] { editor.select(0, editor.now.text.size()); }};
+        // A press puts the caret where it lands; dragging from there selects up to the pointer.
+        DragNode drag{[editor, pressState, measure, focused, caretX](Point p, const Rect& frame) {
+                          const double scroll = scrollFor(focused, caretX, frame.width());
+                          const std::size_t at =
+                              caretAt(editor.now.text, measure, p.x - frame.minX() - inset + scroll);
+                          if (!pressState.get()) {
+                              pressState.set(at);
+                          }
+                          editor.select(*pressState.get(), at);
+                      },
+                      [pressState] { pressState.set(std::nullopt); }};
+        return wrapView(std::move(focus), wrapView(std::move(drag), field))
             .accessibilityElement()
             .accessibilityRole("textfield")
             .accessibilityLabel(label)

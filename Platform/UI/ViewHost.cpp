@@ -854,7 +854,12 @@ bool ViewHost::moveFocus(int direction) {
     }
     const long step = direction >= 0 ? 1 : -1;
     const long next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
-    impl_->setFocus(order[static_cast<std::size_t>(next)]->path);
+    const RenderNode* target = order[static_cast<std::size_t>(next)];
+    const auto tabbedTo = target->as<FocusNode>()->tabbedTo;
+    impl_->setFocus(target->path);
+    if (tabbedTo) {
+        tabbedTo();
+    }
     impl_->update();
     return true;
 }

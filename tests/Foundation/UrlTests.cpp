@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using base::Url;
+using base::UrlFault;
 
 TEST(Url, SplitsSchemeHostPathQueryAndFragment) {
     const auto url = Url::parse("Corvelane://user@Switch:80/darkMode/on?x=1#top");
@@ -36,15 +37,38 @@ TEST(Url, PathComponentsAreDecodedAndSkipEmptySegments) {
     }
 }
 
-TEST(Url, RefusesWhatIsNotAUrl) {
-    for (const char* text :
-         {"", "start", ":start", "1corvelane://start", "corvelane://st art", "corvelane://start/%zz",
-          "corvelane://start%4", "corvelane://host:8a/", "corve_lane://start", "corvelane://\xC3\xA9",
-          "corvelane://a\nb",
-          // well-formed only as a whole: brackets, a second "#" and escapes
-          // after the path count too
-          "corvelane://[start]", "corvelane://st[art", "corvelane://start]", "corvelane://[::1]/start",
-          "corvelane://start#a#b", "corvelane://start?q=%zz", "corvelane://start#%4"}) {
-        EXPECT_FALSE(Url::parse(text)) << text;
+TEST(Url, RefusesWhatIsNotAUrlNamingTheFirstRuleItBreaks) {
+    struct Case {
+        const char* text;
+        UrlFault fault;
+    };
+    // Well-formed only as a whole: brackets, a second "#" and escapes after the path count too.
+    const Case cases[] = {
+        {"corvelane://st art", UrlFault::character},
+        {"corvelane://\xC3\xA9", UrlFault::character},
+        {"corvelane://a\nb", UrlFault::character},
+        {"corve_lane://start", UrlFault::scheme},
+        {"corvelane://[start]", UrlFault::bracket},
+        {"corvelane://st[art", UrlFault::bracket},
+        {"corvelane://start]", UrlFault::bracket},
+        {"corvelane://[::1]/start", UrlFault::bracket},
+        {"corvelane://st[a]rt?x= y", UrlFault::bracket}, // the first offending character decides
+        {"corvelane://start/%zz", UrlFault::escape},
+        {"corvelane://start%4", UrlFault::escape},
+        {"corvelane://start?q=%zz", UrlFault::escape},
+        {"corvelane://start#%4", UrlFault::escape},
+        {"corvelane://start#a#b", UrlFault::secondHash},
+        {"", UrlFault::scheme},
+        {"start", UrlFault::scheme},
+        {":start", UrlFault::scheme},
+        {"1corvelane://start", UrlFault::scheme},
+        {"corve%41lane://start", UrlFault::scheme},
+        {"corvelane://host:8a/", UrlFault::port},
+        {"corvelane://start:abc", UrlFault::port},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Url::parse(c.text)) << c.text;
+        EXPECT_EQ(Url::faultOf(c.text), c.fault) << c.text;
     }
+    EXPECT_EQ(Url::faultOf("corvelane://user@start:80/x?y#z"), std::nullopt);
 }

@@ -121,13 +121,9 @@ TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {
         {link, Outcome::timedOut, "Corvelane: the running app did not answer the link within 30 s.", 1},
         {cue, Outcome::timedOut, "Corvelane: the running app did not answer the cue within 30 s.", 1},
         {IpcMessage::url("corvelane://stárt"), Outcome::refused,
-         "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
-         "only before two hex digits).",
-         2},
+         "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only).", 2},
         {IpcMessage::url("corvelane://start#a#b"), Outcome::refused,
-         "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only, and % "
-         "only before two hex digits).",
-         2},
+         "Corvelane: that link is not well-formed (one # at most, where the fragment starts).", 2},
         {IpcMessage::url("corvelane://\xff"), Outcome::refused, "Corvelane: that link is not UTF-8.", 2},
         {IpcMessage::cue("a\tb"), Outcome::refused, "Corvelane: that cue holds control characters.", 2},
     };

@@ -91,6 +91,7 @@ TEST(QuietPage, TheStepsRepeatTheNamesTypedAboveInTypographicQuotes) {
     // Typing in a field writes the settings on every edit and the step follows; the state row does not.
     const bool readyBefore = bool(driver.find("Ready"));
     ASSERT_TRUE(driver.click("Shortcut that turns it on"));
+    driver.pressKey(platform::ui::KeyCode::end); // the click put the caret inside the name
     driver.type(" 2");
     EXPECT_EQ(rig.store->settings().focusOnShortcut, "Corvelane Quiet On 2");
     EXPECT_EQ(rig.announcements, 2);

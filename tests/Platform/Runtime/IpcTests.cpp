@@ -271,10 +271,18 @@ TEST(IpcMessage, SaysWhyAMessageCannotBeSent) {
          "is too long to send (a request holds at most 2048 bytes)"},
         {IpcMessage::screenshot("/tmp/\xff.png"), "is not UTF-8"},
         {IpcMessage::cue("stop\r"), "holds control characters"},
-        {IpcMessage::url("corvelane://stárt"), "is not well-formed (ASCII letters, digits and URL "
-                                               "punctuation only, and % only before two hex digits)"},
-        {IpcMessage::url("corvelane://%zz"), "is not well-formed (ASCII letters, digits and URL punctuation "
-                                             "only, and % only before two hex digits)"},
+        // A link that is no URL names the rule it breaks.
+        {IpcMessage::url("corvelane://stárt"),
+         "is not well-formed (ASCII letters, digits and URL punctuation only)"},
+        {IpcMessage::url("corvelane://st[a]rt"),
+         "is not well-formed (no brackets: a link names words, never an address)"},
+        {IpcMessage::url("corvelane://%zz"), "is not well-formed (% only before two hex digits)"},
+        {IpcMessage::url("corvelane://start#a#b"),
+         "is not well-formed (one # at most, where the fragment starts)"},
+        {IpcMessage::url(""),
+         "is not well-formed (first a scheme: a letter, then letters, digits, +, - or ., then a colon)"},
+        {IpcMessage::url("corvelane://start:abc"),
+         "is not well-formed (after the host, a colon only before a port of digits)"},
         {IpcMessage::screenshot("shot.png"), "is not well-formed"},
     };
     for (const auto& c : cases) {

@@ -183,3 +183,19 @@ TEST(Popover, ATallOneIsCutToTheScreenAndItsContentGetsTheRoomThereIs) {
                   c.edge == RectEdge::minY ? c.anchor.maxY() : c.anchor.minY());
     }
 }
+
+// A content that fills itself names its colour to the popover, and the arrow is drawn in it too:
+// bubble and arrow read as one shape.
+TEST(Popover, ItsArrowIsFilledWithItsBackgroundColour) {
+    ScreenFixture f;
+    Popover popover(f.server);
+    popover.backgroundColor = ui::Color::hex(0x336699);
+    popover.setContentView(card);
+    Compositor compositor(f.server);
+    popover.show(Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY);
+    const Rect frame = popover.window()->displayFrame();
+    const auto shown = compositor.render(f.server.screens().front(), {.scale = 1});
+    const auto at = [&](double x, double y) { return shown.pixel(int(x), int(y)) & 0xFFFFFF; };
+    EXPECT_EQ(at(615, frame.minY() + Popover::arrowHeight - 3), 0x336699u); // the arrow, by its tip
+    EXPECT_EQ(at(frame.midX(), frame.maxY() - 4), 0x336699u);               // the bubble, under the card
+}

@@ -343,6 +343,39 @@ TEST(TextFieldTest, CommandASelectsAllForTheNextEditToReplace) {
     }
 }
 
+// Reached by Tab or shift-Tab a field offers its whole text to be typed over; a click puts the
+// caret where it lands, and a drag selects what it passes over.
+TEST(TextFieldTest, TabSelectsTheWholeTextAndAClickPutsTheCaretWhereItLands) {
+    Store<std::string> on, off;
+    ViewHost host([&] {
+        return VStack({TextField("On", on.binding(host)), TextField("Off", off.binding(host))})
+            .frame(200, std::nullopt);
+    });
+    TestDriver driver(host);
+    const std::string name = "Corvelane Quiet";
+    const auto edit = [&](const std::function<void()>& reach, const std::string& typed) {
+        on.value = off.value = name;
+        host.invalidate();
+        reach();
+        driver.type(typed);
+        return focusedLabel(driver) + ": " + (focusedLabel(driver) == "On" ? on.value : off.value);
+    };
+    const auto click = [&](const std::string& field, double at) {
+        return [&driver, field, at] { driver.drag(field, at, at); };
+    };
+    EXPECT_EQ(edit(click("On", 0.98), "!"), "On: Corvelane Quiet!"); // past the text: at its end
+    EXPECT_EQ(edit([&] { driver.pressKey(KeyCode::tab); }, "q"), "Off: q");
+    EXPECT_EQ(edit([&] { driver.pressKey(KeyCode::tab, ModifierFlags::shift); }, "q"), "On: q");
+    EXPECT_EQ(edit(click("On", 0.01), ">"), "On: >Corvelane Quiet");
+    EXPECT_EQ(edit([&] { driver.drag("Off", 0.01, 0.98); }, "x"), "Off: x");
+    // A click on the text itself lands inside it, neither at its start nor at its end.
+    const std::string inside = edit(click("On", 0.25), "|");
+    const auto bar = inside.find('|');
+    EXPECT_EQ(inside.size(), std::string("On: ").size() + name.size() + 1) << inside;
+    EXPECT_GT(bar, std::string("On: ").size()) << inside;
+    EXPECT_LT(bar, inside.size() - 1) << inside;
+}
+
 // The Edit menu's commands, each "on" or "off" as a menu would show it.
 std::string editCommands(ViewHost& host) {
     std::string states;

@@ -1,6 +1,7 @@
 // The Edit menu of the built app and its keys in the settings window's text fields, over the
 // emulated Mac's pasteboard: a Do Not Disturb shortcut's name copied from one field into the other
-// is saved as typing is, and undone and redone from the keys and from the menu.
+// is saved as typing is, and undone and redone from the keys and from the menu; a name reached by
+// Tab is typed over whole.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 
@@ -20,6 +21,10 @@ void press(LiveAppRig& rig, const std::string& combo) {
 
 std::string savedOffName(LiveAppRig& rig) {
     return SettingsFile::load(rig.support() / "settings.json").focusOffShortcut;
+}
+
+std::string savedOnName(LiveAppRig& rig) {
+    return SettingsFile::load(rig.support() / "settings.json").focusOnShortcut;
 }
 
 // What the field shows, as assistive software reads it.
@@ -100,6 +105,32 @@ TEST(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNameB
     ASSERT_TRUE(redo);
     rig.clickOn(*redo);
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
+    const auto on = rig.waitForElement("textfield", onField);
+    ASSERT_TRUE(on);
+
+    // A click in the first name, Tab to the second: "q" takes the place of its whole name.
+    rig.clickOn(*on);
+    press(rig, "tab");
+    press(rig, "q");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "q"; }, 10)) << savedOffName(rig);
+    EXPECT_EQ(shown(rig, offField), "q");
+
+    // Shift-Tab back to the first does the same there.
+    press(rig, "shift+tab");
+    press(rig, "w");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "w"; }, 10)) << savedOnName(rig);
+    EXPECT_EQ(shown(rig, onField), "w");
+    EXPECT_EQ(savedOffName(rig), "q");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

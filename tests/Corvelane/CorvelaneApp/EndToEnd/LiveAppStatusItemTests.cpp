@@ -100,5 +100,48 @@ TEST(LiveAppStatusItem, TheDropdownStaysUnderTheItemWhenTheMenuBarTimerGoes) {
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
+// The dropdown fills its bubble with the canvas out to every edge, and its arrow with the same,
+// so the two read as one shape in either appearance.
+TEST(LiveAppStatusItem, TheDropdownsArrowIsTheColourOfItsBubble) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto item = rig.statusItemFrame();
+    ASSERT_TRUE(item);
+    rig.clickOn(*item);
+    std::optional<base::Rect> dropdown;
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return (dropdown = rig.ourWindow(popUpMenuLevel)).has_value(); }, 10));
+
+    struct Look {
+        const char* darkMode;
+        std::uint32_t canvas;
+        const char* shot;
+    };
+    for (const Look& look : {Look{"off", 0xF3ECE1, "live-dropdown-arrow-light.png"},
+                             Look{"on", 0x15100D, "live-dropdown-arrow-dark.png"}}) {
+        SCOPED_TRACE(look.shot);
+        rig.host({"set", "dark-mode", look.darkMode});
+        std::uint32_t arrow = 0, bubble = 0;
+        EXPECT_TRUE(LiveAppRig::waitUntil(
+            [&] {
+                const auto shot = rig.screenshot(look.shot);
+                if (!shot) {
+                    return false;
+                }
+                const auto at = [&](double x, double y) { return shot->pixel(int(x), int(y)) & 0xFFFFFF; };
+                // The arrow by its tip, under the item; the bubble at its lower corner's edge.
+                arrow = at(item->midX(), dropdown->minY() + 7);
+                bubble = at(dropdown->minX() + 12, dropdown->maxY() - 2);
+                return arrow == look.canvas && bubble == look.canvas;
+            },
+            10))
+            << std::hex << "arrow " << arrow << ", bubble " << bubble;
+    }
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
 } // namespace
 } // namespace corvelane

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
 
 namespace corvelane {
 namespace {
@@ -120,16 +121,19 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/DARKMODE"}), 0);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
 
-    // A link that is not well-formed as a whole is refused in one sentence and never sent, so
-    // nothing changes: no show starts and the title stays empty.
-    for (const char* link :
-         {"corvelane://stárt", "corvelane://%zz", "corvelane://[start]", "corvelane://st[art",
-          "corvelane://start]", "corvelane://start#a#b", "corvelane://start?q=%zz"}) {
+    // A link that is not well-formed as a whole is refused in one sentence naming the rule it
+    // breaks and never sent, so nothing changes: no show starts and the title stays empty.
+    const std::pair<const char*, const char*> refused[] = {
+        {"corvelane://stárt", "ASCII letters, digits and URL punctuation only"},
+        {"corvelane://st[a]rt", "no brackets: a link names words, never an address"},
+        {"corvelane://start?q=%zz", "% only before two hex digits"},
+        {"corvelane://start#a#b", "one # at most, where the fragment starts"},
+        {"corvelane://start:abc", "after the host, a colon only before a port of digits"},
+    };
+    for (const auto& [link, rule] : refused) {
         std::string output;
         EXPECT_EQ(rig.run(CORVELANE_APP, {link}, &output), 2) << link;
-        EXPECT_EQ(output,
-                  "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation "
-                  "only, and % only before two hex digits).\n");
+        EXPECT_EQ(output, std::string("Corvelane: that link is not well-formed (") + rule + ").\n");
     }
     EXPECT_EQ(rig.listedStatusItem()["title"], "");
     EXPECT_EQ(rig.userVisible(), before);

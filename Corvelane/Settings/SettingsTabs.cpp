@@ -56,7 +56,10 @@ View SettingsTabs(StageStore& store, const SettingsServices& services) {
         item(SettingsTab::updates, "arrow.triangle.2.circlepath",
              [updates] { return updates ? ostrel::UpdateSettingsView(*updates) : EmptyView(); }),
     };
-    return TabView(selection, std::move(tabs)).frame(660, 660);
+    // 660 × 660, or less tall in a window cut to a small screen: the pages scroll in what is left.
+    return TabView(selection, std::move(tabs))
+        .frame(FrameLimits{.idealHeight = 660, .maxHeight = 660})
+        .frame(660, std::nullopt);
 }
 
 } // namespace corvelane

@@ -20,12 +20,14 @@ void closeWindow() {
     WindowHost::close(updateWindowID);
 }
 
+// Every line shown; in a window cut to a small screen's height, the notes scroll in the room left.
 View notes(const UpdateModel& model, const UpdateFeed& feed) {
-    return Text(feed.notes.value_or("You have " + model.currentVersion() + "."))
-        .font(SystemFont::callout)
-        .foregroundStyle(platform::ui::Color::secondary)
-        .multilineTextAlignment(TextAlignment::center)
-        .fixedSize(false, true);
+    return ScrollView(Axis::vertical, Text(feed.notes.value_or("You have " + model.currentVersion() + "."))
+                                          .font(SystemFont::callout)
+                                          .foregroundStyle(platform::ui::Color::secondary)
+                                          .multilineTextAlignment(TextAlignment::center)
+                                          .fixedSize(false, true)
+                                          .frame(FrameLimits{.maxWidth = infinity}));
 }
 
 View detail(const UpdateModel& model) {

@@ -52,7 +52,10 @@ Rect Window::frame() const {
 }
 
 void Window::setFrame(const Rect& frame, bool display) {
-    const Rect next = flipped(frame, server_.primaryHeight());
+    Rect next = flipped(frame, server_.primaryHeight());
+    if (isVisible_ && (next.width() > displayFrame_.width() || next.height() > displayFrame_.height())) {
+        next = server_.constrained(*this, next);
+    }
     if (next == displayFrame_) {
         return;
     }
@@ -66,6 +69,13 @@ void Window::setFrame(const Rect& frame, bool display) {
     }
     if (display) {
         setNeedsDisplay();
+    }
+}
+
+void Window::keepOnScreen() {
+    const Rect kept = server_.constrained(*this, displayFrame_);
+    if (kept != displayFrame_) {
+        setFrame(flipped(kept, server_.primaryHeight()));
     }
 }
 
@@ -167,7 +177,7 @@ void Window::fitHeightToContent(bool centre) {
                     current.width(), height);
     }
     setFrame(next);
-    contentHost_->setProposal(next.width(), next.height());
+    contentHost_->setProposal(displayFrame_.width(), displayFrame_.height());
 }
 
 void Window::setNeedsDisplay() {

@@ -58,6 +58,9 @@ public:
     void setLevel(std::int32_t level);
 
     Rect frame() const;
+    // A titled window on screen that grows is kept on its screen's visible frame: its title bar
+    // below the menu bar, its foot moved up onto the screen where it fits, cut to the screen's
+    // height where it does not (its content then has that height to scroll in).
     void setFrame(const Rect& frame, bool display = true);
     void setFrameOrigin(Point origin);
     // The frame in the displays' space, as the window list and the compositor see it.
@@ -100,7 +103,8 @@ public:
     // The host of the view content (absent for drawn content), for its state and for tests.
     ui::ViewHost* contentHost() { return contentHost_.get(); }
     // Makes a window with a view content as tall as that content (its title bar included) at the
-    // window's width: keeping its top edge, or centred on the main screen.
+    // window's width: keeping its top edge, or centred on the main screen; no taller than its
+    // screen lets it be once it is on screen.
     void fitHeightToContent(bool centre);
     // Asks for a redraw; a view content is rebuilt first.
     void setNeedsDisplay();
@@ -163,6 +167,8 @@ private:
     friend class WindowServer;
 
     void contentSizeChanged();
+    // Moves a titled window onto its screen's visible frame (WindowServer::constrained).
+    void keepOnScreen();
 
     WindowServer& server_;
     std::int64_t number_ = 0;

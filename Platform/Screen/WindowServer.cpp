@@ -1,5 +1,9 @@
 #include "Platform/Screen/WindowServer.hpp"
 
+#include "Platform/Screen/Appearance.hpp"
+#include "Platform/Screen/Dock.hpp"
+#include "Platform/Screen/FrameConstraint.hpp"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -8,7 +12,7 @@
 namespace platform::screen {
 
 WindowServer::WindowServer(std::shared_ptr<host::Host> host, Owner owner)
-    : host_(std::move(host)), owner_(std::move(owner)) {}
+    : host_(std::move(host)), owner_(std::move(owner)), displays_(host::onlineBounds(host_->state())) {}
 
 std::vector<Screen> WindowServer::screens() {
     return screensOf(*host_);
@@ -29,6 +33,11 @@ std::optional<Screen> screenHolding(const std::vector<Screen>& all, const Rect& 
                              [&](const Screen& a, const Screen& b) { return area(a) < area(b); });
 }
 
+Rect belowMenuBar(const Rect& display) {
+    return Rect(display.minX(), display.minY() + StatusBar::thickness, display.width(),
+                std::max(0.0, display.height() - StatusBar::thickness));
+}
+
 } // namespace
 
 std::optional<Screen> WindowServer::mainScreen() {
@@ -42,12 +51,24 @@ std::optional<Screen> WindowServer::mainScreen() {
 
 std::optional<Rect> WindowServer::menuArea(const Rect& frame) {
     const auto screen = screenHolding(screens(), frame);
+    return screen ? std::optional(belowMenuBar(screen->displayFrame)) : std::nullopt;
+}
+
+std::optional<Rect> WindowServer::visibleFrame(const Rect& frame) {
+    const auto all = screens();
+    const auto screen = screenHolding(all, frame);
     if (!screen) {
         return std::nullopt;
     }
-    const Rect display = screen->displayFrame;
-    return Rect(display.minX(), display.minY() + StatusBar::thickness, display.width(),
-                std::max(0.0, display.height() - StatusBar::thickness));
+    const Rect area = belowMenuBar(screen->displayFrame);
+    const auto& state = host_->state();
+    if (*screen != all.front() || dockAutohides(state)) {
+        return area;
+    }
+    // The Dock along the foot of the primary display, while it shows, is left out too.
+    const double dockTop =
+        screen->displayFrame.minY() + layoutDock(state, screen->displayFrame.size).platter.minY();
+    return Rect(area.minX(), area.minY(), area.width(), std::max(0.0, dockTop - area.minY()));
 }
 
 double WindowServer::primaryHeight() {
@@ -119,6 +140,14 @@ void WindowServer::removeDamageObserver(int token) {
 
 void WindowServer::setNeedsDisplay() {
     ++damageCount_;
+    if (auto displays = host::onlineBounds(host_->state()); displays != displays_) {
+        displays_ = std::move(displays);
+        // A copy: keeping a window to its screen writes the window list, which damages again.
+        const auto windows = onScreen_;
+        for (const auto& [number, window] : windows) {
+            window->keepOnScreen();
+        }
+    }
     damageObservers_.tell();
 }
 
@@ -140,6 +169,14 @@ host::WindowRecord WindowServer::recordOf(const Window& window) const {
     return record;
 }
 
+Rect WindowServer::constrained(const Window& window, const Rect& frame) {
+    if (!window.isTitled()) {
+        return frame;
+    }
+    const auto visible = visibleFrame(frame);
+    return visible ? constrainFrameRect(frame, *visible) : frame;
+}
+
 void WindowServer::editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit) {
     auto windows = host_->state().windows;
     const auto before = windows;
@@ -153,6 +190,9 @@ void WindowServer::editWindowList(const std::function<void(std::vector<host::Win
 
 void WindowServer::place(Window& window, host::WindowPlacement where,
                          std::optional<std::int64_t> relativeTo) {
+    if (!window.isVisible_) {
+        window.keepOnScreen(); // a window opens on its screen
+    }
     onScreen_[window.windowNumber()] = window.shared_from_this();
     window.isVisible_ = true;
     const auto record = recordOf(window);

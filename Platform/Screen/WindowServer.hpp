@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/ObserverList.hpp"
+#include "Platform/Host/DisplayBounds.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 #include "Platform/Screen/EventSystem.hpp"
 #include "Platform/Screen/MenuBar.hpp"
@@ -47,6 +48,10 @@ public:
     // Where a menu opened from `frame` (the displays' space) may go: the screen holding most of
     // the frame, else the first, below its menu bar. Absent with no screen.
     std::optional<Rect> menuArea(const Rect& frame);
+    // NSScreen.visibleFrame of that same screen, in the displays' space: below its menu bar and,
+    // on the primary display while the Dock shows, above the Dock. This app's titled windows are
+    // kept in it. Absent with no screen.
+    std::optional<Rect> visibleFrame(const Rect& frame);
     // The height that flips between the displays' space and AppKit's (the primary display's).
     double primaryHeight();
 
@@ -84,7 +89,9 @@ public:
     // Called when something on screen may have changed; returns a token for removal.
     int addDamageObserver(std::function<void()> observer);
     void removeDamageObserver(int token);
-    // Something on screen changed (a window's content, or the host's state from outside).
+    // Something on screen changed (a window's content, or the host's state from outside). When
+    // the displays were changed (a mode, a screen added or removed), this app's titled windows on
+    // screen are first moved onto them.
     void setNeedsDisplay();
     // Counts the changes, so a presenter can tell whether it has drawn the latest one.
     std::uint64_t damageCount() const { return damageCount_; }
@@ -102,6 +109,11 @@ private:
     // The number of the front app's frontmost window at `level`, when another app is in front.
     std::optional<std::int64_t> frontAppWindowAtLevel(std::int32_t level);
     host::WindowRecord recordOf(const Window& window) const;
+    // Where a titled window with `frame` (the displays' space) is kept, as AppKit constrains one
+    // on opening, on growing and when the screens change: on its screen's visible frame, whole
+    // where it fits. Other windows (borderless panels, which may cover whole screens) go where
+    // they are put.
+    Rect constrained(const Window& window, const Rect& frame);
     // Applies `edit` to the host's window list unless it leaves the list as it is.
     void editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit);
 
@@ -119,6 +131,8 @@ private:
     std::function<double()> clock_ = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
+    // The displays' bounds as this app's windows were last kept to them.
+    host::OnlineBounds displays_;
     base::ObserverList<> damageObservers_;
     std::uint64_t damageCount_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -21,7 +22,7 @@ struct UpdateWindowRig : ScreenFixture {
     UpdaterHarness harness;
     std::shared_ptr<ostrel::Updater> updater = harness.make();
 
-    UpdateWindowRig() {
+    explicit UpdateWindowRig(HostState state = twoAppDesk()) : ScreenFixture(std::move(state)) {
         WindowHost::resetForTesting();
         WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, harness.scheduler));
     }
@@ -30,6 +31,13 @@ struct UpdateWindowRig : ScreenFixture {
     void show() {
         WindowHost::show(ostrel::updateWindowID, "Software Update", {420, 0},
                          [this] { return std::any(ostrel::UpdateWindowContent{updater}); });
+    }
+    // A feed for `version` with these notes and no download.
+    void offerNotes(const std::string& version, const std::string& notes) {
+        harness.http.replies[UpdaterHarness::feedURL] = {
+            200,
+            nlohmann::json{{"version", version}, {"url", "https://example.com/corvelane"}, {"notes", notes}}
+                .dump()};
     }
     // The update window is the key window once shown.
     Window& window() { return *server.keyWindow(); }
@@ -75,6 +83,75 @@ TEST(ScreenWindowFactory, TheUpdateWindowFloatsCentredAndFollowsTheUpdater) {
     rig.show();
     EXPECT_TRUE(WindowHost::windows().at(ostrel::updateWindowID)->isVisible());
     EXPECT_TRUE(rig.driver().find("Restart Now"));
+}
+
+bool within(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+// A check the user starts opens the window small and centred; long notes then make it grow past
+// the screen's foot. It moves up, is cut to the screen between the menu bar and the Dock, and its
+// notes scroll above buttons that stay on the screen.
+TEST(ScreenWindowFactory, LongNotesScrollInAWindowKeptOnTheScreen) {
+    struct Case {
+        double width, height;
+        int lines;
+    };
+    for (const Case c : {Case{1280, 720, 40}, Case{2560, 1440, 120}}) {
+        const std::string screen = std::to_string(int(c.width)) + " × " + std::to_string(int(c.height));
+        HostState desk = twoAppDesk();
+        desk.displays.front().frame = Rect(0, 0, c.width, c.height);
+        UpdateWindowRig rig(desk);
+        std::string notes = "What is new:";
+        for (int line = 1; line <= c.lines; ++line) {
+            notes += "\n• Change number " + std::to_string(line) + " to the way shows start and end";
+        }
+        rig.offerNotes("1.4", notes);
+        rig.show();
+        rig.updater->check(true);
+        rig.harness.drain();
+        auto driver = rig.driver();
+        ASSERT_TRUE(driver.find("Open Download Page")) << screen << driver.dump();
+
+        const Rect window = rig.window().displayFrame();
+        const Rect visible(0, 24, c.width, c.height - 24 - 64); // below the menu bar, above the Dock
+        EXPECT_EQ(window, Rect(window.minX(), 24, 420, visible.height())) << screen;
+        const auto notesText = driver.find(notes);
+        ASSERT_TRUE(notesText) << screen;
+        for (const char* button : {"Later", "Open Download Page"}) {
+            const auto found = driver.find(button);
+            ASSERT_TRUE(found) << screen << button;
+            EXPECT_TRUE(within(visible, found->frame.offsetBy(window.minX(), window.minY())))
+                << screen << button;
+            EXPECT_GT(notesText->frame.maxY(), found->frame.minY())
+                << screen << ": the notes run on below " << button;
+        }
+        // The wheel over the notes brings their last line up above the buttons.
+        const Point overNotes{210, notesText->frame.minY() + 40};
+        ASSERT_TRUE(rig.window().contentHost()->scroll(overNotes, 0, 100000)) << screen;
+        auto scrolled = rig.driver();
+        EXPECT_LE(scrolled.find(notes)->frame.maxY(), scrolled.find("Later")->frame.minY()) << screen;
+        EXPECT_EQ(rig.window().displayFrame(), window) << screen;
+
+        if (c.height == 720) {
+            // For people to look at, in light and dark.
+            const std::filesystem::path gallery = SCREEN_GALLERY_DIR;
+            std::filesystem::create_directories(gallery);
+            Compositor compositor(rig.server);
+            rig.window().contentHost()->scroll(overNotes, 0, -100000);
+            EXPECT_TRUE(
+                platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                          gallery / "update-window-long-notes-1280x720-light.png"));
+            rig.host->change([](HostState& state) {
+                state.setPreference(platform::host::globalDomain, "AppleInterfaceStyle",
+                                    nlohmann::json("Dark"));
+            });
+            EXPECT_TRUE(
+                platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                          gallery / "update-window-long-notes-1280x720-dark.png"));
+        }
+    }
 }
 
 // The window can be closed but neither minimised nor zoomed: only its close button is lit.

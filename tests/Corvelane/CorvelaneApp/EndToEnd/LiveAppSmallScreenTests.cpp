@@ -1,6 +1,8 @@
-// The dropdown on a small screen: the main display switched by hand to its 1280 × 720 mode before
-// the app starts. Idle and during a show with a banner the dropdown stays on the screen below the
-// menu bar, its footer's controls on the screen, and the wheel brings the end of the page up.
+// The app on a small screen: the main display switched by hand to its 1280 × 720 mode. Idle and
+// during a show with a banner the dropdown stays on the screen below the menu bar, its footer's
+// controls on the screen, and the wheel brings the end of the page up. The settings window and the
+// About panel lie on the screen between the menu bar and the Dock, whether the display shrinks
+// under them or they open after it did.
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
@@ -135,6 +137,106 @@ TEST(LiveAppSmallScreen, TheDropdownKeepsItsFooterOnA1280By720Screen) {
     checkReach(rig, *window);
     rig.host({"set", "dark-mode", "off"});
     rig.screenshot("small-screen-dropdown-live-scrolled-light.png");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The 1280 × 720 screen below the menu bar and above the Dock.
+const base::Rect smallVisibleFrame(0, 24, 1280, 632);
+const std::vector<std::string> settingsTabs{"Stage",    "Cues",  "Backdrop",   "Menu Bar",
+                                            "Switches", "Quiet", "Run Sheets", "Updates"};
+
+bool within(const base::Rect& outer, const base::Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+// The last of the settings window's elements: the end of its page.
+std::optional<LiveAppRig::Element> pageEnd(LiveAppRig& rig) {
+    std::optional<LiveAppRig::Element> last;
+    bool inside = false;
+    for (const auto& element : rig.elements()) {
+        if (element.role == "window" || element.role == "menubaritem" || element.role == "menuextra") {
+            inside = element.role == "window" && element.label == "Stage";
+        } else if (inside) {
+            last = element;
+        }
+    }
+    return last;
+}
+
+// The settings window (titled after its Stage tab) and each of its tabs lie on the small screen
+// between the menu bar and the Dock; the end of its page scrolls up into it.
+void checkSettingsReach(LiveAppRig& rig) {
+    std::optional<base::Rect> window;
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] { return (window = rig.element("window", "Stage")) && within(smallVisibleFrame, *window); }, 10))
+        << "the settings window at " << (window ? window->minX() : -1) << ","
+        << (window ? window->minY() : -1);
+    ASSERT_TRUE(window);
+    for (const auto& tab : settingsTabs) {
+        const auto frame = rig.element("tab", tab);
+        ASSERT_TRUE(frame) << tab;
+        EXPECT_TRUE(within(smallVisibleFrame, *frame)) << tab;
+    }
+    const auto before = pageEnd(rig);
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->frame.maxY(), window->maxY()) << "the page fits: nothing to scroll";
+    rig.host({"scroll", std::to_string(static_cast<int>(window->midX())),
+              std::to_string(static_cast<int>(window->midY())), "5000"});
+    std::optional<LiveAppRig::Element> end;
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] { return (end = pageEnd(rig)) && end->frame.maxY() <= window->maxY(); }, 10))
+        << "the end of the page, " << (end ? end->label : "none") << ", stays below the window";
+}
+
+// The About panel from the app menu, once it shows.
+std::optional<base::Rect> openAbout(LiveAppRig& rig) {
+    rig.host({"app", "activate", std::to_string(rig.pid())});
+    rig.host({"click", "80", "12"});  // the app menu, right of the Apple mark
+    rig.host({"click", "100", "40"}); // its first item, "About Corvelane"
+    return rig.waitForElement("window", "About Corvelane");
+}
+
+TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    // Centred on the 2560 × 1440 display: both would lie past the foot of a 1280 × 720 one.
+    const auto about = openAbout(rig);
+    ASSERT_TRUE(about);
+    ASSERT_GT(about->maxY(), 720);
+    rig.clickOn(base::Rect(about->minX() + 8, about->minY() + 8, 12, 12)); // its close button
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10));
+    const base::Rect settings = rig.openSettings();
+    ASSERT_GT(settings.maxX(), 1280);
+
+    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    checkSettingsReach(rig);
+    rig.screenshot("small-screen-settings-after-change-light.png");
+
+    const auto reopened = openAbout(rig);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(within(smallVisibleFrame, *reopened)) << reopened->minX() << "," << reopened->minY();
+    rig.screenshot("small-screen-about-light.png");
+    rig.host({"set", "dark-mode", "on"});
+    rig.screenshot("small-screen-about-dark.png");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppSmallScreen, TheSettingsWindowOpensBelowTheMenuBarOfA1280By720Screen) {
+    LiveAppRig rig;
+    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    EXPECT_FALSE(rig.openSettings().isEmpty());
+    checkSettingsReach(rig);
+    rig.screenshot("small-screen-settings-light.png");
+    rig.host({"set", "dark-mode", "on"});
+    rig.screenshot("small-screen-settings-dark.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

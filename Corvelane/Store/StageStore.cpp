@@ -41,7 +41,7 @@ StageStore::StageStore(Passkey, Parts parts)
     board_ = std::make_shared<SwitchBoard>(director_, settings_, clock_);
     watcher_ = std::make_shared<CaptureWatcher>(settings_.detection);
     now_ = clock_();
-    lastSheetCount_ = show_->sheets().size();
+    lastSheetEdits_ = show_->sheetsEdits();
     if (mode_ == Mode::live && services_) {
         if (auto identifier = services_->bundleIdentifier()) {
             show_->selfBundleID = *identifier;
@@ -217,7 +217,7 @@ void StageStore::sync() {
         }
         live->updateStatusItem(*this);
     }
-    if (sheetSavesHeld_ == 0 && show_->sheets().size() != lastSheetCount_) {
+    if (sheetSavesHeld_ == 0 && show_->sheetsEdits() != lastSheetEdits_) {
         saveSheets();
     }
 }
@@ -229,12 +229,11 @@ void StageStore::showEnded(const RunSheet& sheet) {
     publish(justEnded_, [&]() -> std::optional<RunSheet> {
         return ending == endings_ ? std::optional(std::move(ended)) : justEnded_;
     });
-    // Always: a full history keeps its count when the newest sheet pushes the oldest out.
     saveSheets();
 }
 
 void StageStore::saveSheets() {
-    lastSheetCount_ = show_->sheets().size();
+    lastSheetEdits_ = show_->sheetsEdits();
     sheetsFile_.save([this](const auto& url) { return RunSheetFile::save(show_->sheets(), url); },
                      clockNow());
 }

@@ -276,7 +276,7 @@ private:
 
     std::optional<platform::runtime::TimerId> timer_;
     bool started_ = false;
-    std::size_t lastSheetCount_ = 0;
+    std::uint64_t lastSheetEdits_ = 0;
     int sheetSavesHeld_ = 0;
     std::uint64_t endings_ = 0;
 };

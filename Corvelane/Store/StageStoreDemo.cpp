@@ -66,7 +66,7 @@ void StageStore::seedSampleSheets() {
             show_->restoreSheets(std::move(history));
         }
     });
-    lastSheetCount_ = show_->sheets().size();
+    lastSheetEdits_ = show_->sheetsEdits();
 }
 
 void StageStore::demoObserve(const CaptureSnapshot& snapshot) {

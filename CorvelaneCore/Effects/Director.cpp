@@ -83,7 +83,11 @@ bool Director::save() {
     if (store_->save(entries_, clock(), Durability::atomicOnly)) {
         return true;
     }
-    noteRefusal(store_->saveFailure());
+    // A full disk stops no restore (the reserve is held for it), so what it stops here, such as
+    // marking a hand change, is no reason to say that the Mac is left as it is.
+    if (!JournalStore::fullDisk(store_->saveFailure())) {
+        noteRefusal(store_->saveFailure());
+    }
     return false;
 }
 
@@ -98,17 +102,52 @@ bool Director::saveBeforeWrite() {
     return false;
 }
 
-CueOutcome Director::journalUnwritten(const EffectKey& key) {
+CueOutcome Director::journalUnwritten(const EffectKey& key, const JournalValue& value,
+                                      const std::string& owner, bool retry) {
+    if (retry) {
+        refused_.emplace_back(owner, Cue{key, value});
+    }
     const auto outcome = CueOutcome::failed(describe(StageError::journalUnwritten()));
     record(key, outcome);
     return outcome;
 }
 
+void Director::forgetRefused(const EffectKey& key, const std::string& owner) {
+    std::erase_if(refused_,
+                  [&](const auto& claim) { return claim.first == owner && claim.second.key == key; });
+}
+
+void Director::dropRefused(const std::string& owner) {
+    std::erase_if(refused_, [&](const auto& claim) { return claim.first == owner; });
+}
+
+void Director::reclaimRefused() {
+    for (const auto& [owner, cue] : std::exchange(refused_, {})) {
+        const auto mark = log_.size();
+        claim(cue.key, cue.value, owner);
+        for (auto i = mark; i < log_.size(); ++i) {
+            reclaimed_.emplace_back(owner, log_[i]);
+        }
+    }
+}
+
+std::set<std::string> Director::unheldTargets(EffectKind kind) const {
+    std::set<std::string> targets;
+    for (const auto& entry : entries_) {
+        if (entry.key.kind == kind && entry.owners.empty()) {
+            targets.insert(entry.key.target);
+        }
+    }
+    return targets;
+}
+
 CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
     // Availability is always asked first, whether or not the key is journalled.
     const auto availability = system_->availability(key.kind);
+    // The newest claim of an owner stands for its earlier ones, refused or not.
+    forgetRefused(key, owner);
     if (recoveryWaits_) {
-        return journalUnwritten(key);
+        return journalUnwritten(key, value, owner, true);
     }
     if (const auto at = position(key)) {
         return claimExisting(*at, value, owner, availability);
@@ -137,7 +176,7 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     const auto at = entries_.size() - 1;
     if (!saveBeforeWrite()) {
         entries_.pop_back();
-        return journalUnwritten(key);
+        return journalUnwritten(key, value, owner, !JournalStore::fullDisk(store_->saveFailure()));
     }
     std::optional<JournalValue> found;
     try {
@@ -197,7 +236,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     const auto previous = std::exchange(entries_[at], copy);
     if (!saveBeforeWrite()) {
         entries_[at] = previous;
-        return journalUnwritten(copy.key);
+        return journalUnwritten(copy.key, value, owner, !JournalStore::fullDisk(store_->saveFailure()));
     }
     std::optional<CueOutcome> failure;
     try {
@@ -224,6 +263,7 @@ std::vector<CueRecord> Director::claimAll(const std::vector<Cue>& cues, const st
 }
 
 std::optional<CueOutcome> Director::release(const EffectKey& key, const std::string& owner) {
+    forgetRefused(key, owner);
     const auto at = position(key);
     if (!at) {
         return std::nullopt;
@@ -243,6 +283,7 @@ std::optional<CueOutcome> Director::release(const EffectKey& key, const std::str
 
 std::vector<CueRecord> Director::releaseAll(const std::string& owner) {
     const auto logLength = log_.size();
+    dropRefused(owner);
     const auto held = keys(owner);
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
         release(*it, owner);

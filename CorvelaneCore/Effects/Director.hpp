@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -75,8 +76,21 @@ public:
     // recovery waits).
     std::vector<CueRecord> retryDeferred();
     // Puts back the changes whose last owner let go while the journal could not be rewritten,
-    // once it can, and clears journalRefusal() then; returns the records of the call.
+    // once it can, and clears journalRefusal() then; returns the records of the call. First it
+    // watches them for hand changes and makes the claims the journal refused (refused()), so
+    // an owner still on takes up what it wants of them rather than seeing it put back.
     std::vector<CueRecord> putBackWaiting();
+    // Claims the journal could not record, in the order they were made: each is made again, once
+    // the journal can record it, for as long as its owner neither releases it nor drops it.
+    const std::vector<std::pair<std::string, Cue>>& refused() const { return refused_; }
+    // The owner wants none of its refused claims any more (a switch that could not be turned on).
+    void dropRefused(const std::string& owner);
+    // The records of the refused claims made since last asked, each with its owner, oldest first:
+    // they belong to their owners, not to what the call that made them put back.
+    std::vector<std::pair<std::string, CueRecord>> takeReclaimed() { return std::exchange(reclaimed_, {}); }
+    // Targets of the changes of a kind that no owner holds: they wait to be put back, for the
+    // journal or for a dead run's recovery.
+    std::set<std::string> unheldTargets(EffectKind kind) const;
 
     // A restore changes the Mac too, so it is made only once the journal can record it, which
     // its own save proves (whatever stops it: the file or its folder may not be written, a
@@ -86,7 +100,8 @@ public:
     // for a claim: the claims it stops fail one by one.
     const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
     // While the recovery at launch waits for the journal, the previous process's entries are
-    // still in it, and only the recovery may put them back: every claim is refused.
+    // still in it, and only the recovery may put them back: every claim is refused, and made
+    // when the recovery is, before it puts back what no claim took up.
     bool recoveryWaits() const { return recoveryWaits_; }
     // Told as the app quits, once everything is let go: changes that still wait for the journal
     // are noted as left by this quit, for the next launch.
@@ -94,6 +109,8 @@ public:
     // Owners whose every real change the user has taken over by hand, sorted.
     std::vector<std::string> ownersFullyOverridden() const;
 
+    // The outcome of a restore that waits for the journal to record it.
+    static CueOutcome restoreWaits();
     // The sentence shown for an error.
     static std::string describe(const std::exception& error);
     static std::string describe(const std::exception_ptr& error);
@@ -118,8 +135,16 @@ private:
     CueOutcome claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
                              const Availability& availability);
 
-    // A claim whose write-ahead save failed: the Mac is left alone.
-    CueOutcome journalUnwritten(const EffectKey& key);
+    // A claim the journal could not record: the Mac is left alone, and the claim is made again
+    // once it can (a full disk, which the claims it stops tell one by one, aside).
+    CueOutcome journalUnwritten(const EffectKey& key, const JournalValue& value, const std::string& owner,
+                                bool retry);
+    void forgetRefused(const EffectKey& key, const std::string& owner);
+    // Makes the refused claims again, their records kept for takeReclaimed().
+    void reclaimRefused();
+    // Marks the entries no owner holds that the user has changed by hand since they settled, so
+    // that putting them back leaves them alone. Nothing is recorded: the put-back tells it.
+    void watchUnheld();
 
     // Whether the journal can record a change now, proved by saving it (an empty one, which has
     // no file to rewrite, by its folder's taking a new file); notes why not in journalRefusal(),
@@ -138,6 +163,8 @@ private:
     std::vector<CueRecord> log_;
     std::optional<JournalStore::Damage> journalDamage_;
     std::optional<std::string> journalRefusal_;
+    std::vector<std::pair<std::string, Cue>> refused_;
+    std::vector<std::pair<std::string, CueRecord>> reclaimed_;
     bool recoveryWaits_ = false;
     bool leftByQuit_ = false;
 };

@@ -27,7 +27,21 @@ bool waitsForJournal(const JournalEntry& entry) {
     return entry.owners.empty() && entry.state != EntryState::deferred && needsRecord(entry);
 }
 
+// An applied change old enough to read back for a hand change.
+bool settled(const JournalEntry& entry, TimePoint now, double settleTime) {
+    return entry.state == EntryState::applied && entry.changed &&
+           entry.key.kind != EffectKind::doNotDisturb && secondsBetween(entry.at, now) >= settleTime;
+}
+
+bool changedByHand(const JournalEntry& entry, const std::optional<JournalValue>& current) {
+    return current && !entry.after.matches(current);
+}
+
 } // namespace
+
+CueOutcome Director::restoreWaits() {
+    return CueOutcome::failed(restoreUnjournalled);
+}
 
 CueOutcome Director::restore(const JournalEntry& entry) {
     if (!entry.changed) {
@@ -79,7 +93,9 @@ CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
 }
 
 bool Director::journalRecords() {
-    if (!save()) {
+    // Whatever stops this save, something waits for it.
+    if (!store_->save(entries_, clock(), Durability::atomicOnly)) {
+        noteRefusal(store_->saveFailure());
         return false;
     }
     if (entries_.empty()) {
@@ -103,7 +119,7 @@ CueOutcome Director::undo(std::size_t at) {
     // the restore, and a crash before the restore leaves the entry for the next launch.
     if (needsRecord(entries_[at]) && !journalRecords()) {
         // The entry stays, with no owner, until putBackWaiting() or the next launch puts it back.
-        const auto outcome = CueOutcome::failed(restoreUnjournalled);
+        const auto outcome = restoreWaits();
         record(entries_[at].key, outcome);
         return outcome;
     }
@@ -132,14 +148,13 @@ std::vector<EffectKey> Director::reconcile() {
     const auto count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto& entry = entries_[i];
-        // One nobody holds (a dead run's, or one waiting to be put back) is no owner's to watch:
-        // its restore reads it anyway.
-        if (entry.owners.empty() || entry.state != EntryState::applied || !entry.changed ||
-            entry.key.kind == EffectKind::doNotDisturb || secondsBetween(entry.at, now) < settleTime) {
+        // One nobody holds (a dead run's, or one waiting to be put back) is watched by its
+        // put-back (watchUnheld()), which tells it in its own sheet.
+        if (entry.owners.empty() || !settled(entry, now, settleTime)) {
             continue;
         }
         const auto current = system_->read(entry.key);
-        if (current && !entry.after.matches(current)) {
+        if (changedByHand(entry, current)) {
             entry.state = EntryState::userChanged;
             marked.push_back(entry.key);
             record(entry.key, CueOutcome::leftAlone());
@@ -157,10 +172,32 @@ std::vector<EffectKey> Director::reconcile() {
     return marked;
 }
 
+void Director::watchUnheld() {
+    const auto now = clock();
+    bool marked = false;
+    for (auto& entry : entries_) {
+        // Holds and overlays nobody holds are dead or about to go: the app is no longer making them.
+        if (!entry.owners.empty() || !needsRecord(entry) || !settled(entry, now, settleTime)) {
+            continue;
+        }
+        if (changedByHand(entry, system_->read(entry.key))) {
+            entry.state = EntryState::userChanged;
+            marked = true;
+        }
+    }
+    if (marked) {
+        save();
+    }
+}
+
 std::vector<CueRecord> Director::recoverAtLaunch() {
-    const auto logLength = log_.size();
+    if (recoveryWaits_) {
+        // What the user changed since the launch is theirs; what changed while no copy ran is
+        // read by the restore itself.
+        watchUnheld();
+    }
     // What the previous process left is its recovery's alone: no show or switch of this run holds
-    // it, watches it or releases it, also while the recovery waits.
+    // it, watches it or releases it while the recovery waits.
     for (auto& entry : entries_) {
         entry.owners.clear();
     }
@@ -170,6 +207,10 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
     if (recoveryWaits_) {
         return {};
     }
+    // What this run wanted meanwhile takes up the dead run's changes it wants as they are, so a
+    // live show's plan stays on the screen; only the rest is put back.
+    reclaimRefused();
+    const auto logLength = log_.size();
     if (leftByQuit_) {
         // What the quit left is dealt with now, or was before it was started again.
         store_->forgetQuit();
@@ -180,6 +221,9 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
     // Newest first; walking backwards keeps the positions still to visit valid.
     for (std::size_t i = entries_.size(); i-- > 0;) {
         const auto entry = entries_[i];
+        if (!entry.owners.empty()) {
+            continue;
+        }
         if (!outlivesApp(entry.key.kind)) {
             // Holds and overlays died with the process that made them.
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -223,16 +267,21 @@ std::vector<CueRecord> Director::retryDeferred() {
 }
 
 std::vector<CueRecord> Director::putBackWaiting() {
-    const auto logLength = log_.size();
     if (recoveryWaits_) {
         return {};
     }
     const bool waiting = std::any_of(entries_.begin(), entries_.end(), waitsForJournal);
+    if (waiting) {
+        watchUnheld();
+    }
     // A refusal told of stands until the journal can be saved, also once nothing waits (all
     // claimed again meanwhile, only claims were refused, or a save after a restore failed).
     if ((!waiting && !journalRefusal_) || !journalRecords()) {
         return {};
     }
+    // Owners still on take up first what they want of what waits.
+    reclaimRefused();
+    const auto logLength = log_.size();
     for (std::size_t i = entries_.size(); i-- > 0 && !journalRefusal_;) {
         if (waitsForJournal(entries_[i])) {
             putBack(i);

@@ -96,10 +96,11 @@ bool nameLess(const std::string& a, const std::string& b) {
     return primary != 0 ? primary < 0 : compareFolded(a, b, false) < 0;
 }
 
-std::vector<Cue> hideApps(StageSystem& system, const KeepSet& keep) {
+std::vector<Cue> hideApps(StageSystem& system, const KeepSet& keep, const WaitingHidden& waiting) {
     std::vector<AppInfo> apps;
     for (AppInfo& app : system.runningApps()) {
-        if (app.isRegular && !app.isHidden && !keep.contains(app.bundleID)) {
+        const bool shown = !app.isHidden || waiting.contains(EffectKey::app(app).target);
+        if (app.isRegular && shown && !keep.contains(app.bundleID)) {
             apps.push_back(std::move(app));
         }
     }
@@ -113,13 +114,14 @@ std::vector<Cue> hideApps(StageSystem& system, const KeepSet& keep) {
     return list;
 }
 
-std::vector<Cue> cues(const StagePlan& plan, StageSystem& system, const KeepSet& keep) {
+std::vector<Cue> cues(const StagePlan& plan, StageSystem& system, const KeepSet& keep,
+                      const WaitingHidden& waiting) {
     std::vector<Cue> list;
     if (plan.hideDesktopIcons) {
         list.push_back(on(EffectKind::desktopIcons));
     }
     if (plan.hideOtherApps) {
-        for (Cue& cue : hideApps(system, keep)) {
+        for (Cue& cue : hideApps(system, keep, waiting)) {
             list.push_back(std::move(cue));
         }
     }
@@ -156,10 +158,11 @@ std::vector<Cue> cues(const StagePlan& plan, StageSystem& system, const KeepSet&
     return list;
 }
 
-std::vector<Cue> cues(SwitchKind kind, StageSystem& system, const KeepSet& keep) {
+std::vector<Cue> cues(SwitchKind kind, StageSystem& system, const KeepSet& keep,
+                      const WaitingHidden& waiting) {
     switch (kind) {
     case SwitchKind::hideOtherApps:
-        return hideApps(system, keep);
+        return hideApps(system, keep, waiting);
     case SwitchKind::muteMic:
         if (auto device = system.defaultInputDevice()) {
             return {Cue{EffectKey(EffectKind::micMute, *device), JournalValue::boolean(true)}};

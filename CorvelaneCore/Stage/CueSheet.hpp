@@ -19,12 +19,18 @@ using KeepSet = std::set<std::string>;
 // Turns what the user asked for into the ordered changes the Director claims.
 namespace CueSheet {
 
+// App targets (EffectKey::app) of apps hidden only by a change of ours that waits to be put back:
+// hiding the other apps counts them as shown, so that they stay hidden.
+using WaitingHidden = std::set<std::string>;
+
 // A show's changes, in claiming order; the resolution, when there is one, comes last.
-std::vector<Cue> cues(const StagePlan& plan, StageSystem& system, const KeepSet& keep);
+std::vector<Cue> cues(const StagePlan& plan, StageSystem& system, const KeepSet& keep,
+                      const WaitingHidden& waiting = {});
 // One switch's changes; empty for the screen saver, which holds nothing.
-std::vector<Cue> cues(SwitchKind kind, StageSystem& system, const KeepSet& keep);
+std::vector<Cue> cues(SwitchKind kind, StageSystem& system, const KeepSet& keep,
+                      const WaitingHidden& waiting = {});
 // One cue per visible regular app outside the keep set, by name, case-insensitively.
-std::vector<Cue> hideApps(StageSystem& system, const KeepSet& keep);
+std::vector<Cue> hideApps(StageSystem& system, const KeepSet& keep, const WaitingHidden& waiting = {});
 // The effect behind a switch; none for the screen saver.
 std::optional<EffectKind> kind(SwitchKind kind);
 

@@ -118,7 +118,8 @@ void Show::goLive() {
     const std::string how = !pendingHow_.empty() ? pendingHow_ : source_ ? source_->sentence() : "Started";
     RunSheet sheet(now, how, source_);
 
-    const std::vector<Cue> cues = CueSheet::cues(settings.plan, system, keep);
+    const std::vector<Cue> cues =
+        CueSheet::cues(settings.plan, system, keep, director_->unheldTargets(EffectKind::appHidden));
     sheet.cues = director_->claimAll(cues, std::string(owner));
 
     if (const auto& preset = settings.plan.resolution) {
@@ -218,6 +219,8 @@ void Show::stop(EndReason reason) {
         dismissed_ = source_;
     }
     std::vector<CueRecord> strike = director_->releaseAll(std::string(owner));
+    // What an earlier show left waiting and this one took up is back now for that show too.
+    addToWaitingStrikes(strike);
     const TimePoint now = clock();
     RunSheet sheet =
         current_ ? std::move(*current_) : RunSheet(startedAt_.value_or(now), "Show", std::nullopt);
@@ -228,6 +231,7 @@ void Show::stop(EndReason reason) {
     if (sheets_.size() > maxSheets) {
         sheets_.erase(sheets_.begin() + maxSheets, sheets_.end());
     }
+    ++sheetsEdits_;
 
     phase_ = ShowPhase::dark();
     manual_ = false;
@@ -306,8 +310,9 @@ void Show::displaysChanged() {
 
 void Show::putBackWaiting() {
     const auto records = director_->putBackWaiting();
-    if (!records.empty()) {
-        addToNewestStrike(records);
+    const bool reclaimed = takeReclaimed();
+    if (!records.empty() || reclaimed) {
+        addToWaitingStrikes(records);
         changed();
     }
 }
@@ -316,7 +321,45 @@ void Show::addToNewestStrike(const std::vector<CueRecord>& records) {
     if (!records.empty() && !sheets_.empty()) {
         auto& strike = sheets_.front().strike;
         strike.insert(strike.end(), records.begin(), records.end());
+        ++sheetsEdits_;
     }
+}
+
+void Show::addToWaitingStrikes(const std::vector<CueRecord>& records) {
+    for (const auto& record : records) {
+        if (record.outcome == Director::restoreWaits()) {
+            continue;
+        }
+        for (auto& sheet : sheets_) {
+            const auto last = std::find_if(sheet.strike.rbegin(), sheet.strike.rend(),
+                                           [&](const CueRecord& struck) { return struck.key == record.key; });
+            if (last != sheet.strike.rend() && last->outcome == Director::restoreWaits()) {
+                sheet.strike.push_back(record);
+                ++sheetsEdits_;
+            }
+        }
+    }
+}
+
+bool Show::takeReclaimed() {
+    bool any = false;
+    const auto refused = CueOutcome::failed(Director::describe(StageError::journalUnwritten()));
+    for (auto& [claimant, record] : director_->takeReclaimed()) {
+        if (claimant != owner || !current_) {
+            continue;
+        }
+        auto& cues = current_->cues;
+        const auto was = std::find_if(cues.begin(), cues.end(), [&](const CueRecord& cue) {
+            return cue.key == record.key && cue.outcome == refused;
+        });
+        if (was != cues.end()) {
+            *was = std::move(record);
+        } else {
+            cues.push_back(std::move(record));
+        }
+        any = true;
+    }
+    return any;
 }
 
 std::optional<RunSheet> Show::recoverAtLaunch() {
@@ -329,6 +372,9 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     std::vector<CueRecord> records = director_->recoverAtLaunch();
     if (director_->recoveryWaits()) {
         return std::nullopt;
+    }
+    if (takeReclaimed()) {
+        changed();
     }
     const auto damage = director_->takeJournalDamage();
     if (records.empty() && !damage) {
@@ -345,12 +391,14 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     sheet.strike = std::move(records);
     // Not trimmed here: the next end of a show brings the history back to its limit.
     sheets_.insert(sheets_.begin(), sheet);
+    ++sheetsEdits_;
     changed();
     return sheet;
 }
 
 void Show::clearSheets() {
     sheets_.clear();
+    ++sheetsEdits_;
     changed();
 }
 
@@ -359,6 +407,7 @@ void Show::restoreSheets(std::vector<RunSheet> sheets) {
         sheets.erase(sheets.begin() + maxSheets, sheets.end());
     }
     sheets_ = std::move(sheets);
+    ++sheetsEdits_;
     changed();
 }
 

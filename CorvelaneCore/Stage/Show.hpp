@@ -46,6 +46,8 @@ public:
     const std::vector<std::string>& kept() const { return kept_; }
     const std::optional<RunSheet>& current() const { return current_; }
     const std::vector<RunSheet>& sheets() const { return sheets_; }
+    // Counts the changes to `sheets`, so that a store knows when to save them.
+    std::uint64_t sheetsEdits() const { return sheetsEdits_; }
     const std::optional<CaptureSource>& dismissed() const { return dismissed_; }
 
     bool isLive() const { return phase_.isLive(); }
@@ -66,8 +68,9 @@ public:
     void tick();
     void wake(const std::optional<CaptureSource>& captureActive);
     void displaysChanged();
-    // What the journal could not record when it was due is put back once it can; the records go
-    // to the newest sheet, as a display's return does.
+    // What the journal could not record when it was due is put back once it can, each record in
+    // the sheets whose end left it waiting; what the live show was refused is claimed then, into
+    // its sheet in place of the refusal.
     void putBackWaiting();
     // Absent too while the recovery waits for the journal (Director::recoveryWaits()): call again.
     std::optional<RunSheet> recoverAtLaunch();
@@ -80,6 +83,9 @@ private:
     // Appends to the live sheet's cues what the director logged since `mark`.
     void recordSince(std::size_t mark);
     void addToNewestStrike(const std::vector<CueRecord>& records);
+    void addToWaitingStrikes(const std::vector<CueRecord>& records);
+    // Takes the director's records of the live show's claims made late; whether there were any.
+    bool takeReclaimed();
     void changed() const;
 
     std::shared_ptr<Director> director_;
@@ -91,6 +97,7 @@ private:
     std::vector<std::string> kept_;
     std::optional<RunSheet> current_;
     std::vector<RunSheet> sheets_;
+    std::uint64_t sheetsEdits_ = 0;
     std::optional<CaptureSource> dismissed_;
     std::optional<TimePoint> lastReconcile_; // absent: never
     std::string pendingHow_;

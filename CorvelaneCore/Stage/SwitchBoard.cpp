@@ -56,7 +56,8 @@ std::vector<CueRecord> SwitchBoard::turnOn(SwitchKind kind) {
     }
     keep.insert(settings.keepVisible.begin(), settings.keepVisible.end());
 
-    const std::vector<Cue> cues = CueSheet::cues(kind, system, keep);
+    const std::vector<Cue> cues =
+        CueSheet::cues(kind, system, keep, director_->unheldTargets(EffectKind::appHidden));
     if (cues.empty()) {
         notes_[kind] = kind == SwitchKind::muteMic ? "No microphone found" : "Nothing to hide";
     }
@@ -68,6 +69,8 @@ std::vector<CueRecord> SwitchBoard::turnOn(SwitchKind kind) {
             expiries_[kind] = addSeconds(clock(), static_cast<double>(*minutes) * 60.0);
         }
     } else {
+        // A switch that is not on wants nothing the journal refused either.
+        director_->dropRefused(owner(kind));
         const auto problem = std::find_if(result.begin(), result.end(),
                                           [](const CueRecord& record) { return record.outcome.isProblem(); });
         if (problem != result.end()) {

@@ -251,11 +251,22 @@ TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
     EXPECT_EQ(rig.director->journalRefusal(), refusal);
     rig.unblockJournal();
     EXPECT_EQ(readWholeFile(rig.journalFile), file);
+
+    // Once the disk takes it again, so does the Director: the refused claims are made then, each
+    // record kept for its owner.
     EXPECT_TRUE(rig.director->putBackWaiting().empty());
     EXPECT_FALSE(rig.director->journalRefusal());
-
-    // Once the disk takes it again, so does the Director.
-    EXPECT_EQ(rig.director->claim(dark, on, "stage"), CueOutcome::applied());
+    const auto reclaimed = rig.director->takeReclaimed();
+    ASSERT_EQ(reclaimed.size(), 2u);
+    EXPECT_EQ(reclaimed[0].first, "stage");
+    EXPECT_EQ(reclaimed[0].second.key, dark);
+    EXPECT_EQ(reclaimed[1].first, "switch.hideDock");
+    for (const auto& [owner, record] : reclaimed) {
+        EXPECT_EQ(record.outcome, CueOutcome::applied()) << owner;
+    }
+    EXPECT_EQ(rig.fake->read(dark), on);
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_TRUE(rig.director->refused().empty());
     EXPECT_EQ(rig.onDisk(), rig.director->entries());
 
     // The journal in memory has no disk to fill.

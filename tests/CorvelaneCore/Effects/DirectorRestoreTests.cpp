@@ -311,8 +311,8 @@ TEST(DirectorRecovery, PutsBackNewestFirstAndDropsWhatDiedWithTheApp) {
 }
 
 // Nothing is put back that the journal cannot then forget: the recovery waits, every claim is
-// refused meanwhile (the dead process's entries are still in the journal), and it is made in full
-// once the journal can be written.
+// refused meanwhile (the dead process's entries are still in the journal), and it is made once the
+// journal can be written, after the refused claims take up what they want of it as it is.
 TEST(DirectorRecovery, WaitsForAJournalItCanRewrite) {
     DirectorRig rig;
     rig.director->claim(dock, on, "stage");
@@ -333,12 +333,15 @@ TEST(DirectorRecovery, WaitsForAJournalItCanRewrite) {
 
     rig.unblockJournal();
     EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
-              (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()},
-                                                             {dock, CueOutcome::restored()}}));
+              (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()}}));
     EXPECT_FALSE(restarted->recoveryWaits());
     EXPECT_FALSE(restarted->journalRefusal());
+    EXPECT_EQ(rig.spy->writes(), 1);
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_EQ(restarted->owners(dock), std::vector<std::string>{"stage"});
+    EXPECT_EQ(restarted->release(dock, "stage"), CueOutcome::restored());
+    EXPECT_EQ(rig.fake->read(dock), off);
     EXPECT_FALSE(std::filesystem::exists(rig.journalFile));
-    EXPECT_EQ(restarted->claim(dock, on, "stage"), CueOutcome::applied());
 }
 
 // The same for a journal file that cannot be replaced in a folder that can be written: only the
@@ -431,9 +434,10 @@ TEST(DirectorRecovery, UserChangedIsLeftAloneAndEmptyJournalIsNotSaved) {
 }
 
 // While its recovery waits, nothing the dead run left is held, watched, released or retried by the
-// new run, and the new run's claims on the same effects change nothing (even once the journal
-// could record them, until the recovery is made); the recovery then puts each change back once,
-// to the value from before the dead run, and the new run's claims start afresh from there.
+// new run, and the new run's claims change nothing (even once the journal could record them, until
+// the recovery is made). The recovery then lets the claims still wanted take up the dead run's
+// changes as they are, and puts each of the others back once, to the value from before the dead
+// run; the change taken up goes back to that value when its new owner lets go.
 TEST(DirectorRecovery, ADeadRunsChangesAreItsRecoverysAlone) {
     DirectorRig rig;
     rig.director->claim(dock, on, "stage");
@@ -464,7 +468,9 @@ TEST(DirectorRecovery, ADeadRunsChangesAreItsRecoverysAlone) {
     rig.unblockJournal();
     rig.fake->displayList = {1};
     EXPECT_TRUE(restarted->retryDeferred().empty());
-    EXPECT_EQ(restarted->claim(dark, off, "switch.darkMode"), refused);
+    // A switch that could not be turned on wants nothing later.
+    EXPECT_EQ(restarted->claim(dock, on, "switch.hideDock"), refused);
+    restarted->dropRefused("switch.hideDock");
     EXPECT_EQ(rig.spy->reads(), 0);
     EXPECT_EQ(rig.spy->writes(), 0);
     EXPECT_EQ(restarted->log().size(), 2u);
@@ -472,18 +478,21 @@ TEST(DirectorRecovery, ADeadRunsChangesAreItsRecoverysAlone) {
 
     EXPECT_EQ(keyed(restarted->recoverAtLaunch()),
               (std::vector<std::pair<EffectKey, CueOutcome>>{{display1, CueOutcome::restored()},
-                                                             {dark, CueOutcome::restored()},
                                                              {dock, CueOutcome::restored()}}));
-    EXPECT_EQ(rig.spy->writes(), 3);
-    EXPECT_FALSE(restarted->hasOutstanding());
-    EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_EQ(rig.spy->writes(), 2);
     EXPECT_EQ(rig.fake->read(display1), number(20));
-
-    EXPECT_EQ(restarted->claim(dark, on, "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_EQ(rig.fake->read(dark), on);
+    ASSERT_EQ(restarted->entries().size(), 1u);
     EXPECT_EQ(restarted->owners(dark), std::vector<std::string>{"stage"});
     EXPECT_EQ(restarted->entry(dark)->before, off);
+    const auto reclaimed = restarted->takeReclaimed();
+    ASSERT_EQ(reclaimed.size(), 1u);
+    EXPECT_EQ(reclaimed[0].second.outcome, CueOutcome::joined());
+
     EXPECT_EQ(restarted->release(dark, "stage"), CueOutcome::restored());
     EXPECT_EQ(rig.fake->read(dark), off);
+    EXPECT_FALSE(restarted->hasOutstanding());
 }
 
 TEST(DirectorRetryDeferred, RestoresOnceTheDisplayIsBack) {

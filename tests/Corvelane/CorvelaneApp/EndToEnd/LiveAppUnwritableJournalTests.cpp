@@ -7,6 +7,7 @@
 #include "ShowChecks.hpp"
 #include "Support/Immutable.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using testkit::Immutable;
 using testkit::journalRefusal;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
+using testkit::outcomesOf;
 using testkit::putBackIn;
 using testkit::sheetNumber;
 using testkit::showChanges;
@@ -81,6 +83,40 @@ TEST_F(LiveAppUnwritableJournal, AShowEndingWhileTheJournalCannotBeReplacedIsPut
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
     EXPECT_EQ(rig.userVisible(), expected);
     EXPECT_EQ(rig.runSheets(), sheets);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// Put back late and then killed: the put-backs are already on disk, in the sheet that waited.
+TEST_F(LiveAppUnwritableJournal, ALatePutBackIsOnDiskInItsShowsSheetBeforeAKill) {
+    locked->lift();
+    ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    nlohmann::json sheets;
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            return (sheets = rig.runSheets()).size() == 1 &&
+                   outcomesOf(sheets[0]["strike"], "darkMode").size() == 2;
+        },
+        10))
+        << sheets.dump(1);
+    rig.signal(SIGKILL);
+    EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
+
+    sheets = rig.runSheets();
+    ASSERT_EQ(sheets.size(), 1u) << sheets.dump(1);
+    for (const char* kind : {"darkMode", "dockAutohide", "alertVolume", "doNotDisturb"}) {
+        EXPECT_EQ(outcomesOf(sheets[0]["strike"], kind), (std::vector<std::string>{"failed", "restored"}))
+            << kind;
+    }
+    const auto apps = outcomesOf(sheets[0]["strike"], "appHidden");
+    EXPECT_EQ(std::count(apps.begin(), apps.end(), "failed"),
+              std::count(apps.begin(), apps.end(), "restored"));
+
+    // Nothing is left to recover, and the history stays as it was.
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    EXPECT_EQ(rig.runSheets(), sheets);
+    EXPECT_EQ(rig.userVisible(), before);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

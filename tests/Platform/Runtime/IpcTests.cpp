@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -343,38 +344,58 @@ TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
     std::filesystem::create_symlink(base / "elsewhere", base / "linked.lock");
     EXPECT_THROW(FileLock::tryLock(base / "linked.lock"), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(base / "elsewhere"));
-    EXPECT_THROW(FileLock::tryLock(base / "missing" / "live.lock"), std::system_error);
+    EXPECT_THROW(FileLock::tryLock(base / "missing" / "instance.lock"), std::system_error);
+    EXPECT_THROW(FileLock::tryLockFolder(base / "missing"), std::system_error);
+    EXPECT_THROW(FileLock::tryLockFolder(base / "linked.lock"), std::system_error); // no folder there
 }
 
-// A data folder that cannot be written still has one copy at a time: the lock that is there is
-// taken through a descriptor that only reads.
+// A lock that cannot be written, a file or a folder, is still taken once: each is taken through
+// a descriptor that only reads.
 TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
-    corvelane::testkit::TempDir base;
-    const auto file = base / "live.lock";
-    ASSERT_TRUE(FileLock::tryLock(file).has_value());
-    corvelane::testkit::Immutable locked(file);
-    if (!locked.held()) {
-        GTEST_SKIP() << locked.error;
+    struct Kind {
+        bool folder;
+        std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
+    };
+    const Kind kinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.folder ? "a folder" : "a file");
+        corvelane::testkit::TempDir base;
+        const auto path = base / "held";
+        if (kind.folder) {
+            std::filesystem::create_directory(path);
+        }
+        ASSERT_TRUE(kind.take(path).has_value());
+        corvelane::testkit::Immutable locked(path);
+        if (!locked.held()) {
+            GTEST_SKIP() << locked.error;
+        }
+        auto first = kind.take(path);
+        EXPECT_TRUE(first.has_value());
+        EXPECT_FALSE(kind.take(path).has_value());
+        first.reset();
+        EXPECT_TRUE(kind.take(path).has_value());
     }
-    auto first = FileLock::tryLock(file);
-    EXPECT_TRUE(first.has_value());
-    EXPECT_FALSE(FileLock::tryLock(file).has_value());
-    first.reset();
-    EXPECT_TRUE(FileLock::tryLock(file).has_value());
 }
 
-TEST(FileLock, IsHeldOnlyWhileSomeoneHoldsIt) {
+// A folder's lock goes with the folder, not with any file in it: deleting what it holds takes
+// nothing from its holder.
+TEST(FileLock, AFolderIsHeldOnlyWhileSomeoneHoldsItWhateverIsDeletedInIt) {
     corvelane::testkit::TempDir base;
-    const auto file = base / "live.lock";
-    EXPECT_FALSE(FileLock::isHeld(file));
-    EXPECT_FALSE(std::filesystem::exists(file)); // looking makes nothing
-    auto held = FileLock::tryLock(file);
+    const auto folder = base / "data";
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder)); // looking makes nothing
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    auto held = FileLock::tryLockFolder(folder);
     ASSERT_TRUE(held);
-    EXPECT_TRUE(FileLock::isHeld(file));
-    EXPECT_TRUE(FileLock::isHeld(file)); // looking takes nothing away
+    EXPECT_TRUE(FileLock::isHeld(folder));
+    EXPECT_TRUE(FileLock::isHeld(folder));               // looking takes nothing away
+    ASSERT_TRUE(FileLock::tryLock(folder / "old.lock")); // a lock file in it is another lock
+    std::filesystem::remove(folder / "old.lock");
+    EXPECT_FALSE(FileLock::tryLockFolder(folder).has_value());
     held.reset();
-    EXPECT_FALSE(FileLock::isHeld(file));
-    EXPECT_TRUE(FileLock::tryLock(file)); // nor does it keep a lock behind
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    EXPECT_TRUE(FileLock::tryLockFolder(folder)); // nor does looking keep a lock behind
 }
 
 TEST_F(IpcServing, AnswersEachLineItTakesAndDropsTheRest) {

@@ -571,6 +571,42 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
 }
 
+// When the time is up, an answer already there is read; and whatever the outcome, the instance sees
+// the connection closed before the caller learns it, also while a child process holds a copy of
+// the descriptor, so it drops a line whose sender has said it failed rather than act on it.
+TEST(IpcClient, AtTheDeadlineReadsAnAnswerAlreadyThereAndHangsUpBeforeReturning) {
+    struct Case {
+        const char* instanceWrote;
+        IpcDelivery delivery;
+        std::optional<std::string> answer;
+    };
+    const Case cases[] = {
+        {"ok\n", IpcDelivery::taken, "ok"},
+        {"clicked\n", IpcDelivery::taken, "clicked"},
+        {"o", IpcDelivery::timedOut, std::nullopt}, // half an answer is none
+        {"", IpcDelivery::timedOut, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instanceWrote);
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        const base::UniqueFd instance(ends[0]);
+        base::UniqueFd client(ends[1]);
+        const std::string written = c.instanceWrote;
+        ASSERT_EQ(write(instance.get(), written.data(), written.size()),
+                  static_cast<ssize_t>(written.size()));
+        const base::UniqueFd childsCopy(dup(client.get()));
+
+        const IpcReply reply = awaitIpcAnswer(std::move(client), 0); // the time is up at once
+        EXPECT_EQ(reply.delivery, c.delivery);
+        EXPECT_EQ(reply.answer, c.answer);
+        pollfd state{instance.get(), 0, 0};
+        ASSERT_EQ(poll(&state, 1, 0), 1);
+        EXPECT_NE(state.revents & POLLHUP, 0); // what the instance looks at before it acts
+        EXPECT_TRUE(closedByPeer(instance.get()));
+    }
+}
+
 TEST_F(IpcServing, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {
     collect();
     const int waiting = connectedClient(IpcServer::socketPath(folder));

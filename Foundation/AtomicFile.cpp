@@ -107,7 +107,11 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
             std::error_code ignored;
             std::filesystem::create_directories(path.parent_path(), ignored);
         }
-        return text && writeFileAtomically(path, *text, durability);
+        if (!text) {
+            errno = EINVAL;
+            return false;
+        }
+        return writeFileAtomically(path, *text, durability);
     } catch (...) {
         return false;
     }

@@ -38,8 +38,8 @@ std::error_code replacementRefused(const std::filesystem::path& path) noexcept;
 
 // How a state file is saved: the folder that holds `path` is created with its parents (a
 // failure is left to the write to report), then the file is replaced with `text` atomically.
-// Nothing is written when `text` is absent, which is how an encoder says that a value cannot
-// be written faithfully.
+// Nothing is written when `text` is absent (errno EINVAL), which is how an encoder says that a
+// value cannot be written faithfully. On failure errno says why, as for writeFileAtomically().
 bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
                  Durability durability = Durability::onDisk) noexcept;
 

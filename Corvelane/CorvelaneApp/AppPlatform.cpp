@@ -1,6 +1,5 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
-#include "Corvelane/CorvelaneApp/LiveLock.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/SelfTest/SelfTest.hpp"
@@ -110,7 +109,7 @@ bool AppPlatform::holdDataFolder() {
     dataFolder_ = AppPaths::support();
     try {
         std::filesystem::create_directories(dataFolder_);
-        dataFolderLock_ = platform::runtime::FileLock::tryLock(liveLockFile(dataFolder_));
+        dataFolderLock_ = platform::runtime::FileLock::tryLockFolder(dataFolder_);
     } catch (const std::exception& error) {
         throw std::runtime_error("Corvelane cannot lock its data folder, so it does not run (" +
                                  std::string(error.what()) + ").");

@@ -21,7 +21,7 @@
 namespace corvelane {
 
 // The launch sequence's platform in the running app: the kit, the one-copy locks (in the per-user
-// runtime folder and beside the journal), the live Mac behind the process's store, the signals and
+// runtime folder and on the data folder), the live Mac behind the process's store, the signals and
 // the socket that other processes' links, cues and screen requests arrive on. Main thread only.
 class AppPlatform : public LaunchPlatform {
 public:
@@ -58,8 +58,8 @@ private:
     // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder
     // cannot be used.
     InstanceHolder instanceLock();
-    // Takes the data folder's lock, made beside the journal; false when another copy holds it.
-    // Throws std::runtime_error when it cannot be taken.
+    // Locks the data folder itself, made when missing, so that no file deleted in it lets a second
+    // copy in; false when another copy holds it. Throws std::runtime_error when it cannot be taken.
     bool holdDataFolder();
     std::optional<std::string> answer(const platform::runtime::IpcMessage& message);
     void registerLinkHandler();

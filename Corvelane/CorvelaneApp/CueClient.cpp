@@ -1,6 +1,5 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
 
-#include "Corvelane/CorvelaneApp/LiveLock.hpp"
 #include "Platform/Runtime/FileLock.hpp"
 
 #include <algorithm>
@@ -58,7 +57,7 @@ Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeB
     const Outcome outcome =
         outcomeOf(platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message));
     // A copy started with another runtime folder listens there, but holds the data folder.
-    return outcome == Outcome::notRunning && platform::runtime::FileLock::isHeld(liveLockFile(dataFolder))
+    return outcome == Outcome::notRunning && platform::runtime::FileLock::isHeld(dataFolder)
                ? Outcome::inAnotherSession
                : outcome;
 }

@@ -6,6 +6,8 @@
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Platform/UI/State.hpp"
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -275,6 +277,26 @@ void StageStore::shutdown() {
     }
     if (LiveServices* live = liveServices()) {
         live->hideCountdown();
+        sayWhatQuitLoses();
+    }
+}
+
+void StageStore::sayWhatQuitLoses() {
+    // Held when the file reads back as the value would once written: dates keep only what the
+    // file can hold, and a missing file reads as the defaults.
+    const auto settingsHeld = [this](const std::filesystem::path& url) {
+        const auto text = SettingsFile::encode(settings_);
+        return text && SettingsFile::decode(*text) == SettingsFile::load(url);
+    };
+    const auto sheetsHeld = [this](const std::filesystem::path& url) {
+        const auto text = RunSheetFile::encode(show_->sheets());
+        return text && RunSheetFile::decode(*text) == RunSheetFile::load(url);
+    };
+    for (const auto& lost : {settingsFile_.lostAtQuit("its settings", settingsHeld),
+                             sheetsFile_.lostAtQuit("its run sheets", sheetsHeld)}) {
+        if (lost) {
+            std::fprintf(stderr, "%s\n", lost->c_str());
+        }
     }
 }
 

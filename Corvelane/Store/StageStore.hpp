@@ -242,6 +242,8 @@ private:
     void retryPuttingBack();
     // Publishes the journal's problem, telling a live app's standard error when it arises.
     void noteJournalProblem();
+    // Tells standard error, once, which of the user's files the quit leaves unsaved, and why.
+    void sayWhatQuitLoses();
 
     Mode mode_;
     std::shared_ptr<StageSystem> system_;

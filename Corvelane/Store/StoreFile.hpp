@@ -4,7 +4,11 @@
 #include "Foundation/StateFilePlace.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace corvelane {
 
@@ -15,20 +19,29 @@ namespace corvelane {
 class StoreFile {
 public:
     using Location = std::optional<std::filesystem::path>;
+    // Whether the file at the path reads back as the store's value would once written.
+    using Holds = std::function<bool(const std::filesystem::path&)>;
 
     // Looks at what lies at `url` now. No location: nothing is ever written or owed.
     StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged);
 
     const Location& url() const { return url_; }
     // Whether the last save failed: the file does not hold what the store does.
-    bool owed() const { return owed_; }
+    bool owed() const { return static_cast<bool>(failure_); }
+    // Why the last save failed; no error when it was made.
+    const std::error_code& failure() const { return failure_; }
     // `now` stamps a copy kept aside.
     void save(const base::StateFilePlace::Write& write, TimePoint now);
+    // The sentence that says, once, that the app quits without `what` ("its settings") and why:
+    // when the save is owed and the file does not hold the value (a failed save of an unchanged
+    // value loses nothing). Absent otherwise, and after it has been said.
+    std::optional<std::string> lostAtQuit(std::string_view what, const Holds& holds);
 
 private:
     Location url_;
     std::optional<base::StateFilePlace> place_;
-    bool owed_ = false;
+    std::error_code failure_;
+    bool lossSaid_ = false;
 };
 
 } // namespace corvelane

@@ -15,8 +15,17 @@ std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
         // cannot be written, so one copy still runs there.
         fd = base::UniqueFd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
+    return lock(std::move(fd), file);
+}
+
+std::optional<FileLock> FileLock::tryLockFolder(const std::filesystem::path& folder) {
+    // Only read: a folder that cannot be written is locked all the same.
+    return lock(base::UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), folder);
+}
+
+std::optional<FileLock> FileLock::lock(base::UniqueFd fd, const std::filesystem::path& path) {
     if (!fd.valid()) {
-        throw std::system_error(errno, std::generic_category(), file.string());
+        throw std::system_error(errno, std::generic_category(), path.string());
     }
     // An open file description of its own, so another lock in this process conflicts too.
     while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -27,13 +36,14 @@ std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
         if (error == EWOULDBLOCK) {
             return std::nullopt;
         }
-        throw std::system_error(error, std::generic_category(), file.string());
+        throw std::system_error(error, std::generic_category(), path.string());
     }
     return FileLock(std::move(fd));
 }
 
-bool FileLock::isHeld(const std::filesystem::path& file) {
-    const base::UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+bool FileLock::isHeld(const std::filesystem::path& path) {
+    // Without blocking: a FIFO put in its place would wait for a writer.
+    const base::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         return false;
     }

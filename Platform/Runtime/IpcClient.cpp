@@ -76,16 +76,16 @@ Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& messa
 IpcReply answerOn(int fd, double timeout) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     IpcLineReader reader;
-    std::array<char, 1024> buffer;
+    // Room for a whole answer, so that one read takes all of an answer that is there.
+    std::array<char, ipcLineLimit + 1> buffer;
     for (;;) {
         const auto left =
             std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        // Once the time is up, one last look without waiting: an answer already there counts.
+        const bool last = left <= 0;
         pollfd readable{fd, POLLIN, 0};
-        if (left <= 0) {
-            return {IpcDelivery::timedOut, std::nullopt};
-        }
-        const int ready = poll(&readable, 1, static_cast<int>(std::ceil(left)));
-        if (ready < 0 && errno == EINTR) {
+        const int ready = poll(&readable, 1, last ? 0 : static_cast<int>(std::ceil(left)));
+        if ((ready < 0 && errno == EINTR) || (ready == 0 && !last)) {
             continue;
         }
         if (ready <= 0) {
@@ -102,20 +102,32 @@ IpcReply answerOn(int fd, double timeout) {
             !lines.empty()) {
             return {IpcDelivery::taken, std::move(lines.front())};
         }
+        if (last) {
+            return {IpcDelivery::timedOut, std::nullopt};
+        }
     }
 }
 
 } // namespace
 
+IpcReply awaitIpcAnswer(base::UniqueFd connection, double timeout) {
+    // Only an answer says the instance took the line: one in the socket's buffer may yet be lost.
+    const IpcReply reply = answerOn(connection.get(), timeout);
+    // Hung up before the caller can say what became of the line, so the instance drops it if it
+    // has not taken it yet. Shut down, not only closed: a child process that holds a copy of the
+    // descriptor for a moment must not keep the connection open.
+    shutdown(connection.get(), SHUT_RDWR);
+    connection.reset();
+    return reply;
+}
+
 IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& message, double timeout) {
-    const Sent sent = connectAndSend(folder, message);
+    Sent sent = connectAndSend(folder, message);
     if (!sent.connection.valid()) {
         return {sent.delivery, std::nullopt};
     }
     shutdown(sent.connection.get(), SHUT_WR); // the request is whole
-    // Only an answer says the instance took the line: one in the socket's buffer may yet be lost.
-    // Giving up closes the connection, so the instance drops the line if it has not taken it yet.
-    return answerOn(sent.connection.get(), timeout);
+    return awaitIpcAnswer(std::move(sent.connection), timeout);
 }
 
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/UniqueFd.hpp"
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
@@ -28,6 +29,11 @@ struct IpcReply {
     // the message was taken.
     std::optional<std::string> answer;
 };
+
+// Waits up to `timeout` seconds on a connection whose request has gone out whole for the answer,
+// then reads whatever answer is already there; the connection is closed (for every holder of the
+// descriptor) before the call returns.
+IpcReply awaitIpcAnswer(base::UniqueFd connection, double timeout);
 
 // Sends one message to the instance whose runtime folder is `folder` and waits up to `timeout`
 // seconds for its answer.

@@ -1,5 +1,4 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
-#include "Corvelane/CorvelaneApp/LiveLock.hpp"
 #include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
@@ -80,7 +79,7 @@ TEST(CueClient, TellsAMissingCopyFromOneInAnotherSession) {
     EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::notRunning);
     {
         // A copy live on this data folder, listening in a runtime folder of its own.
-        const auto live = platform::runtime::FileLock::tryLock(corvelane::liveLockFile(data));
+        const auto live = platform::runtime::FileLock::tryLockFolder(data);
         EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::inAnotherSession);
         EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data), Outcome::inAnotherSession);
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace corvelane {
 namespace {
@@ -89,6 +91,59 @@ TEST(OwedSaves, WhatAFullDiskKeptFromItsFilesIsSavedAtTheNextChance) {
         disk.free();
         c.take(*store);
         EXPECT_TRUE(filesHoldTheStore(*store));
+    }
+}
+
+// A live app's quit that still cannot save what the user changed says so once on standard error,
+// naming the file and why; a quit that saves everything, or whose failed save loses nothing (the
+// file holds what the store does), says nothing.
+TEST(OwedSaves, AQuitThatCannotSaveSaysOnceWhatIsLost) {
+    const auto both = [](StageStore& store) {
+        changeSettings(store);
+        endAShow(store);
+    };
+    const auto nothing = [](StageStore&) {};
+    struct Case {
+        const char* name;
+        std::function<void(StageStore&)> withRoom;
+        std::function<void(StageStore&)> whileFull;
+        bool roomAtQuit;
+        std::vector<std::string> lost;
+    };
+    const Case cases[] = {
+        {"a setting changed on the full disk", nothing, changeSettings, false, {"settings"}},
+        {"a show ended on the full disk", nothing, endAShow, false, {"run sheets"}},
+        {"both", nothing, both, false, {"settings", "run sheets"}},
+        {"both saved before the disk filled", both, nothing, false, {}},
+        {"both saved at the quit", nothing, both, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::LiveRig rig;
+        FullFolder disk(rig.folder.path());
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.error;
+        }
+        disk.free();
+        auto store = rig.make();
+        store->startLive();
+        c.withRoom(*store);
+        disk.fill();
+        c.whileFull(*store);
+        if (c.roomAtQuit) {
+            disk.free();
+        }
+
+        std::string expected;
+        for (const std::string& what : c.lost) {
+            const auto file = rig.file(what == "settings" ? "settings.json" : "runsheets.json");
+            expected += "Corvelane can't write its " + what + " to " + file.string() +
+                        " (No space left on device), so it quits without saving them.\n";
+        }
+        ::testing::internal::CaptureStderr();
+        store->shutdown();
+        store->shutdown(); // a signal after the quit: said once
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
     }
 }
 

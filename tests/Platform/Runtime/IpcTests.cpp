@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -351,38 +352,58 @@ TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
     std::filesystem::create_symlink(base / "elsewhere", base / "linked.lock");
     EXPECT_THROW(FileLock::tryLock(base / "linked.lock"), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(base / "elsewhere"));
-    EXPECT_THROW(FileLock::tryLock(base / "missing" / "live.lock"), std::system_error);
+    EXPECT_THROW(FileLock::tryLock(base / "missing" / "instance.lock"), std::system_error);
+    EXPECT_THROW(FileLock::tryLockFolder(base / "missing"), std::system_error);
+    EXPECT_THROW(FileLock::tryLockFolder(base / "linked.lock"), std::system_error); // no folder there
 }
 
-// A data folder that cannot be written still has one copy at a time: the lock that is there is
-// taken through a descriptor that only reads.
+// A lock that cannot be written, a file or a folder, is still taken once: each is taken through
+// a descriptor that only reads.
 TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
-    corvelane::testkit::TempDir base;
-    const auto file = base / "live.lock";
-    ASSERT_TRUE(FileLock::tryLock(file).has_value());
-    corvelane::testkit::Immutable locked(file);
-    if (!locked.held()) {
-        GTEST_SKIP() << locked.error;
+    struct Kind {
+        bool folder;
+        std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
+    };
+    const Kind kinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.folder ? "a folder" : "a file");
+        corvelane::testkit::TempDir base;
+        const auto path = base / "held";
+        if (kind.folder) {
+            std::filesystem::create_directory(path);
+        }
+        ASSERT_TRUE(kind.take(path).has_value());
+        corvelane::testkit::Immutable locked(path);
+        if (!locked.held()) {
+            GTEST_SKIP() << locked.error;
+        }
+        auto first = kind.take(path);
+        EXPECT_TRUE(first.has_value());
+        EXPECT_FALSE(kind.take(path).has_value());
+        first.reset();
+        EXPECT_TRUE(kind.take(path).has_value());
     }
-    auto first = FileLock::tryLock(file);
-    EXPECT_TRUE(first.has_value());
-    EXPECT_FALSE(FileLock::tryLock(file).has_value());
-    first.reset();
-    EXPECT_TRUE(FileLock::tryLock(file).has_value());
 }
 
-TEST(FileLock, IsHeldOnlyWhileSomeoneHoldsIt) {
+// A folder's lock goes with the folder, not with any file in it: deleting what it holds takes
+// nothing from its holder.
+TEST(FileLock, AFolderIsHeldOnlyWhileSomeoneHoldsItWhateverIsDeletedInIt) {
     corvelane::testkit::TempDir base;
-    const auto file = base / "live.lock";
-    EXPECT_FALSE(FileLock::isHeld(file));
-    EXPECT_FALSE(std::filesystem::exists(file)); // looking makes nothing
-    auto held = FileLock::tryLock(file);
+    const auto folder = base / "data";
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder)); // looking makes nothing
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    auto held = FileLock::tryLockFolder(folder);
     ASSERT_TRUE(held);
-    EXPECT_TRUE(FileLock::isHeld(file));
-    EXPECT_TRUE(FileLock::isHeld(file)); // looking takes nothing away
+    EXPECT_TRUE(FileLock::isHeld(folder));
+    EXPECT_TRUE(FileLock::isHeld(folder));               // looking takes nothing away
+    ASSERT_TRUE(FileLock::tryLock(folder / "old.lock")); // a lock file in it is another lock
+    std::filesystem::remove(folder / "old.lock");
+    EXPECT_FALSE(FileLock::tryLockFolder(folder).has_value());
     held.reset();
-    EXPECT_FALSE(FileLock::isHeld(file));
-    EXPECT_TRUE(FileLock::tryLock(file)); // nor does it keep a lock behind
+    EXPECT_FALSE(FileLock::isHeld(folder));
+    EXPECT_TRUE(FileLock::tryLockFolder(folder)); // nor does looking keep a lock behind
 }
 
 TEST_F(IpcServing, AnswersEachLineItTakesAndDropsTheRest) {
@@ -556,6 +577,42 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
 
     chmod(folder.c_str(), 0777);
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
+}
+
+// When the time is up, an answer already there is read; and whatever the outcome, the instance sees
+// the connection closed before the caller learns it, also while a child process holds a copy of
+// the descriptor, so it drops a line whose sender has said it failed rather than act on it.
+TEST(IpcClient, AtTheDeadlineReadsAnAnswerAlreadyThereAndHangsUpBeforeReturning) {
+    struct Case {
+        const char* instanceWrote;
+        IpcDelivery delivery;
+        std::optional<std::string> answer;
+    };
+    const Case cases[] = {
+        {"ok\n", IpcDelivery::taken, "ok"},
+        {"clicked\n", IpcDelivery::taken, "clicked"},
+        {"o", IpcDelivery::timedOut, std::nullopt}, // half an answer is none
+        {"", IpcDelivery::timedOut, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instanceWrote);
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        const base::UniqueFd instance(ends[0]);
+        base::UniqueFd client(ends[1]);
+        const std::string written = c.instanceWrote;
+        ASSERT_EQ(write(instance.get(), written.data(), written.size()),
+                  static_cast<ssize_t>(written.size()));
+        const base::UniqueFd childsCopy(dup(client.get()));
+
+        const IpcReply reply = awaitIpcAnswer(std::move(client), 0); // the time is up at once
+        EXPECT_EQ(reply.delivery, c.delivery);
+        EXPECT_EQ(reply.answer, c.answer);
+        pollfd state{instance.get(), 0, 0};
+        ASSERT_EQ(poll(&state, 1, 0), 1);
+        EXPECT_NE(state.revents & POLLHUP, 0); // what the instance looks at before it acts
+        EXPECT_TRUE(closedByPeer(instance.get()));
+    }
 }
 
 TEST_F(IpcServing, OutOfDescriptorsAWaitingConnectionIsTurnedAwayAndServiceResumesAfter) {

@@ -2,7 +2,7 @@
 // written, so no change of a show may reach the Mac, the run sheet says why, and a kill followed
 // by a launch with room again finds the Mac as it was. A disk that fills during a show still
 // lets the journal shed every change that is put back. A setting changed on a full disk is saved
-// once there is room.
+// once there is room, or named on standard error by a quit that finds none.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
@@ -170,7 +170,8 @@ std::string lamp(LiveAppRig& rig, const std::string& label) {
 }
 
 // A lamp of the Stage page clicked while the disk is full: the window shows the change and the app
-// runs with it, and it reaches settings.json once there is room, while the app runs or as it quits.
+// runs with it, and it reaches settings.json once there is room, while the app runs or as it quits;
+// a quit that still finds no room says which file it could not save and why.
 TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
     LiveAppRig rig;
     FullFolder disk(rig.support());
@@ -204,6 +205,19 @@ TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
     EXPECT_TRUE(savedDarkMode());
+    EXPECT_EQ(rig.output().find("can't write"), std::string::npos) << rig.output();
+
+    // Still full as the app quits: the change is lost, and the quit says so.
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_FALSE(rig.openSettings().isEmpty());
+    disk.fill();
+    clickDarkMode("Off");
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    EXPECT_TRUE(savedDarkMode());
+    EXPECT_EQ(rig.output(), "Corvelane can't write its settings to " + file.string() +
+                                " (No space left on device), so it quits without saving them.\n");
 }
 
 } // namespace

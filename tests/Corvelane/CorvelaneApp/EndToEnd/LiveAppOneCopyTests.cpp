@@ -1,6 +1,7 @@
 // One live copy per data folder: a copy started beside the live one with a runtime folder of its
-// own, or from outside the bundle, never runs live on the same journal; the lock goes with the
-// live copy when it is killed, and the next copy puts the Mac back.
+// own, or from outside the bundle, never runs live on the same journal, whatever is deleted in the
+// data folder; the lock goes with the live copy when it is killed, and the next copy puts the Mac
+// back.
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
@@ -54,6 +55,50 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output), 1); // and now the first runtime folder is out of reach
     EXPECT_EQ(output, alreadyRunning);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The glyphs in the menu bar as `corvelane-host list` gives them.
+std::vector<nlohmann::json> glyphs(LiveAppRig& rig) {
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &output), 0) << output;
+    const auto listed = nlohmann::json::parse(output);
+    std::vector<nlohmann::json> found;
+    for (const auto& item : listed["statusItems"]) {
+        if (item.value("autosaveName", "") == "CorvelaneMain") {
+            found.push_back(item);
+        }
+    }
+    return found;
+}
+
+// The lock is the data folder itself: with every file in it deleted, a copy from another runtime
+// folder still finds the live one there and ends.
+TEST(LiveAppOneCopy, DeletingTheDataFoldersFilesLetsNoSecondCopyIn) {
+    LiveAppRig rig;
+    const std::map<std::string, std::string> elsewhere = {{"XDG_RUNTIME_DIR", rig.runtimeDir("runtime-2")}};
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    int deleted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(rig.support())) {
+        deleted += std::filesystem::remove_all(entry.path()) > 0 ? 1 : 0;
+    }
+    ASSERT_GT(deleted, 0);
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> outOfReach = {
+        {{}, alreadyRunning},
+        {{"corvelane://start"}, "Corvelane is running in another session, so the link cannot reach it.\n"},
+    };
+    for (const auto& [arguments, said] : outOfReach) {
+        std::string output;
+        EXPECT_EQ(rig.run(CORVELANE_APP, arguments, &output, elsewhere), 1) << output;
+        EXPECT_EQ(output, said);
+    }
+    const auto listed = glyphs(rig);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].value("ownerPID", 0), rig.pid());
+    EXPECT_FALSE(rig.waitForExit(0)); // the live copy runs on
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

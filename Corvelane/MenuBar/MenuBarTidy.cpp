@@ -20,7 +20,7 @@ void MenuBarTidy::setInstalled(bool on) {
     }
     if (on && !divider) {
         divider = bar_.statusItem(normalLength);
-        divider->autosaveName = "CorvelaneDivider";
+        divider->setAutosaveName("CorvelaneDivider");
         auto& button = divider->button();
         button.setImage(StatusImage::symbol("chevron.compact.left", description));
         button.action = [weak = weak_from_this()](const platform::screen::StatusItemEvent&) {

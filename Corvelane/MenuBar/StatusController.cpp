@@ -21,7 +21,7 @@ void StatusController::install(StageStore& store) {
         return;
     }
     item = server_.statusBar().statusItem(StatusItem::variableLength);
-    item->autosaveName = "CorvelaneMain";
+    item->setAutosaveName("CorvelaneMain");
     auto& button = item->button();
     button.action = [weak = weak_from_this()](const StatusItemEvent& event) {
         if (const auto controller = weak.lock()) {

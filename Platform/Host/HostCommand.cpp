@@ -4,6 +4,7 @@
 #include "Platform/Host/ActiveApp.hpp"
 #include "Platform/Host/CommandArguments.hpp"
 #include "Platform/Host/DisplayBounds.hpp"
+#include "Platform/Host/StatusItemPlaces.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -13,8 +14,8 @@ namespace platform::host {
 namespace {
 
 constexpr std::string_view usageText =
-    "  list                                   print the whole state as JSON (the running app's\n"
-    "                                         status items with their title and frame)\n"
+    "  list                                   print the whole state as JSON (the status items\n"
+    "                                         with their title, and their frame while the app runs)\n"
     "  reset                                  start again from a fresh Mac\n"
     "  sleep | wake                           put the Mac to sleep, or wake it (running apps are told)\n"
     "  app run <bundle id> <name> [--accessory]   start an app; prints its pid\n"
@@ -25,6 +26,9 @@ constexpr std::string_view usageText =
     "                                         prints its number; --ignores-mouse lets clicks\n"
     "                                         through (a call app's share frame)\n"
     "  window remove <number>\n"
+    "  statusitem add <pid> <title>           another app's item in the menu bar, shown by its title\n"
+    "                                         and kept in its place under that title: at the place\n"
+    "                                         the user last ⌘-dragged it to, else left of the others\n"
     "  set <setting> <value>\n"
     "      dock-autohide, dark-mode, do-not-disturb, accessibility,\n"
     "      mic-muted, mic-in-use, camera-in-use: on|off\n"
@@ -113,6 +117,7 @@ void appCommand(Host& host, const std::vector<std::string>& a, std::ostream& out
         if (verb == "quit") {
             std::erase_if(state.apps, [pid](const auto& app) { return app.pid == pid; });
             std::erase_if(state.windows, [pid](const auto& window) { return window.ownerPID == pid; });
+            std::erase_if(state.statusItems, [pid](const auto& item) { return item.ownerPID == pid; });
         } else {
             state.app(pid)->hidden = verb == "hide";
         }
@@ -153,6 +158,29 @@ void windowCommand(Host& host, const std::vector<std::string>& a, std::ostream& 
         return;
     }
     throw UsageError("window: expected add or remove");
+}
+
+void statusItemCommand(Host& host, const std::vector<std::string>& a) {
+    if (a.size() != 4 || a[1] != "add") {
+        throw UsageError("statusitem: expected add <pid> <title>");
+    }
+    const auto pid = number<std::int32_t>(a[2], "pid");
+    if (a[3].empty() || a[3].find('\n') != std::string::npos) {
+        throw UsageError("statusitem add: a title is one non-empty line");
+    }
+    host.change([&](HostState& state) {
+        StatusItemRecord item;
+        item.ownerPID = pid;
+        item.ownerName = appWithPID(state, pid).name.value_or("");
+        item.title = a[3];
+        item.autosaveName = a[3];
+        for (const auto& other : state.statusItems) {
+            if (other.ownerPID == pid) {
+                item.id = std::max(item.id, other.id + 1);
+            }
+        }
+        addStatusItem(state, std::move(item));
+    });
 }
 
 void setCommand(Host& host, const std::vector<std::string>& a) {
@@ -272,7 +300,8 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
             throw UsageError("no command given");
         }
         const std::string& command = arguments[0];
-        const auto known = {"list", "reset", "sleep", "wake", "app", "window", "display", "set", "shortcut"};
+        const auto known = {"list",   "reset",      "sleep",   "wake", "app",
+                            "window", "statusitem", "display", "set",  "shortcut"};
         if (std::find(known.begin(), known.end(), command) == known.end()) {
             throw UsageError("unknown command \"" + command + "\"");
         }
@@ -294,6 +323,8 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
             appCommand(host, arguments, out);
         } else if (command == "window") {
             windowCommand(host, arguments, out);
+        } else if (command == "statusitem") {
+            statusItemCommand(host, arguments);
         } else if (command == "display") {
             displayCommand(host, arguments);
         } else if (command == "set") {

@@ -18,7 +18,8 @@ using HostSource = std::function<std::shared_ptr<Host>()>;
 std::string_view hostCommandUsage();
 
 // The corvelane-host command over a host: list the state, add or remove foreign windows,
-// change settings by hand, run, quit, hide and activate apps, add and remove shortcuts.
+// add other apps' status items, change settings by hand, run, quit, hide and activate apps, add
+// and remove shortcuts.
 // Gives the exit status: 0 done, 1 no such thing, 2 bad arguments (with `usage`).
 int runHostCommand(const HostSource& host, const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err, std::string_view usage);

@@ -260,7 +260,15 @@ void HostState::forgetEndedProcesses() {
     std::erase_if(apps, [&](const auto& app) { return app.realProcess && !isAlive(app.pid); });
     std::erase_if(windows, ended);
     keepAnAppActive(*this);
-    std::erase_if(statusItems, ended);
+    if (std::erase_if(statusItems, ended) > 0) {
+        // The other items moved, or nothing draws the bar any more (the app that did has ended):
+        // their frames are unknown until a running app lays the bar out again.
+        for (auto& item : statusItems) {
+            if (!item.realProcess) {
+                item.frame.reset();
+            }
+        }
+    }
     std::erase_if(hotKeys, ended);
     std::erase_if(powerAssertions, [&](const auto& assertion) { return !isAlive(assertion.ownerPID); });
     for (auto& display : displays) {

@@ -151,10 +151,10 @@ struct StatusItemRecord {
     // Tells apart the items of one owner.
     std::int64_t id = 0;
     bool realProcess = false;
-    // Where this app's item shows in the main display's menu bar (the displays' space), kept
-    // by the process that draws it; absent while it shows nowhere, and for other apps' items.
+    // Where the item shows in the main display's menu bar (the displays' space), kept by the
+    // running app, which draws the bar; absent while it shows nowhere or nothing draws the bar.
     std::optional<base::Rect> frame = std::nullopt;
-    // The name the item's place is kept under, which tells this app's items apart.
+    // The name the item's place is kept under in its app's preferences (StatusItemPlaces.hpp).
     std::optional<std::string> autosaveName = std::nullopt;
     friend bool operator==(const StatusItemRecord&, const StatusItemRecord&) = default;
 };
@@ -195,7 +195,8 @@ struct HostState {
     std::int64_t pasteboardChangeCount = 0;
     std::vector<Shortcut> shortcuts;
     bool doNotDisturb = false;
-    // The menu bar's status items, right to left; a new one enters at the left end.
+    // The menu bar's status items, right to left; a new one enters at the left end unless its
+    // app keeps a place for it (StatusItemPlaces.hpp).
     std::vector<StatusItemRecord> statusItems;
     // The hot keys apps hold; another app's combination is taken for everyone else.
     std::vector<HotKeyRecord> hotKeys;
@@ -233,8 +234,8 @@ struct HostState {
 
     // Drops what belonged to real processes that have ended: their app records, windows, status
     // items and hot keys, power assertions and for-this-app-only display modes (windows left off
-    // a display that shrinks go onto one). When the active app was among them, the workspace
-    // activates the next.
+    // a display that shrinks go onto one; the frames of the status items left are forgotten).
+    // When the active app was among them, the workspace activates the next.
     void forgetEndedProcesses();
 };
 

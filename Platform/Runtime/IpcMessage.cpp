@@ -56,6 +56,20 @@ bool flagsNumber(std::string_view text, std::uint64_t& flags) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// `count` finite numbers, then the modifier flags when there is one more field.
+template <std::size_t count>
+std::optional<std::array<double, count>> pointsAndFlags(std::string_view text, std::uint64_t& flags) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count && end != std::string_view::npos; ++i) {
+        end = text.find(' ', i == 0 ? 0 : end + 1);
+    }
+    const auto numbers = finiteNumbers<count>(text.substr(0, end));
+    if (!numbers || (end != std::string_view::npos && !flagsNumber(text.substr(end + 1), flags))) {
+        return std::nullopt;
+    }
+    return numbers;
+}
+
 // The argument after `verb ` when the line starts with it.
 std::optional<std::string_view> argument(std::string_view line, std::string_view verb) {
     if (line.size() <= verb.size() + 1 || line.substr(0, verb.size()) != verb || line[verb.size()] != ' ') {
@@ -121,6 +135,11 @@ std::string lineOf(const IpcMessage& message) {
                numberText(click->y) +
                (click->modifierFlags != 0 ? " " + std::to_string(click->modifierFlags) : "");
     }
+    if (const auto* drag = std::get_if<IpcMessage::Drag>(&message.value())) {
+        return "drag " + numberText(drag->fromX) + " " + numberText(drag->fromY) + " " +
+               numberText(drag->toX) + " " + numberText(drag->toY) +
+               (drag->modifierFlags != 0 ? " " + std::to_string(drag->modifierFlags) : "");
+    }
     if (const auto* pointer = std::get_if<IpcMessage::Pointer>(&message.value())) {
         return "pointer " + numberText(pointer->x) + " " + numberText(pointer->y);
     }
@@ -174,17 +193,19 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     }
     for (const bool secondary : {false, true}) {
         if (const auto rest = argument(line, secondary ? "rightclick" : "click")) {
-            // The point's two numbers, then the flags when there is a third field.
-            const auto second = rest->find(' ');
-            const auto third = second == std::string_view::npos ? second : rest->find(' ', second + 1);
-            const auto p = finiteNumbers<2>(rest->substr(0, third));
             std::uint64_t flags = 0;
-            if (!p || (third != std::string_view::npos && !flagsNumber(rest->substr(third + 1), flags))) {
+            const auto p = pointsAndFlags<2>(*rest, flags);
+            if (!p) {
                 return std::nullopt;
             }
             return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1], flags)
                              : IpcMessage::click((*p)[0], (*p)[1], flags);
         }
+    }
+    if (const auto rest = argument(line, "drag")) {
+        std::uint64_t flags = 0;
+        const auto p = pointsAndFlags<4>(*rest, flags);
+        return p ? std::optional(IpcMessage::drag((*p)[0], (*p)[1], (*p)[2], (*p)[3], flags)) : std::nullopt;
     }
     if (const auto point = argument(line, "pointer")) {
         const auto p = finiteNumbers<2>(*point);

@@ -17,7 +17,9 @@ namespace platform::runtime {
 // of it written to a file (`screenshot <absolute path>`), what assistive software reads of the
 // app's windows written to a file (`elements <absolute path>`), a click or right-click at a point
 // of the displays' space with the modifier keys held (`click <x> <y>[ <modifier flags>]`,
-// `rightclick …`; the flags in decimal, none when left out), the pointer moved there
+// `rightclick …`; the flags in decimal, none when left out), a drag with the left button from one
+// point to another holding the modifier keys (`drag <x1> <y1> <x2> <y2>[ <modifier flags>]`), the
+// pointer moved there
 // (`pointer <x> <y>`), the wheel turned there (`scroll <x> <y> <dy>`, positive towards the
 // content's end) or a key combination (`key <combo>`, e.g. `key cmd+shift+a`).
 class IpcMessage {
@@ -51,6 +53,14 @@ public:
         std::uint64_t modifierFlags = 0;
         friend bool operator==(const Click&, const Click&) = default;
     };
+    struct Drag {
+        double fromX = 0;
+        double fromY = 0;
+        double toX = 0;
+        double toY = 0;
+        std::uint64_t modifierFlags = 0;
+        friend bool operator==(const Drag&, const Drag&) = default;
+    };
     struct Pointer {
         double x = 0;
         double y = 0;
@@ -66,7 +76,8 @@ public:
         std::string combo;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    using Value = std::variant<Url, Cue, Notification, Screenshot, Elements, Click, Pointer, Scroll, Key>;
+    using Value =
+        std::variant<Url, Cue, Notification, Screenshot, Elements, Click, Drag, Pointer, Scroll, Key>;
 
     static IpcMessage url(std::string url) { return IpcMessage(Url{std::move(url)}); }
     static IpcMessage cue(std::optional<std::string> word) { return IpcMessage(Cue{std::move(word)}); }
@@ -80,6 +91,10 @@ public:
     }
     static IpcMessage rightClick(double x, double y, std::uint64_t modifierFlags = 0) {
         return IpcMessage(Click{x, y, true, modifierFlags});
+    }
+    static IpcMessage drag(double fromX, double fromY, double toX, double toY,
+                           std::uint64_t modifierFlags = 0) {
+        return IpcMessage(Drag{fromX, fromY, toX, toY, modifierFlags});
     }
     static IpcMessage pointer(double x, double y) { return IpcMessage(Pointer{x, y}); }
     static IpcMessage scroll(double x, double y, double dy) { return IpcMessage(Scroll{x, y, dy}); }
@@ -100,6 +115,7 @@ inline constexpr std::size_t ipcLineLimit = 2048;
 // malformed: an unknown verb, a missing or empty argument (but a cue's word), a URL that does not
 // parse as one (base::Url), a key or notification name with spaces, a screenshot or elements path
 // that is not absolute, a click or right-click that is not two finite numbers and optional flags,
+// a drag that is not four finite numbers and optional flags,
 // a pointer that is not two finite numbers, a scroll that is not three, control characters,
 // invalid UTF-8 or more than ipcLineLimit bytes.
 std::optional<IpcMessage> parseIpcLine(std::string_view line);

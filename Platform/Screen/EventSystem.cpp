@@ -2,6 +2,8 @@
 
 #include "Platform/Host/WindowOrder.hpp"
 #include "Platform/Screen/HitTest.hpp"
+#include "Platform/Screen/StatusItemDrag.hpp"
+#include "Platform/Screen/WindowFrames.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/KeyMonitor.hpp"
 
@@ -103,10 +105,18 @@ void EventSystem::mouseMoved(Point location) {
         return;
     }
     if (const auto* drag = std::get_if<Drag>(&pressed_)) {
-        const Rect frame = drag->window->displayFrame();
         const Point origin{drag->origin.x + location.x - drag->start.x,
                            drag->origin.y + location.y - drag->start.y};
-        drag->window->setFrame(flipped(Rect(origin, frame.size), server_.primaryHeight()));
+        if (drag->window) {
+            const Rect frame = drag->window->displayFrame();
+            drag->window->setFrame(flipped(Rect(origin, frame.size), server_.primaryHeight()));
+        } else {
+            moveOtherAppWindow(drag->otherAppWindow, origin);
+        }
+        return;
+    }
+    if (const auto* move = std::get_if<ItemMove>(&pressed_)) {
+        dragStatusItem(server_, move->item, location);
         return;
     }
     if (const auto* content = std::get_if<Content>(&pressed_)) {
@@ -156,6 +166,15 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
         return;
     }
     HitTarget target = hitTest(server_, location);
+    const bool inMenuBar =
+        target.kind == HitTarget::Kind::statusItem || target.kind == HitTarget::Kind::menuBar;
+    if (inMenuBar && button == MouseButton::left && (flags & ui::ModifierFlags::command) != 0) {
+        // ⌘ picks up whichever status item lies there, and sends it no action.
+        if (auto item = statusItemAt(server_, location)) {
+            pressed_ = ItemMove{std::move(*item)};
+        }
+        return;
+    }
     switch (target.kind) {
     case HitTarget::Kind::window: {
         auto& window = *target.window;
@@ -171,7 +190,7 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
             pressed_ = CloseButton{target.window};
         } else if (window.isTitled() && window.isMovable() &&
                    target.local.y < window.contentLayoutRect().minY() && button == MouseButton::left) {
-            pressed_ = Drag{target.window, location, window.displayFrame().origin};
+            pressed_ = Drag{target.window, 0, location, window.displayFrame().origin};
         } else {
             window.mouseDown({target.local, button, flags});
             pressed_ = Content{target.window};
@@ -186,6 +205,10 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
         });
         server_.host().activate(*target.pid, host::BringForward::noWindows);
         server_.setNeedsDisplay();
+        if (button == MouseButton::left &&
+            location.y - record.bounds->minY() < WindowFrames::titleBarHeight) {
+            pressed_ = Drag{nullptr, record.number, location, record.bounds->origin};
+        }
         return;
     }
     case HitTarget::Kind::statusItem:
@@ -231,6 +254,8 @@ void EventSystem::mouseUp(Point location, MouseButton button, std::uint64_t flag
                 {location.x - frame.minX(), location.y - frame.minY()})) {
             close->window->performClose();
         }
+    } else if (const auto* move = std::get_if<ItemMove>(&pressed)) {
+        dragStatusItem(server_, move->item, location);
     } else if (const auto* item = std::get_if<Item>(&pressed)) {
         // The action goes only when the button is released over the item.
         const HitTarget target = hitTest(server_, location);
@@ -238,6 +263,17 @@ void EventSystem::mouseUp(Point location, MouseButton button, std::uint64_t flag
             sendItemAction(item->item, button, true, flags);
         }
     }
+}
+
+void EventSystem::moveOtherAppWindow(std::int64_t number, Point origin) {
+    server_.host().change([&](host::HostState& state) {
+        for (auto& window : state.windows) {
+            if (window.number == number && window.bounds) {
+                window.bounds = Rect(origin, window.bounds->size);
+            }
+        }
+    });
+    server_.setNeedsDisplay();
 }
 
 void EventSystem::scrollWheel(Point location, double dx, double dy) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/ObserverList.hpp"
+#include "Platform/Host/HostState.hpp"
 #include "Platform/Screen/EventHotKeys.hpp"
 #include "Platform/Screen/EventTaps.hpp"
 #include "Platform/Screen/Window.hpp"
@@ -32,7 +33,9 @@ enum class KeyDelivery {
 // The emulated Mac's input: the pointer's place, and pointer and key events from the presenter or
 // from outside (corvelane-host), passed first through the event taps, then to hot keys (keys) or
 // to what lies under the pointer (clicks): this app's windows and status items, the other apps'
-// windows (a click brings their app to the front), the Dock and the desktop. Main thread only.
+// windows (a click brings their app to the front), the Dock and the desktop. A window, this app's
+// or another's, is dragged by its title bar; any status item is ⌘-dragged along the menu bar.
+// Main thread only.
 class EventSystem {
 public:
     explicit EventSystem(WindowServer& server);
@@ -85,20 +88,28 @@ private:
     struct CloseButton {
         std::shared_ptr<Window> window;
     };
+    // A window dragged by its title bar: this app's, or another app's by its number.
     struct Drag {
         std::shared_ptr<Window> window;
+        std::int64_t otherAppWindow = 0;
         Point start;
         Point origin;
     };
     struct Item {
         std::shared_ptr<StatusItem> item;
     };
-    using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item>;
+    // A status item ⌘-dragged along the menu bar.
+    struct ItemMove {
+        host::StatusItemRecord item;
+    };
+    using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item, ItemMove>;
 
     void moveTo(Point location);
     // This app's window with a pop-up or menu open in it, if any.
     std::shared_ptr<Window> windowWithOpenPopup();
     void tellPointerObservers();
+    // Another app's window dragged by its title bar to `origin` (the displays' space).
+    void moveOtherAppWindow(std::int64_t number, Point origin);
     bool passesTaps(CGEventType type, std::uint64_t flags);
     void sendItemAction(const std::shared_ptr<StatusItem>& item, MouseButton button, bool up,
                         std::uint64_t flags);

@@ -206,8 +206,10 @@ MenuBarLayout layoutMenuBar(WindowServer& server, double width, const std::strin
     if (state.doNotDisturb) {
         place(system(MenuBarSlot::Kind::focus), systemItemWidth);
     }
-    for (const auto& record : state.statusItems) {
+    for (std::size_t i = 0; i < state.statusItems.size(); ++i) {
+        const auto& record = state.statusItems[i];
         MenuBarSlot slot;
+        slot.index = i;
         double w = 0;
         if (record.ownerPID == server.owner().pid) {
             slot.kind = MenuBarSlot::Kind::thisApp;

@@ -43,6 +43,8 @@ struct MenuBarSlot {
     Rect visible;
     std::optional<host::StatusItemRecord> record; // another app's item
     std::shared_ptr<StatusItem> item;             // this app's item
+    // A status item's place in the host's list of status items (absent for the system's slots).
+    std::optional<std::size_t> index;
 };
 
 // Where everything in one display's menu bar goes: the Apple mark, the front app's name and

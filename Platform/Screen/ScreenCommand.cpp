@@ -30,6 +30,9 @@ constexpr std::string_view usageText =
     "  click [<modifiers>] <x> <y>            click there, holding --option, --command, --shift,\n"
     "                                         --control as given (⌥-click: click --option x y)\n"
     "  rightclick [<modifiers>] <x> <y>       click there with the right button\n"
+    "  drag [<modifiers>] <x1> <y1> <x2> <y2>  press at x1 y1, move to x2 y2 and release there:\n"
+    "                                         a window moves by its title bar, and a status item\n"
+    "                                         moves among the others with --command (⌘-drag)\n"
     "  scroll <x> <y> <dy>                    turn the wheel there by dy points (positive: down)\n"
     "  key <combo>                            press keys, e.g. cmd+shift+a, ctrl+opt+f5, escape\n"
     "  screens add [<width> <height>]         plug in a display to the right; prints its id\n"
@@ -89,7 +92,7 @@ void printElements(const std::optional<std::filesystem::path>& appFolder, std::o
     out << text.value_or("");
 }
 
-// Takes the modifier keys (--option, --command, --shift, --control) out of a click's arguments
+// Takes the modifier keys (--option, --command, --shift, --control) out of a click's or drag's arguments
 // and gives their flags.
 std::uint64_t takeModifiers(std::vector<std::string>& a) {
     namespace F = ui::ModifierFlags;
@@ -175,8 +178,9 @@ void screensCommand(host::Host& host, const std::vector<std::string>& a, std::os
 } // namespace
 
 bool isScreenCommand(std::string_view command) {
-    constexpr std::array<std::string_view, 9> commands = {
-        "screenshot", "elements", "pointer", "click", "rightclick", "scroll", "key", "screens", "trust"};
+    constexpr std::array<std::string_view, 10> commands = {"screenshot", "elements", "pointer", "click",
+                                                           "rightclick", "drag",     "scroll",  "key",
+                                                           "screens",    "trust"};
     return std::find(commands.begin(), commands.end(), command) != commands.end();
 }
 
@@ -219,6 +223,22 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const auto host = source();
             auto server = withoutTheApp(host);
             clickAt(server, p, right ? MouseButton::right : MouseButton::left, flags);
+            return host.get();
+        }
+        if (command == "drag") {
+            auto arguments = a;
+            const std::uint64_t flags = takeModifiers(arguments);
+            host::expectCount(arguments, 5, 5);
+            const Point from{host::number<double>(arguments[1], "x1"),
+                             host::number<double>(arguments[2], "y1")};
+            const Point to{host::number<double>(arguments[3], "x2"),
+                           host::number<double>(arguments[4], "y2")};
+            if (askApp(appFolder, runtime::IpcMessage::drag(from.x, from.y, to.x, to.y, flags))) {
+                return nullptr;
+            }
+            const auto host = source();
+            auto server = withoutTheApp(host);
+            dragFrom(server, from, to, flags);
             return host.get();
         }
         if (command == "scroll") {

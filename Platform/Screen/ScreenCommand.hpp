@@ -12,10 +12,10 @@
 namespace platform::screen {
 
 // corvelane-host's commands that act on the emulated screen as a person would: screenshot,
-// pointer, click, key, screens, trust. Screenshots, clicks and keys go to the running app over its
-// socket in `appFolder` (its private runtime folder); with no app running a screenshot is drawn
-// here without the app's windows, a click lands on the other apps' windows, and a key goes to the
-// front app. Exit status as runHostCommand's.
+// pointer, click, drag, key, screens, trust. Screenshots, clicks, drags and keys go to the running
+// app over its socket in `appFolder` (its private runtime folder); with no app running a screenshot
+// is drawn here without the app's windows, a click or drag lands on the other apps' windows and
+// status items, and a key goes to the front app. Exit status as runHostCommand's.
 bool isScreenCommand(std::string_view command);
 std::string_view screenCommandUsage();
 int runScreenCommand(const host::HostSource& host, const std::vector<std::string>& arguments,

@@ -101,6 +101,15 @@ void clickAt(WindowServer& server, Point location, MouseButton button, std::uint
     events.savePointer();
 }
 
+void dragFrom(WindowServer& server, Point from, Point to, std::uint64_t modifierFlags) {
+    auto& events = server.events();
+    events.mouseMoved(from);
+    events.mouseDown(from, MouseButton::left, modifierFlags);
+    events.mouseMoved(to);
+    events.mouseUp(to, MouseButton::left, modifierFlags);
+    events.savePointer();
+}
+
 void movePointer(WindowServer& server, Point location) {
     server.events().mouseMoved(location);
     server.events().savePointer();
@@ -132,6 +141,8 @@ std::optional<std::string> answerScreenRequest(WindowServer& server, const runti
     } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
         clickAt(server, {click->x, click->y}, click->secondary ? MouseButton::right : MouseButton::left,
                 click->modifierFlags);
+    } else if (const auto* drag = std::get_if<runtime::IpcMessage::Drag>(&message.value())) {
+        dragFrom(server, {drag->fromX, drag->fromY}, {drag->toX, drag->toY}, drag->modifierFlags);
     } else if (const auto* pointer = std::get_if<runtime::IpcMessage::Pointer>(&message.value())) {
         movePointer(server, {pointer->x, pointer->y});
     } else if (const auto* scroll = std::get_if<runtime::IpcMessage::Scroll>(&message.value())) {

@@ -15,13 +15,15 @@ namespace platform::screen {
 class WindowServer;
 
 // Acting on the emulated screen from outside, as a person would: a picture of the primary display
-// as screen capture sees it, what assistive software reads of this app's windows, a click, the
-// pointer moved (what lies under it sees the hand arrive or leave), the wheel turned, a key
-// combination. Each answers an error sentence, or nothing when it was done.
+// as screen capture sees it, what assistive software reads of this app's windows, a click, a drag
+// (pressed at one point, moved to another and released there), the pointer moved (what lies under it sees the
+// hand arrive or leave), the wheel turned, a key combination. Each answers an error sentence, or nothing when
+// it was done.
 std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
 std::optional<std::string> writeElements(WindowServer& server, const std::filesystem::path& file);
 void clickAt(WindowServer& server, Point location, MouseButton button = MouseButton::left,
              std::uint64_t modifierFlags = 0);
+void dragFrom(WindowServer& server, Point from, Point to, std::uint64_t modifierFlags = 0);
 void movePointer(WindowServer& server, Point location);
 void scrollAt(WindowServer& server, Point location, double dy);
 std::optional<std::string> pressKeys(WindowServer& server, const std::string& combo);
@@ -32,8 +34,8 @@ std::optional<std::string> pressKeys(WindowServer& server, const std::string& co
 // each of its status items ("menuextra").
 std::string describeElements(WindowServer& server);
 
-// The live app's answers to the socket's screen requests (screenshot, elements, click, pointer,
-// scroll, key): "ok" or "error " and a sentence; absent for the other requests, which the app
+// The live app's answers to the socket's screen requests (screenshot, elements, click, drag,
+// pointer, scroll, key): "ok" or "error " and a sentence; absent for the other requests, which the app
 // handles itself.
 std::optional<std::string> answerScreenRequest(WindowServer& server, const runtime::IpcMessage& message);
 

@@ -1,5 +1,6 @@
 #include "Platform/Screen/StatusBar.hpp"
 
+#include "Platform/Host/StatusItemPlaces.hpp"
 #include "Platform/Screen/MenuBar.hpp"
 #include "Platform/Screen/WindowServer.hpp"
 
@@ -47,30 +48,53 @@ void StatusBarButton::setTitle(std::string title, std::optional<ui::Font> font) 
 
 namespace {
 
-// The main screen's menu bar as it is laid out now; absent without a screen.
+// The main screen's menu bar as it is laid out now, with the host's list it was laid out from;
+// absent without a screen.
 struct PlacedBar {
     MenuBarLayout layout;
     Rect display;
+    std::vector<host::StatusItemRecord> items;
 
     static std::optional<PlacedBar> of(WindowServer& server) {
         const auto screen = server.mainScreen();
         if (!screen) {
             return std::nullopt;
         }
+        auto items = server.host().state().statusItems;
         return PlacedBar{layoutMenuBar(server, screen->displayFrame.width(), server.menuBarClock()),
-                         screen->displayFrame};
+                         screen->displayFrame, std::move(items)};
     }
 
     // Where `item` shows, in the displays' space.
     std::optional<Rect> place(const StatusItem& item) const {
         for (const auto& slot : layout.slots) {
             if (slot.item.get() == &item) {
-                return slot.visible.offsetBy(display.minX(), display.minY());
+                return onScreen(slot);
             }
         }
         return std::nullopt;
     }
+
+    // Where the item of `record` shows, whoever's it is.
+    std::optional<Rect> place(const host::StatusItemRecord& record) const {
+        for (const auto& slot : layout.slots) {
+            if (slot.index && *slot.index < items.size() &&
+                host::isSameStatusItem(items[*slot.index], record)) {
+                return onScreen(slot);
+            }
+        }
+        return std::nullopt;
+    }
+
+    Rect onScreen(const MenuBarSlot& slot) const {
+        return slot.visible.offsetBy(display.minX(), display.minY());
+    }
 };
+
+// This app's record of `item` in the host's list.
+bool isRecordOf(const host::StatusItemRecord& record, std::int32_t pid, const StatusItem& item) {
+    return record.ownerPID == pid && record.id == item.id();
+}
 
 } // namespace
 
@@ -87,6 +111,20 @@ void StatusItem::setLength(double length) {
     bar_.itemChanged();
 }
 
+void StatusItem::setAutosaveName(std::string name) {
+    autosaveName_ = std::move(name);
+    const auto pid = bar_.server().owner().pid;
+    bar_.server().host().change([&](host::HostState& state) {
+        for (std::size_t i = 0; i < state.statusItems.size(); ++i) {
+            if (isRecordOf(state.statusItems[i], pid, *this)) {
+                host::nameStatusItem(state, i, autosaveName_);
+                return;
+            }
+        }
+    });
+    bar_.itemChanged();
+}
+
 void StatusItem::setVisible(bool visible) {
     isVisible_ = visible;
     bar_.itemChanged();
@@ -97,7 +135,7 @@ std::shared_ptr<StatusItem> StatusBar::statusItem(double length) {
     items_.push_back(item);
     const auto& owner = server_.owner();
     server_.host().change([&](host::HostState& state) {
-        state.statusItems.push_back({owner.pid, owner.name, std::nullopt, "", item->id(), true});
+        host::addStatusItem(state, {owner.pid, owner.name, std::nullopt, "", item->id(), true});
     });
     itemChanged();
     return item;
@@ -109,9 +147,8 @@ void StatusBar::removeStatusItem(const std::shared_ptr<StatusItem>& item) {
     }
     const auto pid = server_.owner().pid;
     server_.host().change([&](host::HostState& state) {
-        std::erase_if(state.statusItems, [&](const host::StatusItemRecord& record) {
-            return record.ownerPID == pid && record.id == item->id();
-        });
+        std::erase_if(state.statusItems,
+                      [&](const host::StatusItemRecord& record) { return isRecordOf(record, pid, *item); });
     });
     itemChanged();
 }
@@ -130,16 +167,21 @@ void StatusBar::itemChanged() {
 void StatusBar::recordItems() {
     const auto bar = PlacedBar::of(server_);
     const auto pid = server_.owner().pid;
-    // What this app's record with that id should hold; absent for every other record.
+    // What a record should hold; absent for another process's own item, which that process records.
     const auto recorded = [&](const host::StatusItemRecord& record) -> std::optional<host::StatusItemRecord> {
-        const auto shown = record.ownerPID == pid ? item(record.id) : nullptr;
+        auto wanted = record;
+        if (record.ownerPID != pid) {
+            if (record.realProcess) {
+                return std::nullopt;
+            }
+            wanted.frame = bar ? bar->place(record) : std::nullopt;
+            return wanted;
+        }
+        const auto shown = item(record.id);
         if (!shown) {
             return std::nullopt;
         }
-        auto wanted = record;
         wanted.title = shown->button().title();
-        wanted.autosaveName =
-            shown->autosaveName.empty() ? std::nullopt : std::optional<std::string>(shown->autosaveName);
         wanted.frame = bar ? bar->place(*shown) : std::nullopt;
         return wanted;
     };

@@ -100,8 +100,10 @@ public:
     std::int64_t id() const { return id_; }
     double length() const { return length_; }
     void setLength(double length);
-    // The name the system keeps the user's placement of the item under.
-    std::string autosaveName;
+    // The name the system keeps the user's placement of the item under; naming the item puts it
+    // back where the user last placed it.
+    const std::string& autosaveName() const { return autosaveName_; }
+    void setAutosaveName(std::string name);
     bool isVisible() const { return isVisible_; }
     void setVisible(bool visible);
     StatusBarButton& button() { return button_; }
@@ -114,12 +116,14 @@ private:
     StatusBar& bar_;
     std::int64_t id_;
     double length_;
+    std::string autosaveName_;
     bool isVisible_ = true;
     StatusBarButton button_{*this};
 };
 
 // The system status bar (NSStatusBar.system): this app's items in the menu bar, standing in the
-// host's list of status items beside the other apps'. A new item enters at the left end.
+// host's list of status items beside the other apps'. A new item enters at the left end, and goes
+// to its kept place once it is named.
 class StatusBar {
 public:
     // The menu bar's height.
@@ -135,10 +139,11 @@ public:
     std::shared_ptr<StatusItem> item(std::int64_t id) const;
     // This app's items in the bar, oldest first.
     const std::vector<std::shared_ptr<StatusItem>>& items() const { return items_; }
-    // Keeps this app's records in the host's list of status items current, for other processes
-    // to read: each item's title, autosave name and place in the main screen's menu bar (absent
-    // while it shows nowhere). Writes only what changed. Every change of an item does it; the owner calls
-    // it when the bar may have moved its items (another item, the Focus mark, the clock).
+    // Keeps the host's list of status items current, for other processes to read: the title of
+    // each of this app's items, and where the main screen's menu bar shows each item, the other
+    // apps' too (absent while it shows nowhere). Writes only what changed. Every change of an item
+    // does it; the owner calls it when the bar may have moved its items (another item, the Focus
+    // mark, the clock, a ⌘-drag).
     void recordItems();
 
     WindowServer& server() { return server_; }

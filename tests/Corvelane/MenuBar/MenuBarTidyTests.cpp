@@ -18,7 +18,7 @@ TEST_F(MenuBarTidyTest, InstallsADividerThatCollapsesAndExpands) {
     tidy->setInstalled(true);
     ASSERT_TRUE(tidy->hasDivider());
     const auto divider = tidy->divider;
-    EXPECT_EQ(divider->autosaveName, "CorvelaneDivider");
+    EXPECT_EQ(divider->autosaveName(), "CorvelaneDivider");
     EXPECT_EQ(divider->length(), 14);
     EXPECT_EQ(symbol(), "chevron.compact.left");
     EXPECT_EQ(divider->button().image()->accessibilityDescription, "Corvelane divider");
@@ -43,7 +43,12 @@ TEST_F(MenuBarTidyTest, InstallsADividerThatCollapsesAndExpands) {
     tidy->setInstalled(false);
     EXPECT_FALSE(tidy->hasDivider());
     EXPECT_FALSE(tidy->isCollapsed());
-    EXPECT_EQ(host->state().statusItems, platform::host::HostState::fresh().statusItems);
+    // Only the system's items are left, wherever the bar now shows them.
+    auto left = host->state().statusItems;
+    for (auto& item : left) {
+        item.frame.reset();
+    }
+    EXPECT_EQ(left, platform::host::HostState::fresh().statusItems);
 }
 
 TEST_F(MenuBarTidyTest, WithoutADividerNothingCollapses) {

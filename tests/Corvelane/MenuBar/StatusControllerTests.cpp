@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusControllerTest, InstallsOneItemUnderItsAutosaveName) {
     ASSERT_TRUE(controller->item);
-    EXPECT_EQ(controller->item->autosaveName, "CorvelaneMain");
+    EXPECT_EQ(controller->item->autosaveName(), "CorvelaneMain");
     EXPECT_EQ(controller->item->length(), StatusItem::variableLength);
     EXPECT_EQ(button().accessibilityLabel(), "Corvelane");
     EXPECT_EQ(button().accessibilityValue(), "Off");
@@ -194,7 +194,8 @@ TEST_F(StatusControllerTest, AnOptionClickStartsOrStopsAShowWithoutTheDropdown) 
     EXPECT_FALSE(controller->popover.isShown());
 
     store->startShow("Started from the menu");
-    click(itemCentre(), MouseButton::left, Flags::option | Flags::command);
+    // Other keys held beside ⌥ change nothing (but ⌘, with which the item is dragged instead).
+    click(itemCentre(), MouseButton::left, Flags::option | Flags::shift);
     EXPECT_TRUE(store->phase().isDark()); // a countdown is cancelled too
 }
 

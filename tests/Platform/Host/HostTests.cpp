@@ -125,6 +125,10 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
         state.apps.push_back({dead, "app.ostrel.corvelane", "Corvelane", false, ActivationPolicy::accessory,
                               false, false, true});
         state.windows.push_back({77, dead, "Corvelane", 0, base::Rect(0, 0, 9, 9), 1.0, true});
+        // Its glyph, and Spotlight where the bar it drew showed it.
+        state.statusItems.push_back(
+            {dead, "Corvelane", std::nullopt, "", 1, true, base::Rect(2000, 0, 30, 24)});
+        state.statusItems.front().frame = base::Rect(2400, 0, 30, 24);
         activateApp(state, pid::mail);
         activateApp(state, dead);
     });
@@ -134,6 +138,8 @@ TEST(HostStateFile, WhatEndedProcessesHeldIsGoneAfterACrash) {
     EXPECT_FALSE(host->state().displays.front().appMode);
     EXPECT_EQ(host->state().displays.front().frame, base::Rect(0, 0, 2560, 1440));
     EXPECT_EQ(host->state().app(dead), nullptr);
+    // Its items went; with nothing drawing the bar, nothing shows the others anywhere.
+    EXPECT_EQ(host->state().statusItems, HostState::fresh().statusItems);
     // The ended app was active: the one active before it comes forward, whoever looks first.
     EXPECT_EQ(host->state().frontPID, pid::mail);
     EXPECT_EQ(watching->state().frontPID, pid::mail);

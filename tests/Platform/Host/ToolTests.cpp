@@ -1,6 +1,7 @@
 #include "Foundation/UniqueFd.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Host/NotifyCommand.hpp"
+#include "Platform/Host/StatusItemPlaces.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
@@ -90,6 +91,47 @@ TEST_F(ToolTest, ACallAppSharesAndStopsSharing) {
     EXPECT_EQ(hostTool({"app", "quit", pid}).exitStatus, 0);
     EXPECT_EQ(state().app(std::stoi(pid)), nullptr);
     EXPECT_NE(hostTool({"list"}).output.find("\"alertVolume\": 75"), std::string::npos);
+}
+
+TEST_F(ToolTest, AnotherAppsStatusItemEntersAtItsKeptPlaceAndGoesWithTheApp) {
+    const auto run = [&] {
+        const auto started = hostTool({"app", "run", "app.example.weather", "Weather"});
+        EXPECT_EQ(started.exitStatus, 0);
+        return started.output.substr(0, started.output.size() - 1);
+    };
+    const std::string first = run();
+    ASSERT_EQ(hostTool({"statusitem", "add", first, "Sun"}).exitStatus, 0);
+    const auto sun = state().statusItems.back(); // never placed: at the left end
+    EXPECT_EQ(sun.ownerPID, std::stoi(first));
+    EXPECT_EQ(sun.ownerName, "Weather");
+    EXPECT_EQ(sun.title, "Sun");
+    EXPECT_EQ(sun.autosaveName, "Sun");
+    EXPECT_FALSE(sun.realProcess);
+    EXPECT_EQ(hostTool({"app", "quit", first}).exitStatus, 0);
+    EXPECT_EQ(state().statusItems, HostState::fresh().statusItems);
+
+    // Placed at the right end by the user before it quit, it comes back there at the next run;
+    // an item never placed still enters at the left end.
+    Host::backedBy(file)->change([](HostState& state) {
+        state.setPreference("app.example.weather", statusItemPlaceKey("Sun"), nlohmann::json(0));
+    });
+    const std::string second = run();
+    ASSERT_EQ(hostTool({"statusitem", "add", second, "Sun"}).exitStatus, 0);
+    ASSERT_EQ(hostTool({"statusitem", "add", second, "Moon"}).exitStatus, 0);
+    const auto items = state().statusItems;
+    EXPECT_EQ(items.front().title, "Sun");
+    EXPECT_EQ(items.back().title, "Moon");
+    EXPECT_NE(items.front().id, items.back().id);
+
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"statusitem", "add", second},
+                                                                 {"statusitem", "add", second, ""},
+                                                                 {"statusitem", "remove", second, "Sun"},
+                                                                 {"statusitem", "add", "x", "Sun"}}) {
+        EXPECT_EQ(hostTool(bad).exitStatus, 2) << bad.back();
+    }
+    const std::string none = std::to_string(std::stoi(second) + 1);
+    EXPECT_EQ(hostTool({"statusitem", "add", none, "Sun"}).exitStatus, 1); // no app runs with that pid
+    EXPECT_EQ(state().statusItems.size(), items.size());
 }
 
 TEST_F(ToolTest, QuittingOrHidingTheActiveAppBringsTheOneActiveBeforeItForward) {

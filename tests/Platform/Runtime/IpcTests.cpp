@@ -221,6 +221,12 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"rightclick 5 6", IpcMessage::rightClick(5, 6)},
         {"rightclick 5 6 1048576", IpcMessage::rightClick(5, 6, 1048576)},
         {"rightclick 5", std::nullopt},
+        {"drag 1 2 3.5 -4", IpcMessage::drag(1, 2, 3.5, -4)},
+        {"drag 1 2 3 4 1048576", IpcMessage::drag(1, 2, 3, 4, 1048576)}, // a ⌘-drag
+        {"drag 1 2 3", std::nullopt},
+        {"drag 1 2 3 inf", std::nullopt},
+        {"drag 1 2 3 4 5 6", std::nullopt},
+        {"drag 1 2 3 4 -1", std::nullopt},
         {"pointer 7.5 8", IpcMessage::pointer(7.5, 8)},
         {"pointer 7.5  8", std::nullopt},
         {"scroll 1 2 -30", IpcMessage::scroll(1, 2, -30)},
@@ -252,6 +258,8 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::rightClick(3, 4)), "rightclick 3 4\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::click(3, 4, 524288)), "click 3 4 524288\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::drag(1, 2, 3.5, 4)), "drag 1 2 3.5 4\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::drag(1, 2, 3, 4, 1048576)), "drag 1 2 3 4 1048576\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::pointer(3, 4)), "pointer 3 4\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::scroll(3, 4, -12.5)), "scroll 3 4 -12.5\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::screenshot("/a b/c.png")), "screenshot /a b/c.png\n");

@@ -247,7 +247,10 @@ TEST(MenuBar, ThisAppsItemsKeepTheirTitleAndPlaceInTheHostsList) {
     EXPECT_EQ(record().title, " 3");
     ASSERT_TRUE(record().frame);
     EXPECT_EQ(record().frame, item->button().frameOnScreen());
-    EXPECT_FALSE(f.host->state().statusItems.front().frame); // the system's own items have none
+    // The bar records where it shows the other items too, the system's among them.
+    const auto spotlight = f.host->state().statusItems.front();
+    ASSERT_TRUE(spotlight.frame);
+    EXPECT_GT(spotlight.frame->minX(), record().frame->maxX() - 0.5);
 
     // The Focus mark pushes it left; the owner's next look records the new place.
     const Rect before = *record().frame;

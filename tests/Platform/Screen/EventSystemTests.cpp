@@ -1,3 +1,4 @@
+#include "Platform/Host/StatusItemPlaces.hpp"
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
 #include "Platform/UI/Picker.hpp"
@@ -119,6 +120,103 @@ TEST(EventSystem, TitledWindowsBecomeKeyCloseAndMoveByTheirTitleBar) {
     events.mouseUp({moved.minX() + 14, moved.minY() + 14}, MouseButton::left);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST(EventSystem, AnotherAppsWindowMovesByItsTitleBarOnly) {
+    ScreenFixture f; // Safari (80, 140, 900 × 600) in front of Mail (560, 60, 800 × 560)
+    auto& events = f.server.events();
+    const auto mail = [&] { return *f.host->state().windows.front().bounds; };
+    struct Drag {
+        Point from, to;
+        MouseButton button;
+        Point origin; // Mail's window's afterwards
+    };
+    const std::vector<Drag> drags = {
+        {{1200, 70}, {1100, 200}, MouseButton::left, {460, 190}},  // by the title bar: it follows
+        {{1100, 300}, {1000, 400}, MouseButton::left, {460, 190}}, // by its content: it stays
+        {{1100, 200}, {900, 100}, MouseButton::right, {460, 190}}, // with the other button: it stays
+        {{1100, 200}, {1140, 240}, MouseButton::left, {500, 230}},
+    };
+    for (const auto& drag : drags) {
+        events.mouseDown(drag.from, drag.button);
+        events.mouseMoved(drag.to);
+        events.mouseUp(drag.to, drag.button);
+        EXPECT_EQ(f.order().front(), 2002); // a press brings it in front, with its app
+        EXPECT_EQ(f.host->state().frontPID, pid::mail);
+        EXPECT_EQ(mail(), Rect(drag.origin, Size{800, 560})) << drag.to.x << ", " << drag.to.y;
+    }
+}
+
+TEST(EventSystem, CommandDraggingMovesAnyStatusItemAlongTheMenuBarAndItsPlaceIsKept) {
+    ScreenFixture f;
+    auto& events = f.server.events();
+    f.host->change([](HostState& state) {
+        platform::host::StatusItemRecord huddle;
+        huddle.ownerPID = pid::slack;
+        huddle.ownerName = "Slack";
+        huddle.title = "Huddle";
+        huddle.autosaveName = "Huddle";
+        platform::host::addStatusItem(state, huddle);
+    });
+    auto item = f.server.statusBar().statusItem(StatusItem::variableLength);
+    item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    item->setAutosaveName("CorvelaneMain");
+    int actions = 0;
+    item->button().action = [&](const StatusItemEvent&) { ++actions; };
+    // Right to left, each with the frame the bar records for it.
+    const auto bar = [&] {
+        std::vector<std::pair<std::string, Rect>> items;
+        for (const auto& record : f.host->state().statusItems) {
+            items.emplace_back(record.title.empty() ? record.ownerName : record.title,
+                               record.frame.value_or(Rect()));
+        }
+        return items;
+    };
+    const auto names = [&] {
+        std::vector<std::string> order;
+        for (const auto& [name, frame] : bar()) {
+            order.push_back(name);
+        }
+        return order;
+    };
+    const auto frameOf = [&](const std::string& name) {
+        for (const auto& [each, frame] : bar()) {
+            if (each == name) {
+                return frame;
+            }
+        }
+        return Rect();
+    };
+    const auto drag = [&](Point from, Point to, std::uint64_t flags) {
+        events.mouseDown(from, MouseButton::left, flags);
+        events.mouseMoved(to);
+        events.mouseUp(to, MouseButton::left, flags);
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Huddle", "Corvelane"}));
+    // Every item's frame is known, another app's too, right to left along the bar.
+    EXPECT_GT(frameOf("Huddle").minX(), frameOf("Corvelane").minX());
+    EXPECT_EQ(frameOf("Huddle").height(), StatusBar::thickness);
+
+    // Without ⌘ nothing moves; a press on the bar away from the items picks nothing up.
+    drag(frameOf("Huddle").center(), {frameOf("Corvelane").minX() + 2, 12}, 0);
+    drag({20, 12}, frameOf("Huddle").center(), ModifierFlags::command);
+    ASSERT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Huddle", "Corvelane"}));
+
+    // ⌘-dragged onto the left half of this app's item, the other app's item goes left of it.
+    drag(frameOf("Huddle").center(), {frameOf("Corvelane").minX() + 2, 12}, ModifierFlags::command);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Corvelane", "Huddle"}));
+    EXPECT_LT(frameOf("Huddle").maxX(), frameOf("Corvelane").minX() + 0.5);
+    const auto& state = f.host->state();
+    EXPECT_EQ(state.preference("com.tinyspeck.slackmacgap", platform::host::statusItemPlaceKey("Huddle")),
+              nlohmann::json(3));
+    EXPECT_EQ(state.preference("app.ostrel.corvelane", platform::host::statusItemPlaceKey("CorvelaneMain")),
+              nlohmann::json(2));
+
+    // Over the system's items at the right end it goes right of every item; a ⌘-drag is no click.
+    drag(frameOf("Corvelane").center(), {1430, 12}, ModifierFlags::command);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Corvelane", "Spotlight", "Control Center", "Huddle"}));
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(item->button().frameOnScreen(), frameOf("Corvelane"));
 }
 
 TEST(EventSystem, StatusItemsSendTheirActionOnTheEventsTheyAskFor) {

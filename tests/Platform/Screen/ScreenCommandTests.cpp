@@ -77,6 +77,17 @@ TEST_F(CorvelaneHostTool, WithoutTheAppTheScreenStillAnswers) {
     ASSERT_EQ(tool({"click", "1600", "500"}).exitStatus, 0);
     EXPECT_EQ(state().frontPID, pid::slack);
     EXPECT_EQ(state().mouseLocation, (Point{1600, 500}));
+    // Slack's window, by the end of its title bar that shows right of Safari's window, follows the
+    // pointer; a drag needs two points.
+    ASSERT_EQ(tool({"drag", "1600", "210", "1650", "300"}).exitStatus, 0);
+    const auto windows = state().windows;
+    const auto slack = std::find_if(windows.begin(), windows.end(),
+                                    [](const auto& window) { return window.ownerPID == pid::slack; });
+    ASSERT_NE(slack, windows.end());
+    EXPECT_EQ(slack->bounds, Rect(650, 290, 1100, 860));
+    EXPECT_EQ(state().mouseLocation, (Point{1650, 300}));
+    EXPECT_EQ(tool({"drag", "1600", "210", "1650"}).exitStatus, 2);
+    EXPECT_EQ(tool({"drag", "--hyper", "1600", "210", "1650", "300"}).exitStatus, 2);
     ASSERT_EQ(tool({"pointer", "10", "20"}).exitStatus, 0);
     EXPECT_EQ(state().mouseLocation, (Point{10, 20}));
     EXPECT_EQ(tool({"pointer", "-5", "20"}).exitStatus, 1); // on no display
@@ -152,11 +163,15 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto scroll = tool({"scroll", "170", "270", "-40"});
     const auto key = tool({"key", "escape"});
     const auto elements = tool({"elements"});
+    // The settings window by its title bar; the status item ⌘-dragged right of every other item.
+    const auto drag = tool({"drag", "500", "380", "560", "420"});
+    const auto commandDrag = tool({"drag", "--command", std::to_string(itemFrame.midX()),
+                                   std::to_string(itemFrame.midY()), "1430", "12"});
     const auto unwritable = tool({"screenshot", (temp / "missing" / "x.png").string()});
     loop.stop();
     serving.join();
-    // Read once the app's thread is done with its window server (nothing after the scroll moves
-    // the pointer).
+    // Read once the app's thread is done with its window server (the last drag left the pointer
+    // where it ended).
     const Point hand = app.server.events().displayMouseLocation();
 
     EXPECT_EQ(screenshot.exitStatus, 0);
@@ -174,9 +189,13 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     EXPECT_EQ(unknownModifier.exitStatus, 2);
     EXPECT_EQ(pointer.exitStatus, 0);
     EXPECT_EQ(scroll.exitStatus, 0);
-    EXPECT_EQ(hand, (Point{170, 270})); // the app moved its pointer
+    EXPECT_EQ(hand, (Point{1430, 12})); // the app moved its pointer
     EXPECT_EQ(key.exitStatus, 0);
     EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_EQ(drag.exitStatus, 0);
+    EXPECT_EQ(settings->displayFrame().origin, (Point{360, 412}));
+    EXPECT_EQ(commandDrag.exitStatus, 0);
+    EXPECT_EQ(app.host->state().statusItems.front().ownerPID, ::getpid());
     // Front to back (the panel's level is higher), each element where it is on the screen: the
     // text within the settings window's content, below its title bar.
     EXPECT_EQ(elements.exitStatus, 0);

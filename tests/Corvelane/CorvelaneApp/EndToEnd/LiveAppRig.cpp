@@ -444,14 +444,15 @@ std::optional<base::Rect> LiveAppRig::ourWindow(std::int64_t layer, std::optiona
     return std::nullopt;
 }
 
-nlohmann::json LiveAppRig::listedStatusItem() {
+nlohmann::json LiveAppRig::listedStatusItem(const std::string& autosaveName) {
     std::string output;
     if (run(CORVELANE_HOST_TOOL, {"list"}, &output) != 0) {
         return nullptr;
     }
     const auto listed = nlohmann::json::parse(output);
     for (const auto& item : listed["statusItems"]) {
-        if (item.value("ownerPID", 0) == pid_ && item.value("autosaveName", "") == "CorvelaneMain") {
+        const bool running = !item.value("realProcess", false) || item.value("ownerPID", 0) == pid_;
+        if (running && item.value("autosaveName", "") == autosaveName) {
             return item;
         }
     }
@@ -484,6 +485,10 @@ nlohmann::json LiveAppRig::userVisible() {
     }
     for (auto& app : json["apps"]) {
         app.erase("lastActivation");
+    }
+    // The other items' frames are where the app's bar last showed them, known only while it runs.
+    for (auto& item : json["statusItems"]) {
+        item.erase("frame");
     }
     return json;
 }

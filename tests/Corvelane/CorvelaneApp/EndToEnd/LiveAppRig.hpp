@@ -99,9 +99,10 @@ public:
     // Where the app's status item is in the menu bar, as assistive software reads it; absent while
     // the app shows none.
     std::optional<base::Rect> statusItemFrame();
-    // The app's glyph ("CorvelaneMain") as `corvelane-host list` gives it, with its title and
-    // frame; null while there is none.
-    nlohmann::json listedStatusItem();
+    // A status item as `corvelane-host list` gives it, with its title and frame: by its autosave
+    // name, the app's glyph unless another is named (another app's, or the running app's own);
+    // null while there is none.
+    nlohmann::json listedStatusItem(const std::string& autosaveName = "CorvelaneMain");
 
     // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
     // one pixel per point.

@@ -134,7 +134,7 @@ void Director::reclaimRefused() {
 std::set<std::string> Director::unheldTargets(EffectKind kind) const {
     std::set<std::string> targets;
     for (const auto& entry : entries_) {
-        if (entry.key.kind == kind && entry.owners.empty()) {
+        if (entry.key.kind == kind && entry.owners.empty() && entry.state != EntryState::userChanged) {
             targets.insert(entry.key.target);
         }
     }
@@ -205,6 +205,9 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
 CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
                                    const Availability& availability) {
     auto copy = entries_[at];
+    // A change nobody holds that the user has since taken over by hand is theirs now: claimed
+    // again, it starts from what they set, as a new claim would.
+    const bool takenOver = copy.owners.empty() && copy.state == EntryState::userChanged;
     const bool alreadyListed = std::find(copy.owners.begin(), copy.owners.end(), owner) != copy.owners.end();
     if (!alreadyListed) {
         copy.owners.push_back(owner);
@@ -225,6 +228,10 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
         const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
         record(copy.key, outcome);
         return outcome;
+    }
+    if (takenOver) {
+        copy.before = current;
+        copy.changed = false;
     }
     copy.after = value;
     copy.state = EntryState::pending;

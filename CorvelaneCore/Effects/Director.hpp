@@ -88,8 +88,8 @@ public:
     // The records of the refused claims made since last asked, each with its owner, oldest first:
     // they belong to their owners, not to what the call that made them put back.
     std::vector<std::pair<std::string, CueRecord>> takeReclaimed() { return std::exchange(reclaimed_, {}); }
-    // Targets of the changes of a kind that no owner holds: they wait to be put back, for the
-    // journal or for a dead run's recovery.
+    // Targets of the changes of a kind that no owner holds and the user has not taken over: they
+    // wait to be put back, for the journal or for a dead run's recovery.
     std::set<std::string> unheldTargets(EffectKind kind) const;
 
     // A restore changes the Mac too, so it is made only once the journal can record it, which

@@ -140,6 +140,38 @@ TEST(DirectorWaiting, WhatHappensWhileRestoresWait) {
     }
 }
 
+// What the user took over while it waited is theirs: a show claiming it then starts from what they
+// set, so its end puts that back, and an app they hid again is no longer one of ours to hide.
+TEST(DirectorWaiting, WhatTheUserTookOverWhileItWaitedIsClaimedFromWhatTheySet) {
+    for (const bool setBack : {false, true}) {
+        SCOPED_TRACE(setBack ? "set back to the show's value" : "left as the user set it");
+        DirectorRig rig;
+        rig.director->claim(dark, on, "stage");
+        rig.director->claim(mail, on, "stage");
+        rig.blockJournal();
+        rig.director->releaseAll("stage");
+        rig.clock->advance(10);
+        rig.fake->userSet(dark, off);
+        rig.fake->userSet(mail, off);
+        rig.director->putBackWaiting();
+        if (setBack) {
+            rig.fake->userSet(dark, on);
+            rig.fake->userSet(mail, on);
+        }
+        EXPECT_TRUE(rig.director->unheldTargets(EffectKind::appHidden).empty());
+
+        rig.director->claim(dark, on, "stage");
+        rig.unblockJournal();
+        rig.director->putBackWaiting();
+        EXPECT_EQ(rig.director->owners(dark), std::vector<std::string>{"stage"});
+        EXPECT_EQ(rig.director->entry(dark)->before, setBack ? on : off);
+        EXPECT_EQ(rig.fake->read(dark), on);
+        rig.director->releaseAll("stage");
+        EXPECT_EQ(rig.fake->read(dark), setBack ? on : off);
+        EXPECT_EQ(rig.fake->read(mail), setBack ? on : off);
+    }
+}
+
 // A claim the journal refused is wanted no more once its owner lets go, or drops it.
 TEST(DirectorWaiting, ARefusedClaimGoesWithItsOwner) {
     DirectorRig rig;

@@ -16,18 +16,9 @@ using testkit::describe;
 using testkit::Immutable;
 using testkit::killedMidShow;
 using testkit::LiveAppRig;
+using testkit::sheetEndedFor;
 using testkit::titleSeconds;
 using testkit::waitUntilPutBack;
-
-// The run sheet that ended for `reason`; null when there is none.
-nlohmann::json sheetEndedFor(const nlohmann::json& sheets, const std::string& reason) {
-    for (const auto& sheet : sheets) {
-        if (sheet.value("reason", "") == reason) {
-            return sheet;
-        }
-    }
-    return nullptr;
-}
 
 // "kind[target]: outcome" for each record.
 std::vector<std::string> lines(const nlohmann::json& records) {

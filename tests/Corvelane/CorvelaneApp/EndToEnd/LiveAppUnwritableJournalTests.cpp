@@ -22,6 +22,7 @@ using testkit::Immutable;
 using testkit::journalRefusal;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
+using testkit::oneSheetStriking;
 using testkit::outcomesOf;
 using testkit::putBackIn;
 using testkit::sheetNumber;
@@ -91,18 +92,12 @@ TEST_F(LiveAppUnwritableJournal, AShowEndingWhileTheJournalCannotBeReplacedIsPut
 TEST_F(LiveAppUnwritableJournal, ALatePutBackIsOnDiskInItsShowsSheetBeforeAKill) {
     locked->lift();
     ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
-    nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] {
-            return (sheets = rig.runSheets()).size() == 1 &&
-                   outcomesOf(sheets[0]["strike"], "darkMode").size() == 2;
-        },
-        10))
-        << sheets.dump(1);
+    const auto sheet = oneSheetStriking(rig, "darkMode", 2);
+    ASSERT_FALSE(sheet.is_null()) << rig.runSheets().dump(1);
     rig.signal(SIGKILL);
     EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
 
-    sheets = rig.runSheets();
+    const auto sheets = rig.runSheets();
     ASSERT_EQ(sheets.size(), 1u) << sheets.dump(1);
     for (const char* kind : {"darkMode", "dockAutohide", "alertVolume", "doNotDisturb"}) {
         EXPECT_EQ(outcomesOf(sheets[0]["strike"], kind), (std::vector<std::string>{"failed", "restored"}))

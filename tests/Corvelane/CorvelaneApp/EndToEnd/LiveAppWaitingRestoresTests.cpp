@@ -20,7 +20,9 @@ using testkit::describe;
 using testkit::Immutable;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
+using testkit::oneSheetStriking;
 using testkit::outcomesOf;
+using testkit::sheetEndedFor;
 using testkit::showChanges;
 using testkit::showIsOnTheMac;
 using testkit::titleSeconds;
@@ -44,16 +46,6 @@ bool staysHidden(LiveAppRig& rig, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return true;
-}
-
-// The run sheet that ended for `reason`; null when there is none.
-nlohmann::json sheetEndedFor(const nlohmann::json& sheets, const std::string& reason) {
-    for (const auto& sheet : sheets) {
-        if (sheet.value("reason", "") == reason) {
-            return sheet;
-        }
-    }
-    return nullptr;
 }
 
 // A show that went live and ended while the data folder could not be written: its restores wait.
@@ -118,15 +110,9 @@ TEST_F(LiveAppWaitingRestores, WhatTheUserTurnsBackByHandMeanwhileStays) {
     EXPECT_TRUE(showChanges(rig).at("dark mode"));
     EXPECT_TRUE(mailHidden(rig));
     EXPECT_FALSE(showChanges(rig).at("dock hidden"));
-    nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] {
-            return (sheets = rig.runSheets()).size() == 1 &&
-                   outcomesOf(sheets[0]["strike"], "darkMode").size() == 2;
-        },
-        10))
-        << sheets.dump(1);
-    EXPECT_EQ(outcomesOf(sheets[0]["strike"], "darkMode"), (std::vector<std::string>{"failed", "leftAlone"}));
+    const auto sheet = oneSheetStriking(rig, "darkMode", 2);
+    ASSERT_FALSE(sheet.is_null()) << rig.runSheets().dump(1);
+    EXPECT_EQ(outcomesOf(sheet["strike"], "darkMode"), (std::vector<std::string>{"failed", "leftAlone"}));
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

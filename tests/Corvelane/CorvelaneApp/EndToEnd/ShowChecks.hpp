@@ -94,6 +94,29 @@ inline std::vector<std::string> outcomesOf(const nlohmann::json& records, const 
     return outcomes;
 }
 
+// The run sheet that ended for `reason`; null when there is none.
+inline nlohmann::json sheetEndedFor(const nlohmann::json& sheets, const std::string& reason) {
+    for (const auto& sheet : sheets) {
+        if (sheet.value("reason", "") == reason) {
+            return sheet;
+        }
+    }
+    return nullptr;
+}
+
+// The only sheet of the history once its strike holds `count` records of that kind (the late
+// put-backs saved beside the first ones); null when that is not so within 10 s.
+inline nlohmann::json oneSheetStriking(LiveAppRig& rig, const std::string& kind, std::size_t count) {
+    nlohmann::json sheets;
+    const bool told = LiveAppRig::waitUntil(
+        [&] {
+            return (sheets = rig.runSheets()).size() == 1 &&
+                   outcomesOf(sheets[0]["strike"], kind).size() == count;
+        },
+        10);
+    return told ? sheets[0] : nlohmann::json();
+}
+
 // The seconds the title shows (" m:ss" or " h:mm:ss"); absent when it shows none.
 inline std::optional<double> titleSeconds(LiveAppRig& rig) {
     const std::string title = rig.listedStatusItem().value("title", "");

@@ -147,15 +147,9 @@ void LiveMacServices::observe(SystemEvents events) {
 }
 
 void LiveMacServices::watchScreens() {
-    // A change of the displays (another process adding a screen, a new display mode) shows as a
-    // change of the screens the window server reports; it is told once the change is done.
-    screens_ = live_.server.screens();
-    live_.server.addDamageObserver([this] {
-        auto screens = live_.server.screens();
-        if (screens == screens_) {
-            return;
-        }
-        screens_ = std::move(screens);
+    // A change of the displays (another process adding a screen, a new display mode) is told once
+    // the change is done.
+    live_.server.addScreensObserver([this] {
         live_.app.loop().post([this] {
             if (events_.screensChanged) {
                 events_.screensChanged();

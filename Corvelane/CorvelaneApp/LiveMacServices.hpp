@@ -56,7 +56,6 @@ private:
     platform::runtime::Bundle bundle_;
     platform::runtime::XdgPaths paths_;
     SystemEvents events_;
-    std::vector<platform::screen::Screen> screens_;
     std::optional<ChangeSignal::Subscription> redraws_;
     bool redrawPosted_ = false;
     // Tells a posted redraw whether these services still exist.

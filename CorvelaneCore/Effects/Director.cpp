@@ -107,9 +107,13 @@ CueOutcome Director::journalUnwritten(const EffectKey& key, const JournalValue& 
     if (retry) {
         refused_.emplace_back(owner, Cue{key, value});
     }
-    const auto outcome = CueOutcome::failed(describe(StageError::journalUnwritten()));
+    const auto outcome = claimRefused();
     record(key, outcome);
     return outcome;
+}
+
+CueOutcome Director::claimRefused() {
+    return CueOutcome::failed(describe(StageError::journalUnwritten()));
 }
 
 void Director::forgetRefused(const EffectKey& key, const std::string& owner) {

@@ -109,7 +109,8 @@ public:
     // Owners whose every real change the user has taken over by hand, sorted.
     std::vector<std::string> ownersFullyOverridden() const;
 
-    // The outcome of a restore that waits for the journal to record it.
+    // The outcome of a claim the journal could not record, and of a restore that waits for it.
+    static CueOutcome claimRefused();
     static CueOutcome restoreWaits();
     // The sentence shown for an error.
     static std::string describe(const std::exception& error);

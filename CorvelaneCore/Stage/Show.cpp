@@ -343,14 +343,13 @@ void Show::addToWaitingStrikes(const std::vector<CueRecord>& records) {
 
 bool Show::takeReclaimed() {
     bool any = false;
-    const auto refused = CueOutcome::failed(Director::describe(StageError::journalUnwritten()));
     for (auto& [claimant, record] : director_->takeReclaimed()) {
         if (claimant != owner || !current_) {
             continue;
         }
         auto& cues = current_->cues;
         const auto was = std::find_if(cues.begin(), cues.end(), [&](const CueRecord& cue) {
-            return cue.key == record.key && cue.outcome == refused;
+            return cue.key == record.key && cue.outcome == Director::claimRefused();
         });
         if (was != cues.end()) {
             *was = std::move(record);

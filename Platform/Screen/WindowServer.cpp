@@ -12,7 +12,7 @@
 namespace platform::screen {
 
 WindowServer::WindowServer(std::shared_ptr<host::Host> host, Owner owner)
-    : host_(std::move(host)), owner_(std::move(owner)), displays_(host::onlineBounds(host_->state())) {}
+    : host_(std::move(host)), owner_(std::move(owner)), screens_(screensOf(*host_)) {}
 
 std::vector<Screen> WindowServer::screens() {
     return screensOf(*host_);
@@ -138,15 +138,20 @@ void WindowServer::removeDamageObserver(int token) {
     damageObservers_.remove(token);
 }
 
+int WindowServer::addScreensObserver(std::function<void()> observer) {
+    return screensObservers_.add(std::move(observer));
+}
+
 void WindowServer::setNeedsDisplay() {
     ++damageCount_;
-    if (auto displays = host::onlineBounds(host_->state()); displays != displays_) {
-        displays_ = std::move(displays);
+    if (auto now = screens(); now != screens_) {
+        screens_ = std::move(now);
         // A copy: keeping a window to its screen writes the window list, which damages again.
         const auto windows = onScreen_;
         for (const auto& [number, window] : windows) {
             window->keepOnScreen();
         }
+        screensObservers_.tell();
     }
     damageObservers_.tell();
 }

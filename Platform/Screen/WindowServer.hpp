@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/ObserverList.hpp"
-#include "Platform/Host/DisplayBounds.hpp"
 #include "Platform/Host/WindowOrder.hpp"
 #include "Platform/Screen/EventSystem.hpp"
 #include "Platform/Screen/MenuBar.hpp"
@@ -89,9 +88,12 @@ public:
     // Called when something on screen may have changed; returns a token for removal.
     int addDamageObserver(std::function<void()> observer);
     void removeDamageObserver(int token);
+    // Called once the screens have changed (a mode, a screen added or removed, another scale),
+    // after this app's titled windows were moved onto them; returns a token for removal.
+    int addScreensObserver(std::function<void()> observer);
     // Something on screen changed (a window's content, or the host's state from outside). When
-    // the displays were changed (a mode, a screen added or removed), this app's titled windows on
-    // screen are first moved onto them.
+    // the screens changed with it, this app's titled windows on screen are first moved onto them
+    // and the screens' observers told, before the damage's.
     void setNeedsDisplay();
     // Counts the changes, so a presenter can tell whether it has drawn the latest one.
     std::uint64_t damageCount() const { return damageCount_; }
@@ -132,7 +134,8 @@ private:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     // The displays' bounds as this app's windows were last kept to them.
-    host::OnlineBounds displays_;
+    std::vector<Screen> screens_;
+    base::ObserverList<> screensObservers_;
     base::ObserverList<> damageObservers_;
     std::uint64_t damageCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -43,20 +44,43 @@ public:
 
 private:
     bool setFlag(bool on) const {
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
+        // A running app may replace a file just as it is opened here: the flag would then hold a
+        // file no longer at the path. Flagged is what the path still names once the flag is set.
+        for (int tries = 0; tries < 100; ++tries) {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0) {
+                return false;
+            }
+            bool done = flag(fd, on);
+            const int why = errno;
+            const bool replaced = done && on && !stillAtPath(fd);
+            if (replaced) {
+                flag(fd, false);
+            }
+            ::close(fd);
+            errno = why;
+            if (!replaced) {
+                return done;
+            }
+        }
+        errno = EBUSY;
+        return false;
+    }
+
+    static bool flag(int fd, bool on) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
             return false;
         }
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        const int why = errno;
-        ::close(fd);
-        errno = why;
-        return done;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    bool stillAtPath(int fd) const {
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+               opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }
 
     std::filesystem::path path_;

@@ -17,6 +17,11 @@ std::uintmax_t DiskReserve::bytes() const noexcept {
     return static_cast<std::uintmax_t>(info.st_size);
 }
 
+bool DiskReserve::blocked() const noexcept {
+    struct stat info {};
+    return ::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
     // Never through a link, and never blocking on a FIFO someone put in its place.
     UniqueFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));

@@ -14,6 +14,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The bytes it holds now; 0 when there is no reserve (or something else lies in its place).
     std::uintmax_t bytes() const noexcept;
+    // Whether something other than a file (a folder, a link, a FIFO) lies in its place, which
+    // holdAtLeast() never writes over or through.
+    bool blocked() const noexcept;
     // Makes it hold at least `bytes`, all or nothing: when the room is not there, or the file
     // cannot be made, it is left as it was and the answer is false (errno says why: ENOSPC when
     // the room is not there, EEXIST when something other than a file lies in its place).

@@ -3,6 +3,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Foundation/Iso8601.hpp"
 
+#include <cerrno>
 #include <utility>
 
 namespace base {
@@ -37,7 +38,13 @@ bool StateFilePlace::write(const Write& write, TimePoint now) {
     if (write(path_)) {
         return true;
     }
-    return look() && keepAside(now) && write(path_);
+    // Looking may touch errno; a failure that was not in the way keeps its own.
+    const int why = errno;
+    if (!look()) {
+        errno = why;
+        return false;
+    }
+    return keepAside(now) && write(path_);
 }
 
 } // namespace base

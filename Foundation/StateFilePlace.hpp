@@ -31,7 +31,7 @@ public:
     std::optional<std::filesystem::path> keepAside(TimePoint now);
     // Writes once nothing found damaged is in the way. A write that fails looks again: what has
     // come into the file's place since (a folder) is kept aside, stamped `now`, and the write
-    // tried once more. True once written.
+    // tried once more. True once written; otherwise errno says why the last step failed.
     bool write(const Write& write, TimePoint now);
 
 private:

@@ -110,7 +110,10 @@ bool Director::journalRecords() {
 
 void Director::noteRefusal(const std::error_code& why) {
     const auto folder = store_->url() ? store_->url()->parent_path().string() : std::string();
-    journalRefusal_ = "Corvelane can't write its journal in " + folder + " (" + why.message() +
+    // A file beside the journal that stopped it is named: the folder itself may be fine.
+    const auto& blockedBy = store_->saveBlockedBy();
+    const auto cause = blockedBy ? blockedBy->filename().string() + ": " + why.message() : why.message();
+    journalRefusal_ = "Corvelane can't write its journal in " + folder + " (" + cause +
                       "), so it leaves the Mac as it is and puts it back once it can.";
 }
 

@@ -45,6 +45,9 @@ JournalStore::JournalStore(std::optional<std::filesystem::path> url) : url_(std:
             return base::isDamagedStateFile(path, [](std::string_view text) { return decode(text).whole; });
         });
         reserve_.emplace(std::filesystem::path(*url_).replace_extension(".reserve"));
+        reservePlace_.emplace(reserve_->path(), [](const std::filesystem::path& path) {
+            return base::DiskReserve(path).blocked();
+        });
         quitNote_ = std::filesystem::path(*url_).replace_extension(".quit");
     }
 }
@@ -159,6 +162,7 @@ bool JournalStore::save(const std::vector<JournalEntry>& entries, TimePoint now,
         return true;
     }
     ++saves_;
+    saveBlockedBy_.reset();
     try {
         saveFailure_ = write(entries, now, durability);
         if (saveFailure_) {
@@ -192,7 +196,7 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
         [&](const std::filesystem::path& path) {
             // Only a file is removed: anything else in its place is kept aside first.
             const bool done =
-                text ? writeText(*text, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
+                text ? writeText(*text, now, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
             failure = done ? std::error_code() : lastError();
             return done;
         },
@@ -211,7 +215,12 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
     return written ? std::error_code() : failure;
 }
 
-bool JournalStore::writeText(const std::string& text, Durability durability) {
+bool JournalStore::holdReserve(std::uintmax_t bytes, TimePoint now) {
+    return reservePlace_->write([&](const std::filesystem::path&) { return reserve_->holdAtLeast(bytes); },
+                                now);
+}
+
+bool JournalStore::writeText(const std::string& text, TimePoint now, Durability durability) {
     std::error_code ignored;
     std::filesystem::create_directories(url_->parent_path(), ignored);
     std::error_code missing;
@@ -219,7 +228,13 @@ bool JournalStore::writeText(const std::string& text, Durability durability) {
     const bool grows = text.size() > (missing ? 0 : size);
     const auto room = reserveFor(text.size());
     // A larger journal is written only while room to write it again is held.
-    if (grows && !reserve_->holdAtLeast(room)) {
+    if (grows && !holdReserve(room, now)) {
+        const int why = errno;
+        // Named only when what lies there could not be moved aside.
+        if (reserve_->blocked()) {
+            saveBlockedBy_ = reserve_->path();
+        }
+        errno = why;
         return false;
     }
     if (!writeFileAtomically(*url_, text, durability)) {
@@ -229,7 +244,7 @@ bool JournalStore::writeText(const std::string& text, Durability durability) {
         }
     }
     // Made anew once there is room again (a failed try takes nothing).
-    reserve_->holdAtLeast(room);
+    holdReserve(room, now);
     return true;
 }
 

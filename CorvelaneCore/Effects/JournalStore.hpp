@@ -5,6 +5,7 @@
 #include "Foundation/DiskReserve.hpp"
 #include "Foundation/StateFilePlace.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,7 +27,9 @@ namespace corvelane {
 // journal exists: a save that makes the journal larger first makes sure the reserve could hold
 // it, and a save that does not, when it finds the disk full, gives the reserve up and writes
 // again. So a journal that shrinks as changes are put back never keeps a change that is back.
-// The reserve only serves a journal that is there: it goes when a save leaves none.
+// The reserve only serves a journal that is there: it goes when a save leaves none. Anything else
+// found in its place (a folder, a link) is kept aside whole, as the journal's own place is, and
+// the reserve made anew.
 //
 // Beside it too, journal.quit says that the app quit while the journal still held changes it could
 // not put back, because it could not write the journal: they were left by a quit, not a crash.
@@ -74,6 +77,9 @@ public:
     // Why the last save carried out failed (the file or its folder may not be written, a
     // read-only disk, an I/O error, a full disk); no error after one that stored the list.
     const std::error_code& saveFailure() const { return saveFailure_; }
+    // The file beside the journal that stopped the last save (the reserve, when what lies in its
+    // place cannot be moved aside); absent when the journal's own write failed, or none did.
+    const std::optional<std::filesystem::path>& saveBlockedBy() const { return saveBlockedBy_; }
     // Why a journal could not be made now where there is none to rewrite (a folder that may not
     // be written, a read-only disk, an I/O error, a damaged file that cannot be moved aside); no
     // error when it could, or when it lives in memory. A full disk is no reason: the reserve is
@@ -110,17 +116,21 @@ private:
     std::optional<Decoded> read() const;
     // No error once written.
     std::error_code write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
-    bool writeText(const std::string& text, Durability durability);
+    bool writeText(const std::string& text, TimePoint now, Durability durability);
+    // Makes the reserve hold at least `bytes`, keeping aside what lies in its way first.
+    bool holdReserve(std::uintmax_t bytes, TimePoint now);
 
     std::optional<std::filesystem::path> url_;
     // Only with a file location.
     std::optional<base::StateFilePlace> place_;
     std::optional<base::DiskReserve> reserve_;
+    std::optional<base::StateFilePlace> reservePlace_;
     std::optional<std::filesystem::path> quitNote_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;
     std::error_code saveFailure_;
+    std::optional<std::filesystem::path> saveBlockedBy_;
 };
 
 } // namespace corvelane

@@ -439,6 +439,30 @@ TEST(DirectorRelease, ARestoreWaitsUntilTheJournalCanRecordIt) {
     EXPECT_TRUE(rig.director->putBackWaiting().empty());
 }
 
+// Something in the reserve's place that cannot be moved aside stops the change, and the app names
+// it rather than its folder, which could take the journal.
+TEST(DirectorClaim, AReserveThatCannotBeMadeIsNamedInTheRefusal) {
+    DirectorRig rig;
+    const auto reserve = rig.journalFile.parent_path() / "journal.reserve";
+    std::filesystem::create_directories(reserve);
+    Immutable locked(reserve);
+    if (!locked.held()) {
+        GTEST_SKIP() << locked.error;
+    }
+    EXPECT_EQ(rig.director->claim(dock, on, "stage"),
+              CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."));
+    EXPECT_EQ(rig.fake->read(dock), off);
+    EXPECT_EQ(
+        rig.director->journalRefusal(),
+        "Corvelane can't write its journal in " + rig.journalFile.parent_path().string() +
+            " (journal.reserve: Operation not permitted), so it leaves the Mac as it is and puts it back "
+            "once it can.");
+    locked.lift();
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    EXPECT_EQ(rig.fake->read(dock), on);
+    EXPECT_FALSE(rig.director->journalRefusal());
+}
+
 // The journal's own save proves it can record a restore: a journal file that cannot be replaced
 // (immutable) in a folder that can be written keeps every restore waiting and the Mac as the show
 // left it; once it can be saved, the rest is put back and a value the user set meanwhile stays.

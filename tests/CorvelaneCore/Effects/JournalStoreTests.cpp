@@ -6,7 +6,9 @@
 #include "Support/TempDir.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace corvelane;
 namespace fs = std::filesystem;
@@ -529,11 +531,60 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());
     EXPECT_EQ(readWholeFile(dir / "plain"), "x");
+}
 
-    // Something in the reserve's place: a journal is not written without the room to shrink it.
-    fs::create_directories(dir / "other" / "journal.reserve");
-    JournalStore unreserved(dir / "other" / "journal.json");
-    EXPECT_FALSE(unreserved.save({dockEntry()}, at));
-    EXPECT_FALSE(unreserved.existsOnDisk());
-    EXPECT_TRUE(fs::is_directory(dir / "other" / "journal.reserve"));
+// Whatever lies in the reserve's place is kept aside whole, a link without its target being
+// touched, and the reserve made anew, so the journal is written.
+TEST(JournalStore, WhatLiesInTheReservesPlaceIsKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> put;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& at) { fs::create_directories(at / "notes"); }},
+        {"a link to a file", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "target", at); }},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "missing", at); }},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        corvelane::testkit::TempDir dir;
+        ASSERT_TRUE(writeFileAtomically(dir / "target", "mine"));
+        const auto reserve = dir / "journal.reserve";
+        c.put(reserve);
+        JournalStore store(dir / "journal.json");
+        store.open(at);
+        EXPECT_TRUE(store.save({dockEntry()}, found)) << c.what << ": " << store.saveFailure().message();
+        EXPECT_FALSE(store.saveBlockedBy()) << c.what;
+        EXPECT_EQ(store.load(), std::vector<JournalEntry>{dockEntry()}) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(reserve))) << c.what;
+        EXPECT_GT(fs::file_size(reserve), 0u) << c.what;
+        const auto kept = dir / "journal.reserve.damaged-2026-12-15T06:00:00Z";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << c.what;
+        EXPECT_EQ(readWholeFile(dir / "target"), "mine") << c.what;
+    }
+}
+
+// What cannot be moved out of the reserve's place stops a journal that grows, and is named as
+// what stopped it.
+TEST(JournalStore, AReservesPlaceThatCannotBeClearedStopsTheSaveAndIsNamed) {
+    corvelane::testkit::TempDir dir;
+    const auto reserve = dir / "journal.reserve";
+    fs::create_directory(reserve);
+    corvelane::testkit::Immutable locked(reserve);
+    if (!locked.held()) {
+        GTEST_SKIP() << locked.error;
+    }
+    JournalStore store(dir / "journal.json");
+    store.open(at);
+    EXPECT_FALSE(store.save({dockEntry()}, found));
+    EXPECT_EQ(store.saveFailure(), std::errc::operation_not_permitted);
+    EXPECT_EQ(store.saveBlockedBy(), reserve);
+    EXPECT_FALSE(store.existsOnDisk());
+
+    locked.lift();
+    EXPECT_TRUE(store.save({dockEntry()}, later));
+    EXPECT_FALSE(store.saveBlockedBy());
+    EXPECT_EQ(testkit::namesIn(dir.path()),
+              (std::vector<std::string>{"journal.json", "journal.reserve",
+                                        "journal.reserve.damaged-2026-12-15T06:00:00Z"}));
 }

@@ -25,6 +25,7 @@ using testkit::killedMidShow;
 using testkit::launchIntoAShow;
 using testkit::LiveAppRig;
 using testkit::namesIn;
+using testkit::outcomesOf;
 using testkit::putBackIn;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
@@ -194,6 +195,37 @@ TEST(LiveAppUnwritableFolder, AFolderPutWhereTheJournalBelongsIsKeptAsideAndTheS
     }
     EXPECT_TRUE(std::filesystem::exists(rig.support() / kept[0] / "notes.txt"));
     EXPECT_EQ(rig.output().find("journal"), std::string::npos) << rig.output();
+}
+
+// A folder where the journal's reserve belongs, there before the app starts: it is kept aside whole
+// and the reserve made anew, so every change of the show is journalled and made, and put back.
+TEST(LiveAppUnwritableFolder, AFolderWhereTheReserveBelongsIsKeptAsideAndTheShowMadeAndPutBack) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    const auto reserve = rig.support() / "journal.reserve";
+    std::filesystem::create_directories(reserve);
+    ASSERT_TRUE(base::writeFileAtomically(reserve / "notes.txt", "mine"));
+
+    ASSERT_TRUE(launchIntoAShow(rig)) << describe(rig) << rig.output();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(reserve)));
+    rig.stopSharing();
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    const auto sheet = sheetNumber(rig, 1);
+    ASSERT_FALSE(sheet.is_null());
+    for (const auto& kind : {"dockAutohide", "alertVolume"}) {
+        EXPECT_EQ(outcomesOf(sheet["strike"], kind), std::vector<std::string>{"restored"}) << kind;
+    }
+    std::vector<std::string> kept;
+    for (const auto& name : namesIn(rig.support())) {
+        if (name.rfind("journal.reserve.damaged-", 0) == 0) {
+            kept.push_back(name);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u) << rig.output();
+    EXPECT_EQ(base::readWholeFile(rig.support() / kept[0] / "notes.txt"), "mine");
+    EXPECT_EQ(rig.output().find("journal"), std::string::npos) << rig.output();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
 }
 
 } // namespace

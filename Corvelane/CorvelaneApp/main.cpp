@@ -1,5 +1,6 @@
 #include "Corvelane/CorvelaneApp/AppMain.hpp"
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
+#include "Corvelane/CorvelaneApp/Usage.hpp"
 #include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/Launch/Harness.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
@@ -30,9 +31,7 @@ int main(int argc, char** argv) {
         }
         links = arguments;
     } else if (!arguments.empty()) {
-        std::fputs("Usage: Corvelane [corvelane://<word>…]\n"
-                   "       Corvelane --cue [start|stop|extend|toggle]\n",
-                   stderr);
+        std::fputs(corvelane::Usage::text(arguments).c_str(), stderr);
         return 2;
     }
     return corvelane::runApp(links);

@@ -15,6 +15,9 @@ public:
 namespace UpdateMessages {
 inline constexpr const char* checkFailed =
     "Couldn\u2019t check for updates. Check your internet connection and try again.";
+// A feed over the size the updater reads: the connection worked, so it is not blamed.
+inline constexpr const char* feedTooLarge =
+    "Couldn\u2019t check for updates because the update feed is too large.";
 inline constexpr const char* fileNotDownloaded = "The update file couldn\u2019t be downloaded.";
 inline constexpr const char* tooLarge = "The download was larger than expected.";
 inline constexpr const char* incomplete = "The download was incomplete.";

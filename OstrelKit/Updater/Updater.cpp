@@ -157,16 +157,20 @@ void Updater::check(bool userInitiated, Done done) {
         if (result.kind == platform::net::HttpResult::Kind::response && result.status == 200) {
             feed = UpdateFeed::decode(body);
         }
+        const char* failure = result.kind == platform::net::HttpResult::Kind::tooLarge
+                                  ? UpdateMessages::feedTooLarge
+                                  : UpdateMessages::checkFailed;
         if (auto self = weak.lock()) {
-            self->onMain(
-                [userInitiated, feed = std::move(feed), done = std::move(done)](Updater& updater) mutable {
-                    updater.finishCheck(userInitiated, std::move(feed), std::move(done));
-                });
+            self->onMain([userInitiated, feed = std::move(feed), failure,
+                          done = std::move(done)](Updater& updater) mutable {
+                updater.finishCheck(userInitiated, std::move(feed), failure, std::move(done));
+            });
         }
     });
 }
 
-void Updater::finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, Done done) {
+void Updater::finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, const char* failure,
+                          Done done) {
     const auto finish = [&done] {
         if (done) {
             done();
@@ -176,7 +180,7 @@ void Updater::finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, Do
     const bool busy = phase_.is<Phase::Downloading>() || phase_.is<Phase::Ready>();
     if (!feed) {
         if (!busy) {
-            setPhase(userInitiated ? Phase::failed(UpdateMessages::checkFailed) : Phase::idle());
+            setPhase(userInitiated ? Phase::failed(failure) : Phase::idle());
         }
         finish();
         return;

@@ -113,7 +113,8 @@ private:
     void setPhase(Phase phase);
     void willChange();
     bool shouldAnnounce(const UpdateFeed& feed);
-    void finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, Done done);
+    // Without a feed, `failure` is what a user-initiated check is told.
+    void finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, const char* failure, Done done);
     void archiveArrived(const UpdateFeed& feed, platform::net::Bytes data, Done done);
     void stagedArrived(const UpdateFeed& feed, const std::filesystem::path& staged, Done done);
     void failDownload(const std::string& message, Done done);

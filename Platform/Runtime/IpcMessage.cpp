@@ -81,8 +81,7 @@ std::optional<std::string_view> argument(std::string_view line, std::string_view
 // What is wrong with a line whatever its verb.
 std::optional<std::string_view> lineFault(std::string_view line) {
     if (line.size() > ipcLineLimit) {
-        static_assert(ipcLineLimit == 2048, "the sentence names the limit");
-        return "is too long to send (a request holds at most 2048 bytes)";
+        return "is too long";
     }
     if (!isValidUtf8(line)) {
         return "is not UTF-8";
@@ -91,6 +90,19 @@ std::optional<std::string_view> lineFault(std::string_view line) {
         return "holds control characters";
     }
     return std::nullopt;
+}
+
+// A line over the limit, said of what the caller sends: a link or a cue's word shares the line
+// with the verb before it.
+std::string_view tooLong(const IpcMessage& message) {
+    static_assert(ipcLineLimit == 2048, "the sentences name the limit");
+    if (std::holds_alternative<IpcMessage::Url>(message.value())) {
+        return "is too long to send (a link holds at most 2044 bytes)"; // after "url "
+    }
+    if (std::holds_alternative<IpcMessage::Cue>(message.value())) {
+        return "is too long to send (a cue holds at most 2044 bytes)"; // after "cue "
+    }
+    return "is too long to send (a request holds at most 2048 bytes)";
 }
 
 // The rule a link breaks, in the words the user reads after "that link".
@@ -225,6 +237,9 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
 
 std::optional<std::string_view> ipcFault(const IpcMessage& message) {
     const std::string line = lineOf(message);
+    if (line.size() > ipcLineLimit) {
+        return tooLong(message);
+    }
     if (const auto fault = lineFault(line)) {
         return fault;
     }

@@ -201,7 +201,7 @@ TEST_F(UpdaterLoopbackTest, EveryBrokenDownloadEndsInItsMessage) {
          failed(UpdateMessages::unpackFailed)},
         {"zip with an escaping link", key, feedFor(escapingLink), escapingLink,
          failed(UpdateMessages::unpackFailed)},
-        {"over-long feed", key, bigFeed.dump(), archive, failed(UpdateMessages::checkFailed)},
+        {"over-long feed", key, bigFeed.dump(), archive, failed(UpdateMessages::feedTooLarge)},
         {"404", key, feedFor(archive, "/missing.zip"), archive, failed(UpdateMessages::fileNotDownloaded)},
         {"redirect to file:", key, feedFor(archive, "/to-file.zip"), archive,
          failed(UpdateMessages::fileNotDownloaded)},

@@ -106,15 +106,22 @@ TEST_F(UpdaterTest, WithoutARunnerTheCheckRunsOnAThreadOfItsOwnAndReportsOnTheMa
 TEST_F(UpdaterTest, AFailedCheckIsIdleInTheBackgroundAndAMessageForTheUser) {
     h.limits.maxFeedBytes = 4096;
     const std::string goodFeed = R"({"version": "1.2", "url": "https://example.com"})";
-    const std::vector<std::pair<const char*, testing_support::FakeHttp::Reply>> failures = {
-        {"304", {304, goodFeed}},
-        {"500", {500, goodFeed}},
-        {"missing url", {200, R"({"version": "1.4"})"}},
-        {"not JSON", {200, "<html>"}},
-        {"over-long feed",
-         {200, R"({"version": "1.2", "url": "u", "notes": ")" + std::string(5000, 'x') + "\"}"}},
+    struct Failure {
+        const char* label;
+        testing_support::FakeHttp::Reply reply;
+        const char* told;
     };
-    for (const auto& [label, reply] : failures) {
+    const std::vector<Failure> failures = {
+        {"304", {304, goodFeed}, UpdateMessages::checkFailed},
+        {"500", {500, goodFeed}, UpdateMessages::checkFailed},
+        {"missing url", {200, R"({"version": "1.4"})"}, UpdateMessages::checkFailed},
+        {"not JSON", {200, "<html>"}, UpdateMessages::checkFailed},
+        // The connection worked: the feed's size is what is told.
+        {"over-long feed",
+         {200, R"({"version": "1.2", "url": "u", "notes": ")" + std::string(5000, 'x') + "\"}"},
+         UpdateMessages::feedTooLarge},
+    };
+    for (const auto& [label, reply, told] : failures) {
         for (const bool userInitiated : {false, true}) {
             h.http.replies[UpdaterHarness::feedURL] = {200, goodFeed};
             auto updater = checkedOnce(false);
@@ -124,9 +131,7 @@ TEST_F(UpdaterTest, AFailedCheckIsIdleInTheBackgroundAndAMessageForTheUser) {
             h.http.replies[UpdaterHarness::feedURL] = reply;
             updater->check(userInitiated);
             h.drain();
-            EXPECT_EQ(updater->phase(),
-                      userInitiated ? Phase::failed(UpdateMessages::checkFailed) : Phase::idle())
-                << label;
+            EXPECT_EQ(updater->phase(), userInitiated ? Phase::failed(told) : Phase::idle()) << label;
             EXPECT_EQ(updater->lastChecked(), firstChecked) << label;
         }
     }

@@ -276,7 +276,14 @@ TEST(IpcMessage, SaysWhyAMessageCannotBeSent) {
     const std::vector<Case> cases = {
         {IpcMessage::url("corvelane://start"), std::nullopt},
         {IpcMessage::screenshot("/tmp/my shot.png"), std::nullopt},
-        {IpcMessage::url("corvelane://" + std::string(ipcLineLimit, 'a')),
+        // The limit as each counts it: the line's verb takes its share.
+        {IpcMessage::url("corvelane://" + std::string(2044 - 12, 'a')), std::nullopt},
+        {IpcMessage::url("corvelane://" + std::string(2045 - 12, 'a')),
+         "is too long to send (a link holds at most 2044 bytes)"},
+        {IpcMessage::cue(std::string(2044, 'a')), std::nullopt},
+        {IpcMessage::cue(std::string(2045, 'a')), "is too long to send (a cue holds at most 2044 bytes)"},
+        {IpcMessage::screenshot("/" + std::string(2048 - 12, 'a')), std::nullopt},
+        {IpcMessage::screenshot("/" + std::string(2049 - 12, 'a')),
          "is too long to send (a request holds at most 2048 bytes)"},
         {IpcMessage::screenshot("/tmp/\xff.png"), "is not UTF-8"},
         {IpcMessage::cue("stop\r"), "holds control characters"},

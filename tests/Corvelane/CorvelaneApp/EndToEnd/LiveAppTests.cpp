@@ -135,6 +135,22 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
         EXPECT_EQ(rig.run(CORVELANE_APP, {link}, &output), 2) << link;
         EXPECT_EQ(output, std::string("Corvelane: that link is not well-formed (") + rule + ").\n");
     }
+    // The longest link there is room for, counted as the link is, and one byte more.
+    const std::string longest = "corvelane://switch/darkMode/on#" + std::string(2044 - 31, 'a');
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_APP, {longest + "a"}, &output), 2);
+    EXPECT_EQ(output, "Corvelane: that link is too long to send (a link holds at most 2044 bytes).\n");
+    EXPECT_EQ(rig.userVisible(), before);
+    EXPECT_EQ(rig.run(CORVELANE_APP, {longest}), 0);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() != before; }, 10));
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/darkMode/off"}), 0);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    // What the app does not understand is named before the forms it takes.
+    for (const char* argument : {"--bogus", "-x", "notaurl"}) {
+        EXPECT_EQ(rig.run(CORVELANE_APP, {argument}, &output), 2) << argument;
+        EXPECT_EQ(output.substr(0, output.find('\n')),
+                  std::string("Corvelane does not understand \u201c") + argument + "\u201d.");
+    }
     EXPECT_EQ(rig.listedStatusItem()["title"], "");
     EXPECT_EQ(rig.userVisible(), before);
 

@@ -135,6 +135,10 @@ void Director::reclaimRefused() {
     }
 }
 
+void Director::handOver(const EffectKey& key) {
+    handedOver_.emplace_back(key, CueOutcome::leftAlone(), clock());
+}
+
 std::set<std::string> Director::unheldTargets(EffectKind kind) const {
     std::set<std::string> targets;
     for (const auto& entry : entries_) {
@@ -208,6 +212,11 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
 
 CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
                                    const Availability& availability) {
+    const auto current = system_->read(entries_[at].key);
+    // A hand change no retry has seen yet is the user's all the same.
+    if (watchedUnheld(entries_[at], clock()) && changedByHand(entries_[at], current)) {
+        entries_[at].state = EntryState::userChanged;
+    }
     auto copy = entries_[at];
     // A change nobody holds that the user has since taken over by hand is theirs now: claimed
     // again, it starts from what they set, as a new claim would.
@@ -216,7 +225,6 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     if (!alreadyListed) {
         copy.owners.push_back(owner);
     }
-    const auto current = system_->read(copy.key);
     const bool reapply = copy.state == EntryState::userChanged || copy.state == EntryState::deferred ||
                          !value.matches(copy.after) || (current && !value.matches(current));
     if (!reapply) {
@@ -229,6 +237,9 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     if (!availability.isReady()) {
         entries_[at] = copy;
         save();
+        if (takenOver) {
+            handOver(copy.key);
+        }
         const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
         record(copy.key, outcome);
         return outcome;
@@ -248,6 +259,9 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     if (!saveBeforeWrite()) {
         entries_[at] = previous;
         return journalUnwritten(copy.key, value, owner, !JournalStore::fullDisk(store_->saveFailure()));
+    }
+    if (takenOver) {
+        handOver(copy.key);
     }
     std::optional<CueOutcome> failure;
     try {

@@ -88,6 +88,11 @@ public:
     // The records of the refused claims made since last asked, each with its owner, oldest first:
     // they belong to their owners, not to what the call that made them put back.
     std::vector<std::pair<std::string, CueRecord>> takeReclaimed() { return std::exchange(reclaimed_, {}); }
+    // The put-backs that will never come, since last asked, oldest first: a change that waited to
+    // be put back and that the user had taken over by hand is theirs once a claim takes it up
+    // (leftAlone), whatever that claim's owner puts back later. They belong to whoever left it
+    // waiting, so they are in no owner's log.
+    std::vector<CueRecord> takeHandedOver() { return std::exchange(handedOver_, {}); }
     // Targets of the changes of a kind that no owner holds and the user has not taken over: they
     // wait to be put back, for the journal or for a dead run's recovery.
     std::set<std::string> unheldTargets(EffectKind kind) const;
@@ -141,11 +146,18 @@ private:
     CueOutcome journalUnwritten(const EffectKey& key, const JournalValue& value, const std::string& owner,
                                 bool retry);
     void forgetRefused(const EffectKey& key, const std::string& owner);
+    // A claim took up a waiting change the user had taken over: its put-back will never come.
+    void handOver(const EffectKey& key);
     // Makes the refused claims again, their records kept for takeReclaimed().
     void reclaimRefused();
     // Marks the entries no owner holds that the user has changed by hand since they settled, so
-    // that putting them back leaves them alone. Nothing is recorded: the put-back tells it.
+    // that putting them back leaves them alone. Nothing is recorded: the put-back, or the claim
+    // that takes one up (takeHandedOver()), tells it.
     void watchUnheld();
+    // Whether a hand change would make an entry the user's now: held by nobody, settled, and one
+    // this run could still put back (the holds and overlays of a dead run are not).
+    bool watchedUnheld(const JournalEntry& entry, TimePoint now) const;
+    static bool changedByHand(const JournalEntry& entry, const std::optional<JournalValue>& current);
 
     // Whether the journal can record a change now, proved by saving it (an empty one, which has
     // no file to rewrite, by its folder's taking a new file); notes why not in journalRefusal(),
@@ -166,6 +178,7 @@ private:
     std::optional<std::string> journalRefusal_;
     std::vector<std::pair<std::string, Cue>> refused_;
     std::vector<std::pair<std::string, CueRecord>> reclaimed_;
+    std::vector<CueRecord> handedOver_;
     bool recoveryWaits_ = false;
     bool leftByQuit_ = false;
 };

@@ -33,11 +33,15 @@ bool settled(const JournalEntry& entry, TimePoint now, double settleTime) {
            entry.key.kind != EffectKind::doNotDisturb && secondsBetween(entry.at, now) >= settleTime;
 }
 
-bool changedByHand(const JournalEntry& entry, const std::optional<JournalValue>& current) {
+} // namespace
+
+bool Director::changedByHand(const JournalEntry& entry, const std::optional<JournalValue>& current) {
     return current && !entry.after.matches(current);
 }
 
-} // namespace
+bool Director::watchedUnheld(const JournalEntry& entry, TimePoint now) const {
+    return entry.owners.empty() && needsRecord(entry) && settled(entry, now, settleTime);
+}
 
 CueOutcome Director::restoreWaits() {
     return CueOutcome::failed(restoreUnjournalled);
@@ -179,11 +183,7 @@ void Director::watchUnheld() {
     const auto now = clock();
     bool marked = false;
     for (auto& entry : entries_) {
-        // Holds and overlays nobody holds are dead or about to go: the app is no longer making them.
-        if (!entry.owners.empty() || !needsRecord(entry) || !settled(entry, now, settleTime)) {
-            continue;
-        }
-        if (changedByHand(entry, system_->read(entry.key))) {
+        if (watchedUnheld(entry, now) && changedByHand(entry, system_->read(entry.key))) {
             entry.state = EntryState::userChanged;
             marked = true;
         }

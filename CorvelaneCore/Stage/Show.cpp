@@ -121,6 +121,7 @@ void Show::goLive() {
     const std::vector<Cue> cues =
         CueSheet::cues(settings.plan, system, keep, director_->unheldTargets(EffectKind::appHidden));
     sheet.cues = director_->claimAll(cues, std::string(owner));
+    tellHandedOver();
 
     if (const auto& preset = settings.plan.resolution) {
         const bool claimed = std::any_of(
@@ -311,7 +312,9 @@ void Show::displaysChanged() {
 void Show::putBackWaiting() {
     const auto records = director_->putBackWaiting();
     const bool reclaimed = takeReclaimed();
-    if (!records.empty() || reclaimed) {
+    // The claims made late, or a switch's meanwhile, may have taken up what waited.
+    const bool handedOver = tellHandedOver();
+    if (!records.empty() || reclaimed || handedOver) {
         addToWaitingStrikes(records);
         changed();
     }
@@ -339,6 +342,12 @@ void Show::addToWaitingStrikes(const std::vector<CueRecord>& records) {
             }
         }
     }
+}
+
+bool Show::tellHandedOver() {
+    const auto records = director_->takeHandedOver();
+    addToWaitingStrikes(records);
+    return !records.empty();
 }
 
 bool Show::takeReclaimed() {
@@ -372,7 +381,8 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     if (director_->recoveryWaits()) {
         return std::nullopt;
     }
-    if (takeReclaimed()) {
+    const bool reclaimed = takeReclaimed();
+    if (tellHandedOver() || reclaimed) {
         changed();
     }
     const auto damage = director_->takeJournalDamage();

@@ -86,6 +86,9 @@ private:
     void addToWaitingStrikes(const std::vector<CueRecord>& records);
     // Takes the director's records of the live show's claims made late; whether there were any.
     bool takeReclaimed();
+    // Tells the sheets that left a change waiting that the user had taken it over before a claim
+    // took it up; whether the director had any such record.
+    bool tellHandedOver();
     void changed() const;
 
     std::shared_ptr<Director> director_;

@@ -172,6 +172,33 @@ TEST(DirectorWaiting, WhatTheUserTookOverWhileItWaitedIsClaimedFromWhatTheySet) 
     }
 }
 
+// A hand change made after the last retry looked, just before the journal could record again, is
+// the user's all the same: the claim that takes the change up sees it, starts from it, and says
+// that the put-back that waited will never come.
+TEST(DirectorWaiting, AHandChangeNoRetrySawIsSeenByTheClaimThatTakesTheChangeUp) {
+    const auto third = JournalValue::number(0.55);
+    DirectorRig rig;
+    rig.director->claim(volume, JournalValue::number(0), "stage");
+    rig.blockJournal();
+    rig.director->releaseAll("stage");
+    rig.clock->advance(10);
+    EXPECT_TRUE(rig.director->putBackWaiting().empty());
+    EXPECT_TRUE(rig.director->takeHandedOver().empty());
+
+    rig.fake->userSet(volume, third);
+    rig.unblockJournal();
+    EXPECT_EQ(rig.director->claim(volume, JournalValue::number(0), "stage"), CueOutcome::applied());
+    EXPECT_EQ(rig.director->entry(volume)->before, third);
+    const auto handedOver = rig.director->takeHandedOver();
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0].key, volume);
+    EXPECT_EQ(handedOver[0].outcome, CueOutcome::leftAlone());
+    EXPECT_TRUE(rig.director->takeHandedOver().empty());
+
+    rig.director->releaseAll("stage");
+    EXPECT_EQ(rig.fake->read(volume), third);
+}
+
 // A claim the journal refused is wanted no more once its owner lets go, or drops it.
 TEST(DirectorWaiting, ARefusedClaimGoesWithItsOwner) {
     DirectorRig rig;

@@ -27,7 +27,9 @@ using testkit::outcomesOf;
 using testkit::putBackIn;
 using testkit::sheetNumber;
 using testkit::showChanges;
+using testkit::showIsOnTheMac;
 using testkit::timesToldJournalRefusal;
+using testkit::titleSeconds;
 using testkit::toldJournalRefusal;
 using testkit::waitUntilPutBack;
 
@@ -112,6 +114,40 @@ TEST_F(LiveAppUnwritableJournal, ALatePutBackIsOnDiskInItsShowsSheetBeforeAKill)
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
     EXPECT_EQ(rig.runSheets(), sheets);
     EXPECT_EQ(rig.userVisible(), before);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// What the user set while the first show's restores waited, and a second show took up from there
+// and put back, is theirs in the first show's sheet too: its own values from before never came back.
+TEST_F(LiveAppUnwritableJournal, AnEarlierSheetSaysWhatTheUserTookOverIsTheirs) {
+    ASSERT_FALSE(sheetNumber(rig, 1).is_null());
+    rig.host({"set", "alert-volume", "55"});
+    rig.host({"app", "unhide", std::to_string(platform::host::emulatedPID::mail)});
+    rig.startSharing();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, 10)) << rig.output();
+
+    locked->lift();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    rig.stopSharing();
+    auto expected = before;
+    expected["alertVolume"] = 55;
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+        << rig.userVisible().dump(1);
+
+    nlohmann::json sheets;
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, 10))
+        << sheets.dump(1);
+    const auto& first = sheets[1]["strike"];
+    const auto& second = sheets[0]["strike"];
+    EXPECT_EQ(outcomesOf(first, "alertVolume"), (std::vector<std::string>{"failed", "leftAlone"}));
+    EXPECT_EQ(outcomesOf(first, "appHidden", "com.apple.mail"),
+              (std::vector<std::string>{"failed", "leftAlone"}));
+    EXPECT_EQ(outcomesOf(second, "alertVolume"), std::vector<std::string>{"restored"});
+    EXPECT_EQ(outcomesOf(second, "appHidden", "com.apple.mail"), std::vector<std::string>{"restored"});
+    // What the user did not touch came back for both.
+    EXPECT_EQ(outcomesOf(first, "darkMode"), (std::vector<std::string>{"failed", "restored"}));
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

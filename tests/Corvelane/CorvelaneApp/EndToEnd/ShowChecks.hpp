@@ -94,6 +94,18 @@ inline std::vector<std::string> outcomesOf(const nlohmann::json& records, const 
     return outcomes;
 }
 
+// The same of the records whose target is an app with that bundle id.
+inline std::vector<std::string> outcomesOf(const nlohmann::json& records, const std::string& kind,
+                                           const std::string& bundleID) {
+    nlohmann::json ofApp = nlohmann::json::array();
+    for (const auto& record : records) {
+        if (record["key"].value("target", "").starts_with(bundleID + "#")) {
+            ofApp.push_back(record);
+        }
+    }
+    return outcomesOf(ofApp, kind);
+}
+
 // The run sheet that ended for `reason`; null when there is none.
 inline nlohmann::json sheetEndedFor(const nlohmann::json& sheets, const std::string& reason) {
     for (const auto& sheet : sheets) {

@@ -288,7 +288,7 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                         // Reached from the keyboard, the field offers its text to be typed over.
                         [editor] { editor.select(0, editor.now.text.size()); }};
         // A press puts the caret where it lands; dragging from there selects up to the pointer.
-        DragNode drag{[editor, pressState, measure, focused, caretX](Point p, const Rect& frame) {
+        DragNode drag{[editor, pressState, measure, focused, caretX](Point p, const Rect& frame, int) {
                           const double scroll = scrollFor(focused, caretX, frame.width());
                           const std::size_t at =
                               caretAt(editor.now.text, measure, p.x - frame.minX() - inset + scroll);

@@ -50,9 +50,9 @@ std::optional<std::array<double, count>> finiteNumbers(std::string_view text) {
     return values;
 }
 
-// A whole decimal number of modifier flags.
-bool flagsNumber(std::string_view text, std::uint64_t& flags) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), flags);
+// A whole decimal number (modifier flags, a click count).
+bool wholeNumber(std::string_view text, std::uint64_t& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
@@ -64,7 +64,7 @@ std::optional<std::array<double, count>> pointsAndFlags(std::string_view text, s
         end = text.find(' ', i == 0 ? 0 : end + 1);
     }
     const auto numbers = finiteNumbers<count>(text.substr(0, end));
-    if (!numbers || (end != std::string_view::npos && !flagsNumber(text.substr(end + 1), flags))) {
+    if (!numbers || (end != std::string_view::npos && !wholeNumber(text.substr(end + 1), flags))) {
         return std::nullopt;
     }
     return numbers;
@@ -143,9 +143,11 @@ std::string lineOf(const IpcMessage& message) {
         return "elements " + elements->path;
     }
     if (const auto* click = std::get_if<IpcMessage::Click>(&message.value())) {
+        const bool single = click->count == 1;
         return (click->secondary ? "rightclick " : "click ") + numberText(click->x) + " " +
                numberText(click->y) +
-               (click->modifierFlags != 0 ? " " + std::to_string(click->modifierFlags) : "");
+               (click->modifierFlags != 0 || !single ? " " + std::to_string(click->modifierFlags) : "") +
+               (single ? "" : " " + std::to_string(click->count));
     }
     if (const auto* drag = std::get_if<IpcMessage::Drag>(&message.value())) {
         return "drag " + numberText(drag->fromX) + " " + numberText(drag->fromY) + " " +
@@ -205,13 +207,23 @@ std::optional<IpcMessage> parseIpcLine(std::string_view line) {
     }
     for (const bool secondary : {false, true}) {
         if (const auto rest = argument(line, secondary ? "rightclick" : "click")) {
-            std::uint64_t flags = 0;
-            const auto p = pointsAndFlags<2>(*rest, flags);
+            // The point, the modifier flags, then the click count when there is one.
+            std::string_view fields = *rest;
+            std::uint64_t flags = 0, count = 1;
+            if (std::count(fields.begin(), fields.end(), ' ') == 3) {
+                const auto last = fields.rfind(' ');
+                if (!wholeNumber(fields.substr(last + 1), count) || count < 1 ||
+                    count > IpcMessage::Click::mostClicks) {
+                    return std::nullopt;
+                }
+                fields = fields.substr(0, last);
+            }
+            const auto p = pointsAndFlags<2>(fields, flags);
             if (!p) {
                 return std::nullopt;
             }
-            return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1], flags)
-                             : IpcMessage::click((*p)[0], (*p)[1], flags);
+            return secondary ? IpcMessage::rightClick((*p)[0], (*p)[1], flags, int(count))
+                             : IpcMessage::click((*p)[0], (*p)[1], flags, int(count));
         }
     }
     if (const auto rest = argument(line, "drag")) {

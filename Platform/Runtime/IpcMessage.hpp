@@ -51,6 +51,9 @@ public:
         bool secondary = false; // the right button
         // The modifier keys held (NSEvent modifier flag bits).
         std::uint64_t modifierFlags = 0;
+        // How many clicks in a row there (2: a double-click, 3: a triple-click).
+        int count = 1;
+        static constexpr int mostClicks = 3;
         friend bool operator==(const Click&, const Click&) = default;
     };
     struct Drag {
@@ -86,11 +89,11 @@ public:
     }
     static IpcMessage screenshot(std::string path) { return IpcMessage(Screenshot{std::move(path)}); }
     static IpcMessage elements(std::string path) { return IpcMessage(Elements{std::move(path)}); }
-    static IpcMessage click(double x, double y, std::uint64_t modifierFlags = 0) {
-        return IpcMessage(Click{x, y, false, modifierFlags});
+    static IpcMessage click(double x, double y, std::uint64_t modifierFlags = 0, int count = 1) {
+        return IpcMessage(Click{x, y, false, modifierFlags, count});
     }
-    static IpcMessage rightClick(double x, double y, std::uint64_t modifierFlags = 0) {
-        return IpcMessage(Click{x, y, true, modifierFlags});
+    static IpcMessage rightClick(double x, double y, std::uint64_t modifierFlags = 0, int count = 1) {
+        return IpcMessage(Click{x, y, true, modifierFlags, count});
     }
     static IpcMessage drag(double fromX, double fromY, double toX, double toY,
                            std::uint64_t modifierFlags = 0) {

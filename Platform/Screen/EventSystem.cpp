@@ -7,6 +7,8 @@
 #include "Platform/Screen/WindowServer.hpp"
 #include "Platform/UI/KeyMonitor.hpp"
 
+#include <cmath>
+
 namespace platform::screen {
 
 namespace {
@@ -98,6 +100,16 @@ void EventSystem::moveTo(Point location) {
     tellPointerObservers();
 }
 
+int EventSystem::countClick(Point location, MouseButton button) {
+    const double now = server_.now();
+    const bool again = lastPress_ && lastPress_->button == button &&
+                       now - lastPress_->at <= doubleClickInterval &&
+                       std::hypot(location.x - lastPress_->location.x, location.y - lastPress_->location.y) <=
+                           doubleClickDistance;
+    lastPress_ = Press{location, button, now, again ? lastPress_->clickCount + 1 : 1};
+    return lastPress_->clickCount;
+}
+
 void EventSystem::mouseMoved(Point location) {
     moveTo(location);
     const bool dragging = !std::holds_alternative<std::monostate>(pressed_);
@@ -157,11 +169,13 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
     if (!passesTaps(downType(button), flags)) {
         return;
     }
+    const int clickCount = countClick(location, button);
     mouseDownMonitors_.tell(location);
     // A window with an open pop-up takes the click wherever it lands (a click outside closes it).
     if (const auto window = windowWithOpenPopup()) {
         const Rect frame = window->displayFrame();
-        window->mouseDown({{location.x - frame.minX(), location.y - frame.minY()}, button, flags});
+        window->mouseDown(
+            {{location.x - frame.minX(), location.y - frame.minY()}, button, flags, clickCount});
         pressed_ = Content{window};
         return;
     }
@@ -192,7 +206,7 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
                    target.local.y < window.contentLayoutRect().minY() && button == MouseButton::left) {
             pressed_ = Drag{target.window, 0, location, window.displayFrame().origin};
         } else {
-            window.mouseDown({target.local, button, flags});
+            window.mouseDown({target.local, button, flags, clickCount});
             pressed_ = Content{target.window};
         }
         return;

@@ -50,7 +50,14 @@ public:
     Point mouseLocation();
     Point displayMouseLocation();
 
-    // Pointer events, in the displays' space. A move with a button held drags what it pressed.
+    // A press of the same button within this many seconds of the last one (NSEvent.doubleClickInterval)
+    // and this many points of it counts one more click (a double-click, a triple-click); any other
+    // press counts one.
+    static constexpr double doubleClickInterval = 0.5;
+    static constexpr double doubleClickDistance = 4;
+
+    // Pointer events, in the displays' space. A move with a button held drags what it pressed; a
+    // press reaches this app's windows with its click count.
     void mouseMoved(Point location);
     void mouseDown(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
     void mouseUp(Point location, MouseButton button, std::uint64_t modifierFlags = 0);
@@ -105,6 +112,8 @@ private:
     using Pressed = std::variant<std::monostate, Content, CloseButton, Drag, Item, ItemMove>;
 
     void moveTo(Point location);
+    // The click count of a press now, by the screen's clock.
+    int countClick(Point location, MouseButton button);
     // This app's window with a pop-up or menu open in it, if any.
     std::shared_ptr<Window> windowWithOpenPopup();
     void tellPointerObservers();
@@ -120,6 +129,13 @@ private:
     std::optional<Point> location_;
     std::optional<Point> hostSeen_;
     Pressed pressed_;
+    struct Press {
+        Point location;
+        MouseButton button;
+        double at;
+        int clickCount;
+    };
+    std::optional<Press> lastPress_;
     std::weak_ptr<Window> hovered_;
     base::ObserverList<Point> mouseDownMonitors_;
     base::ObserverList<> keyDownMonitors_;

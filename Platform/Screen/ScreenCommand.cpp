@@ -27,9 +27,13 @@ constexpr std::string_view usageText =
     "  elements                               the running app's windows and menu-bar items as assistive\n"
     "                                         software reads them\n"
     "  pointer <x> <y>                        move the pointer (points, from the main display's top left)\n"
-    "  click [<modifiers>] <x> <y>            click there, holding --option, --command, --shift,\n"
-    "                                         --control as given (⌥-click: click --option x y)\n"
-    "  rightclick [<modifiers>] <x> <y>       click there with the right button\n"
+    "  click [<modifiers>] [--count <n>] <x> <y>\n"
+    "                                         click there, holding --option, --command, --shift,\n"
+    "                                         --control as given (⌥-click: click --option x y);\n"
+    "                                         --count 2 double-clicks (in a text field: selects a\n"
+    "                                         word), --count 3 triple-clicks (selects all its text)\n"
+    "  rightclick [<modifiers>] [--count <n>] <x> <y>\n"
+    "                                         click there with the right button\n"
     "  drag [<modifiers>] <x1> <y1> <x2> <y2>  press at x1 y1, move to x2 y2 and release there:\n"
     "                                         a window moves by its title bar, and a status item\n"
     "                                         moves among the others with --command (⌘-drag)\n"
@@ -90,6 +94,22 @@ void printElements(const std::optional<std::filesystem::path>& appFolder, std::o
         throw NotFound("Corvelane is not running");
     }
     out << text.value_or("");
+}
+
+// Takes `--count <n>` out of a click's arguments and gives how many clicks in a row it asks for
+// (one without it).
+int takeClickCount(std::vector<std::string>& a) {
+    const auto found = std::find(a.begin(), a.end(), "--count");
+    if (found == a.end()) {
+        return 1;
+    }
+    constexpr int most = runtime::IpcMessage::Click::mostClicks;
+    const int count = found + 1 == a.end() ? 0 : host::number<int>(found[1], "--count");
+    if (count < 1 || count > most) {
+        throw UsageError(a[0] + ": --count takes 1 to " + std::to_string(most) + " clicks");
+    }
+    a.erase(found, found + 2);
+    return count;
 }
 
 // Takes the modifier keys (--option, --command, --shift, --control) out of a click's or drag's arguments
@@ -213,16 +233,17 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
         }
         if (command == "click" || command == "rightclick") {
             auto arguments = a;
+            const int count = takeClickCount(arguments);
             const std::uint64_t flags = takeModifiers(arguments);
             const Point p = point(arguments);
             const bool right = command == "rightclick";
-            if (askApp(appFolder, right ? runtime::IpcMessage::rightClick(p.x, p.y, flags)
-                                        : runtime::IpcMessage::click(p.x, p.y, flags))) {
+            if (askApp(appFolder, right ? runtime::IpcMessage::rightClick(p.x, p.y, flags, count)
+                                        : runtime::IpcMessage::click(p.x, p.y, flags, count))) {
                 return nullptr;
             }
             const auto host = source();
             auto server = withoutTheApp(host);
-            clickAt(server, p, right ? MouseButton::right : MouseButton::left, flags);
+            clickAt(server, p, right ? MouseButton::right : MouseButton::left, flags, count);
             return host.get();
         }
         if (command == "drag") {

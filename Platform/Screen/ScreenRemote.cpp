@@ -93,11 +93,14 @@ std::optional<std::string> writeElements(WindowServer& server, const std::filesy
     return std::nullopt;
 }
 
-void clickAt(WindowServer& server, Point location, MouseButton button, std::uint64_t modifierFlags) {
+void clickAt(WindowServer& server, Point location, MouseButton button, std::uint64_t modifierFlags,
+             int count) {
     auto& events = server.events();
     events.mouseMoved(location);
-    events.mouseDown(location, button, modifierFlags);
-    events.mouseUp(location, button, modifierFlags);
+    for (int i = 0; i < count; ++i) {
+        events.mouseDown(location, button, modifierFlags);
+        events.mouseUp(location, button, modifierFlags);
+    }
     events.savePointer();
 }
 
@@ -140,7 +143,7 @@ std::optional<std::string> answerScreenRequest(WindowServer& server, const runti
         error = writeElements(server, elements->path);
     } else if (const auto* click = std::get_if<runtime::IpcMessage::Click>(&message.value())) {
         clickAt(server, {click->x, click->y}, click->secondary ? MouseButton::right : MouseButton::left,
-                click->modifierFlags);
+                click->modifierFlags, click->count);
     } else if (const auto* drag = std::get_if<runtime::IpcMessage::Drag>(&message.value())) {
         dragFrom(server, {drag->fromX, drag->fromY}, {drag->toX, drag->toY}, drag->modifierFlags);
     } else if (const auto* pointer = std::get_if<runtime::IpcMessage::Pointer>(&message.value())) {

@@ -15,14 +15,15 @@ namespace platform::screen {
 class WindowServer;
 
 // Acting on the emulated screen from outside, as a person would: a picture of the primary display
-// as screen capture sees it, what assistive software reads of this app's windows, a click, a drag
+// as screen capture sees it, what assistive software reads of this app's windows, a click (or
+// `count` clicks in a row at once: a double- or triple-click), a drag
 // (pressed at one point, moved to another and released there), the pointer moved (what lies under it sees the
 // hand arrive or leave), the wheel turned, a key combination. Each answers an error sentence, or nothing when
 // it was done.
 std::optional<std::string> takeScreenshot(WindowServer& server, const std::filesystem::path& file);
 std::optional<std::string> writeElements(WindowServer& server, const std::filesystem::path& file);
 void clickAt(WindowServer& server, Point location, MouseButton button = MouseButton::left,
-             std::uint64_t modifierFlags = 0);
+             std::uint64_t modifierFlags = 0, int count = 1);
 void dragFrom(WindowServer& server, Point from, Point to, std::uint64_t modifierFlags = 0);
 void movePointer(WindowServer& server, Point location);
 void scrollAt(WindowServer& server, Point location, double dy);

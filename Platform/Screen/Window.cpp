@@ -339,7 +339,7 @@ void Window::mouseDown(const MouseEvent& event) {
         if (event.button == MouseButton::right) {
             contentHost_->secondaryClick(event.location);
         } else {
-            contentHost_->pointerDown(event.location);
+            contentHost_->pointerDown(event.location, event.clickCount);
         }
         server_.setNeedsDisplay();
     } else if (onMouseDown) {

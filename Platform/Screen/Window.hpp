@@ -22,11 +22,13 @@ class WindowServer;
 enum class MouseButton { left, right };
 
 // A click as a window's drawn content sees it: where (window coordinates, top-left origin, in
-// points), which button and the modifier flags held (ui::ModifierFlags).
+// points), which button, the modifier flags held (ui::ModifierFlags) and its click count
+// (NSEvent.clickCount: 2 for the second press of a double-click).
 struct MouseEvent {
     Point location;
     MouseButton button = MouseButton::left;
     std::uint64_t modifierFlags = 0;
+    int clickCount = 1;
 };
 
 // A window of this process on the emulated screen (NSWindow, and NSPanel through its style mask).

@@ -174,10 +174,11 @@ struct FloatingNode {
     Point point{};
     std::function<bool(const KeyEvent&)> keyDown{};
 };
-// Takes the pointer while it is held down: `changed` gets each position (root coordinates) and the
-// region's frame, from the press on; `ended` runs on release.
+// Takes the pointer while it is held down: `changed` gets each position (root coordinates), the
+// region's frame and the press's click count (2 for the second press of a double-click), from the
+// press on; `ended` runs on release.
 struct DragNode {
-    std::function<void(Point, const Rect&)> changed;
+    std::function<void(Point, const Rect&, int clickCount)> changed;
     std::function<void()> ended;
 };
 // A view that takes keyboard focus (a click on it or Tab) and then gets the keys no monitor took;

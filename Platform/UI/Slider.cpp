@@ -98,7 +98,7 @@ View Slider(std::string label, Binding<double> value, double minimum, double max
                         .frame(std::nullopt, height)
                         .opacity(look::enabledOpacity(enabled))
                         .contentShape(RectangleShape());
-        DragNode drag{[write, range](Point p, const Rect& frame) {
+        DragNode drag{[write, range](Point p, const Rect& frame, int) {
                           const double travel = std::max(frame.width() - knob, 1.0);
                           const double t = std::clamp((p.x - frame.minX() - knob / 2) / travel, 0.0, 1.0);
                           write(range.minimum + t * (range.maximum - range.minimum));

@@ -3,7 +3,9 @@
 #include "Platform/UI/ControlLook.hpp"
 #include "Platform/UI/KeyEvent.hpp"
 #include "Platform/UI/Node.hpp"
+#include "Platform/UI/TextBoundaries.hpp"
 #include "Platform/UI/TextEngine.hpp"
+#include "Platform/UI/TextFieldKeys.hpp"
 #include "Platform/UI/TextUndo.hpp"
 
 #include <algorithm>
@@ -13,54 +15,6 @@ namespace platform::ui {
 namespace {
 
 constexpr double inset = 5, height = 22;
-
-bool continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-std::size_t previousBoundary(const std::string& s, std::size_t at) {
-    if (at == 0) {
-        return 0;
-    }
-    --at;
-    while (at > 0 && continuation(static_cast<unsigned char>(s[at]))) {
-        --at;
-    }
-    return at;
-}
-std::size_t nextBoundary(const std::string& s, std::size_t at) {
-    if (at >= s.size()) {
-        return s.size();
-    }
-    ++at;
-    while (at < s.size() && continuation(static_cast<unsigned char>(s[at]))) {
-        ++at;
-    }
-    return at;
-}
-std::size_t clampCaret(const std::string& s, std::size_t at) {
-    at = std::min(at, s.size());
-    while (at > 0 && at < s.size() && continuation(static_cast<unsigned char>(s[at]))) {
-        --at;
-    }
-    return at;
-}
-
-// Text a key types, or nothing for control characters and the Mac's function-key characters.
-bool typesText(const std::string& chars) {
-    if (chars.empty()) {
-        return false;
-    }
-    const auto c0 = static_cast<unsigned char>(chars[0]);
-    if (c0 < 0x20 || c0 == 0x7F) {
-        return false;
-    }
-    if (c0 == 0xEF && chars.size() >= 3) {
-        const unsigned cp = ((c0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(chars[1]) & 0x3Fu) << 6) |
-                            (static_cast<unsigned char>(chars[2]) & 0x3Fu);
-        return cp < 0xF700 || cp > 0xF8FF;
-    }
-    return true;
-}
 
 double textWidth(const std::string& s, const Environment& env) {
     return s.empty() ? 0 : TextEngine::shared().layout(s, env, std::nullopt)->size().width;
@@ -77,14 +31,33 @@ std::size_t caretAt(const std::string& s, const Environment& env, double x) {
     return s.empty() ? 0 : TextEngine::shared().layout(s, env, std::nullopt)->indexAt({x, 0});
 }
 
+// What a press at `x` (from the text's leading edge) selects by its click count: the caret place
+// nearest `x` for one click, the word (or lone character) under the pointer for two, the whole text
+// for three.
+std::pair<std::size_t, std::size_t> pressedRange(const std::string& s, const Environment& env, double x,
+                                                 int clickCount) {
+    if (clickCount >= 3) {
+        return {0, s.size()};
+    }
+    const TextBoundaries bounds(s);
+    const std::size_t at = bounds.floor(caretAt(s, env, x));
+    if (clickCount < 2) {
+        return {at, at};
+    }
+    // The pointer is on the character before the nearest caret place when it is left of that
+    // place (or past the text's end), else on the one after it.
+    const bool onPrevious = at == s.size() || x < textWidth(s.substr(0, at), env);
+    return bounds.wordAround(onPrevious ? bounds.before(at) : at);
+}
+
 // Up to the first line break: what a one-line field takes of pasted text.
 std::string firstLine(const std::string& s) {
     return s.substr(0, s.find_first_of("\r\n"));
 }
 
 // The field's text, caret and selection as one frame sees them, and the one way they change: a
-// caret move or an edit ends the selection, and each edit is one write of the binding and a step
-// of the undo history.
+// move of the caret or the selection ends a run of typing, and each edit is one write of the
+// binding and a step of the undo history.
 struct Editor {
     Binding<std::string> text;
     State<std::optional<std::size_t>> caretState;
@@ -94,7 +67,6 @@ struct Editor {
 
     std::size_t from() const { return std::min(now.anchor, now.caret); }
     std::size_t to() const { return std::max(now.anchor, now.caret); }
-    bool selected() const { return now.anchor != now.caret; }
 
     void show(const EditedText& shown) const {
         caretState.set(shown.caret);
@@ -110,7 +82,6 @@ struct Editor {
         show({now.text, caret, anchor});
         return true;
     }
-    bool moveTo(std::size_t at) const { return select(at, at); }
     bool edit(TextUndo::Kind kind, std::string next, std::size_t at) const {
         const EditedText after{std::move(next), at, at};
         changeHistory([&](TextUndo& history) { history.record(kind, now, after); });
@@ -152,47 +123,14 @@ struct Editor {
     }
 
     bool key(const KeyEvent& e) const {
-        const bool command = e.has(ModifierFlags::command);
-        const std::string& value = now.text;
-        const std::size_t caret = now.caret;
-        switch (e.keyCode) {
-        case KeyCode::deleteKey:
-            if (selected()) {
-                return replaceSelection(TextUndo::Kind::deleting, "");
-            }
-            if (caret == 0) {
-                return true;
-            }
-            {
-                const std::size_t start = command ? 0 : previousBoundary(value, caret);
-                return edit(TextUndo::Kind::deleting, value.substr(0, start) + value.substr(caret), start);
-            }
-        case KeyCode::forwardDelete:
-            if (selected()) {
-                return replaceSelection(TextUndo::Kind::deleting, "");
-            }
-            if (caret >= value.size()) {
-                return true;
-            }
-            return edit(TextUndo::Kind::deleting,
-                        value.substr(0, caret) + value.substr(nextBoundary(value, caret)), caret);
-        case KeyCode::leftArrow:
-            return moveTo(command ? 0 : selected() ? from() : previousBoundary(value, caret));
-        case KeyCode::rightArrow:
-            return moveTo(command ? value.size() : selected() ? to() : nextBoundary(value, caret));
-        case KeyCode::home:
-        case KeyCode::upArrow:
-            return moveTo(0);
-        case KeyCode::end:
-        case KeyCode::downArrow:
-            return moveTo(value.size());
-        default:
-            break;
+        const auto result = textFieldKey(now, e);
+        if (!result) {
+            return false;
         }
-        if (command || e.has(ModifierFlags::control) || !typesText(e.characters)) {
-            return false; // shortcuts and keys that type nothing go on to others
+        if (result->edit) {
+            return edit(*result->edit, result->after.text, result->after.caret);
         }
-        return replaceSelection(TextUndo::Kind::typing, sanitizedUtf8(e.characters));
+        return select(result->after.anchor, result->after.caret);
     }
 };
 
@@ -207,12 +145,14 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
         auto caretState = scope.state<std::optional<std::size_t>>("caret", std::nullopt);
         auto anchorState = scope.state<std::optional<std::size_t>>("anchor", std::nullopt);
         auto undoState = scope.state<TextUndo>("undo", TextUndo());
-        // Where the pointer went down, while it is held.
-        auto pressState = scope.state<std::optional<std::size_t>>("press", std::nullopt);
+        // What the press selected (its caret place, word or the whole text), while it is held.
+        auto pressState =
+            scope.state<std::optional<std::pair<std::size_t, std::size_t>>>("press", std::nullopt);
         const std::string value = sanitizedUtf8(text.get());
-        const std::size_t caret = clampCaret(value, caretState.get().value_or(value.size()));
+        const TextBoundaries bounds(value);
+        const std::size_t caret = bounds.floor(caretState.get().value_or(value.size()));
         const Editor editor{text, caretState, anchorState, undoState,
-                            EditedText{value, caret, clampCaret(value, anchorState.get().value_or(caret))}};
+                            EditedText{value, caret, bounds.floor(anchorState.get().value_or(caret))}};
         const std::size_t from = editor.from(), to = editor.to();
         // In a window without the keys the field keeps its focus and selection, drawn unemphasized.
         const bool focused = scope.isFocused(), showsFocus = scope.showsFocus();
@@ -287,17 +227,26 @@ View TextField(std::string label, Binding<std::string> text, std::string prompt,
                                     }},
                         // Reached from the keyboard, the field offers its text to be typed over.
                         [editor] { editor.select(0, editor.now.text.size()); }};
-        // A press puts the caret where it lands; dragging from there selects up to the pointer.
-        DragNode drag{[editor, pressState, measure, focused, caretX](Point p, const Rect& frame) {
-                          const double scroll = scrollFor(focused, caretX, frame.width());
-                          const std::size_t at =
-                              caretAt(editor.now.text, measure, p.x - frame.minX() - inset + scroll);
-                          if (!pressState.get()) {
-                              pressState.set(at);
-                          }
-                          editor.select(*pressState.get(), at);
-                      },
-                      [pressState] { pressState.set(std::nullopt); }};
+        // A press puts the caret where it lands, a double-click selects the word there and a triple-
+        // click the whole text; dragging from there selects up to the pointer, by word after a
+        // double-click.
+        DragNode drag{
+            [editor, pressState, measure, focused, caretX](Point p, const Rect& frame, int clickCount) {
+                const double scroll = scrollFor(focused, caretX, frame.width());
+                const auto [from, to] =
+                    pressedRange(editor.now.text, measure, p.x - frame.minX() - inset + scroll, clickCount);
+                if (!pressState.get()) {
+                    pressState.set(std::pair(from, to));
+                }
+                const auto [pressFrom, pressTo] = *pressState.get();
+                // Back before the press, the selection runs from the press's end.
+                if (from < pressFrom) {
+                    editor.select(pressTo, from);
+                } else {
+                    editor.select(pressFrom, std::max(to, pressTo));
+                }
+            },
+            [pressState] { pressState.set(std::nullopt); }};
         return wrapView(std::move(focus), wrapView(std::move(drag), field))
             .accessibilityElement()
             .accessibilityRole("textfield")

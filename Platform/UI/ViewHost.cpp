@@ -14,8 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr double doubleClickTime = 0.5;
-constexpr double doubleClickDistance = 4;
 constexpr int maxRebuildsPerUpdate = 8;
 
 bool isClearFill(const RenderNode& n) {
@@ -205,6 +203,7 @@ struct ViewHost::Impl {
     std::optional<Point> pointer;
     std::string armedPath;                             // the button pressed, while the press lasts
     std::string dragPath;                              // the drag region held, while the press lasts
+    int dragClickCount = 1;                            // the click count of the press holding it
     std::vector<const RenderNode*> floating;           // open floating layers, topmost last
     std::function<bool(const KeyEvent&)> floatingKeys; // the topmost layer's keys
     std::function<std::optional<Rect>()> floatingBounds;
@@ -218,9 +217,6 @@ struct ViewHost::Impl {
     };
     std::optional<TextSelection> selection;
     bool selectingText = false; // a press on selectable text drags the head, while it lasts
-    // The last press on selectable text, on the clock: a second one soon after, close by, takes a word.
-    double lastTextPressAt = -1;
-    Point lastTextPress;
     TextPasteboard pasteboard;
 
     void markDirty() {
@@ -358,9 +354,9 @@ struct ViewHost::Impl {
         dirty = true;
     }
 
-    // A press on a selectable text starts a selection there (a second press soon after, on the
-    // same text, takes the word); a press anywhere else clears it. True when the text took it.
-    bool pressText(const std::vector<const RenderNode*>& chain, Point p) {
+    // A press on a selectable text starts a selection there (a double-click takes the word); a
+    // press anywhere else clears it. True when the text took it.
+    bool pressText(const std::vector<const RenderNode*>& chain, Point p, int clickCount) {
         const RenderNode* leaf = chain.empty() ? nullptr : chain.back();
         const bool selectable =
             leaf && leaf->as<TextNode>() && leaf->placedText && leaf->env->textSelectable &&
@@ -375,15 +371,9 @@ struct ViewHost::Impl {
         }
         const std::size_t index =
             leaf->placedText->indexAt({p.x - leaf->frame.minX(), p.y - leaf->frame.minY()});
-        const bool again = selection && selection->path == leaf->path &&
-                           table.now - lastTextPressAt < doubleClickTime &&
-                           std::hypot(p.x - lastTextPress.x, p.y - lastTextPress.y) <= doubleClickDistance;
-        lastTextPressAt = table.now;
-        lastTextPress = p;
-        if (again) {
+        if (clickCount == 2) {
             const auto [from, to] = leaf->placedText->wordAround(index);
             selection = TextSelection{leaf->path, from, to};
-            lastTextPressAt = -1; // a third press starts afresh
         } else {
             selection = TextSelection{leaf->path, index, index};
             selectingText = true;
@@ -665,13 +655,13 @@ void ViewHost::pointerMoved(Point p) {
     if (!impl_->dragPath.empty()) {
         if (auto d = findAt<DragNode>(*impl_->tree, impl_->dragPath); d && d->env->isEnabled) {
             auto changed = d->as<DragNode>()->changed;
-            changed(p, d->frame);
+            changed(p, d->frame, impl_->dragClickCount);
         }
     }
     impl_->update();
 }
 
-void ViewHost::pointerDown(Point p) {
+void ViewHost::pointerDown(Point p, int clickCount) {
     pointerMoved(p);
     if (!impl_->floating.empty() && !impl_->insideFloating(p)) {
         impl_->dismissFloating(false); // a click outside an open menu only closes it
@@ -685,7 +675,7 @@ void ViewHost::pointerDown(Point p) {
             break;
         }
     }
-    if (impl_->pressText(chain, p)) {
+    if (impl_->pressText(chain, p, clickCount)) {
         impl_->update();
         return;
     }
@@ -701,8 +691,9 @@ void ViewHost::pointerDown(Point p) {
         if (auto d = n->as<DragNode>()) {
             if (n->env->isEnabled) {
                 impl_->dragPath = n->path;
+                impl_->dragClickCount = clickCount;
                 auto changed = d->changed;
-                changed(p, n->frame);
+                changed(p, n->frame, clickCount);
             }
             break;
         }

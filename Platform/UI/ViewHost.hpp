@@ -56,9 +56,10 @@ public:
     // the clock does not move.
     void completeTransitions();
 
-    // Pointer in root coordinates.
+    // Pointer in root coordinates. A press's click count is its place in a run of presses at one
+    // spot, each soon after the last, as the window server counts them (2: a double-click).
     void pointerMoved(Point p);
-    void pointerDown(Point p);
+    void pointerDown(Point p, int clickCount = 1);
     void pointerUp(Point p);
     void pointerExited();
     // A secondary (right or control-) click: opens the context menu of the innermost view under

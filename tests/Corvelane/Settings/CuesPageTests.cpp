@@ -125,8 +125,8 @@ TEST(CuesPage, ACueLinkCanBeSelectedAndCopied) {
 
     // A double-click takes the word under it (the link is monospaced: "darkMode" starts at the 20th).
     const platform::ui::Point word{frame.minX() + frame.width() * 22 / 30, frame.midY()};
-    for (int i = 0; i < 2; ++i) {
-        rig.host->pointerDown(word);
+    for (int clickCount = 1; clickCount <= 2; ++clickCount) {
+        rig.host->pointerDown(word, clickCount);
         rig.host->pointerUp(word);
     }
     ASSERT_TRUE(copy());

@@ -218,8 +218,14 @@ TEST(IpcMessage, ParsesWellFormedLinesAndDropsTheRest) {
         {"click 1 2 -1", std::nullopt},
         {"click 1 2 ", std::nullopt},
         {"click 1 2 3 4", std::nullopt},
+        {"click 1 2 0 2", IpcMessage::click(1, 2, 0, 2)},           // a double-click
+        {"click 1 2 524288 3", IpcMessage::click(1, 2, 524288, 3)}, // an ⌥-triple-click
+        {"click 1 2 0 0", std::nullopt},
+        {"click 1 2 0 2.5", std::nullopt},
+        {"click 1 2 0 2 1", std::nullopt},
         {"rightclick 5 6", IpcMessage::rightClick(5, 6)},
         {"rightclick 5 6 1048576", IpcMessage::rightClick(5, 6, 1048576)},
+        {"rightclick 5 6 0 2", IpcMessage::rightClick(5, 6, 0, 2)},
         {"rightclick 5", std::nullopt},
         {"drag 1 2 3.5 -4", IpcMessage::drag(1, 2, 3.5, -4)},
         {"drag 1 2 3 4 1048576", IpcMessage::drag(1, 2, 3, 4, 1048576)}, // a ⌘-drag
@@ -258,6 +264,8 @@ TEST(IpcMessage, FormatsOnlyWhatReadsBackTheSame) {
     EXPECT_EQ(formatIpcLine(IpcMessage::click(0.1, -2)), "click 0.1 -2\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::rightClick(3, 4)), "rightclick 3 4\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::click(3, 4, 524288)), "click 3 4 524288\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::click(3, 4, 0, 2)), "click 3 4 0 2\n");
+    EXPECT_EQ(formatIpcLine(IpcMessage::click(3, 4, 0, 4)), std::nullopt);
     EXPECT_EQ(formatIpcLine(IpcMessage::drag(1, 2, 3.5, 4)), "drag 1 2 3.5 4\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::drag(1, 2, 3, 4, 1048576)), "drag 1 2 3 4 1048576\n");
     EXPECT_EQ(formatIpcLine(IpcMessage::pointer(3, 4)), "pointer 3 4\n");

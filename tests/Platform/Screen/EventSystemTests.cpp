@@ -73,6 +73,45 @@ TEST(EventSystem, ClicksReachWhatLiesUnderThePointer) {
     EXPECT_EQ(f.order().front(), 2001);
 }
 
+// As on a Mac, a press of the same button soon after the last one and where it was counts one more
+// click; the window's content sees the count.
+TEST(EventSystem, PressesInARowAtOnePlaceCountAsADoubleAndATripleClick) {
+    ScreenFixture f;
+    double now = 100;
+    f.server.setClock([&] { return now; });
+    auto panel = clickable(f, Rect(200, 900 - 300, 100, 100)); // display (200, 200)
+    std::vector<int> counts;
+    panel.window->onMouseDown = [&](const MouseEvent& e) { counts.push_back(e.clickCount); };
+    panel.window->orderFrontRegardless();
+    constexpr double interval = EventSystem::doubleClickInterval;
+    struct Press {
+        double after; // seconds after the last press
+        Point at;
+        MouseButton button;
+        int expected;
+    };
+    const auto left = MouseButton::left, right = MouseButton::right;
+    const std::vector<Press> presses{
+        {10, {250, 250}, left, 1},
+        {0.2, {250, 250}, left, 2},
+        {interval - 0.01, {253, 252}, left, 3}, // a little apart, just in time
+        {0.1, {250, 250}, left, 4},
+        {interval + 0.01, {250, 250}, left, 1}, // too late
+        {0.1, {250, 260}, left, 1},             // too far
+        {0.1, {250, 260}, right, 1},            // another button
+        {0.1, {250, 260}, left, 1},
+        {0.1, {250, 260}, left, 2},
+    };
+    std::vector<int> expected;
+    for (const auto& press : presses) {
+        now += press.after;
+        f.server.events().mouseDown(press.at, press.button);
+        f.server.events().mouseUp(press.at, press.button);
+        expected.push_back(press.expected);
+    }
+    EXPECT_EQ(counts, expected);
+}
+
 TEST(EventSystem, AnotherAppsWindowThatIgnoresTheMouseLetsClicksThrough) {
     ScreenFixture f; // Safari (80, 140, 900 × 600) in front of Mail (560, 60, 800 × 560)
     for (const bool ignoresMouse : {true, false}) {

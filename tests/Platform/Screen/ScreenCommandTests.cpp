@@ -122,6 +122,7 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
         Point location;
         MouseButton button;
         std::uint64_t modifierFlags;
+        int clickCount = 1;
         bool operator==(const Click&) const = default;
     };
     std::vector<Click> clicks;
@@ -131,7 +132,7 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
         cairo_paint(cr);
     });
     panel->onMouseDown = [&](const MouseEvent& e) {
-        clicks.push_back({e.location, e.button, e.modifierFlags});
+        clicks.push_back({e.location, e.button, e.modifierFlags, e.clickCount});
     };
     panel->orderFrontRegardless();
     auto settings = std::make_shared<Window>(app.server, Rect(300, 300, 400, 200), StyleMask::titled);
@@ -159,6 +160,9 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto rightClick = tool({"rightclick", "160", "260"});
     const auto optionClick = tool({"click", "--option", "--command", "170", "270"});
     const auto unknownModifier = tool({"click", "--hyper", "170", "270"});
+    const auto doubleClick = tool({"click", "--count", "2", "180", "280"});
+    const auto quadrupleClick = tool({"click", "--count", "4", "180", "280"});
+    const auto countless = tool({"click", "180", "280", "--count"});
     const auto pointer = tool({"pointer", "170", "270"});
     const auto scroll = tool({"scroll", "170", "270", "-40"});
     const auto key = tool({"key", "escape"});
@@ -183,7 +187,12 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     namespace F = platform::ui::ModifierFlags;
     EXPECT_EQ(clicks, (std::vector<Click>{{{50, 50}, MouseButton::left, 0},
                                           {{60, 60}, MouseButton::right, 0},
-                                          {{70, 70}, MouseButton::left, F::option | F::command}}));
+                                          {{70, 70}, MouseButton::left, F::option | F::command},
+                                          {{80, 80}, MouseButton::left, 0, 1},
+                                          {{80, 80}, MouseButton::left, 0, 2}}));
+    EXPECT_EQ(doubleClick.exitStatus, 0);
+    EXPECT_EQ(quadrupleClick.exitStatus, 2);
+    EXPECT_EQ(countless.exitStatus, 2);
     EXPECT_EQ(rightClick.exitStatus, 0);
     EXPECT_EQ(optionClick.exitStatus, 0);
     EXPECT_EQ(unknownModifier.exitStatus, 2);

@@ -7,6 +7,7 @@
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/TabView.hpp"
 #include "Platform/UI/TestDriver.hpp"
+#include "Platform/UI/TextEngine.hpp"
 #include "Platform/UI/TextField.hpp"
 #include "Platform/UI/Toggle.hpp"
 #include "Platform/UI/Tree.hpp"
@@ -374,6 +375,81 @@ TEST(TextFieldTest, TabSelectsTheWholeTextAndAClickPutsTheCaretWhereItLands) {
     EXPECT_EQ(inside.size(), std::string("On: ").size() + name.size() + 1) << inside;
     EXPECT_GT(bar, std::string("On: ").size()) << inside;
     EXPECT_LT(bar, inside.size() - 1) << inside;
+}
+
+// Shift-arrows select from where the caret was, and Delete then takes the selection in one edit.
+TEST(TextFieldTest, ShiftArrowsSelectAndDeleteTakesTheSelectionInOneEdit) {
+    Store<std::string> on{"Corvelane Quiet On"};
+    ViewHost host([&] { return TextField("On", on.binding(host)).frame(200, std::nullopt); });
+    TestDriver driver(host);
+    driver.drag("On", 0.98, 0.98); // a click past the text: the caret at its end
+    for (int i = 0; i < 3; ++i) {
+        driver.pressKey(KeyCode::leftArrow, ModifierFlags::shift);
+    }
+    EXPECT_EQ(on.writes, 0); // selecting writes nothing
+    driver.pressKey(KeyCode::deleteKey);
+    EXPECT_EQ(on.value, "Corvelane Quiet");
+    EXPECT_EQ(on.writes, 1);
+    // ⌘Z gives back the text and the selection; ⇧⌘← then selects from the selection's anchor.
+    driver.pressKey(KeyCode::z, ModifierFlags::command);
+    EXPECT_EQ(on.value, "Corvelane Quiet On");
+    driver.pressKey(KeyCode::leftArrow, ModifierFlags::shift | ModifierFlags::command);
+    driver.type("x");
+    EXPECT_EQ(on.value, "x");
+}
+
+// Where the field's text reaches after `prefix`, in the host's coordinates.
+double textX(const Rect& field, const std::string& prefix) {
+    Environment measure;
+    measure.font = Font::system(13);
+    return field.minX() + 5 + TextEngine::shared().layout(prefix, measure, std::nullopt)->size().width;
+}
+
+// A double-click selects the word under the pointer, a triple-click the whole text; a drag on from
+// a double-click selects whole words.
+TEST(TextFieldTest, ADoubleClickSelectsTheWordUnderThePointerAndATripleClickTheWholeText) {
+    Store<std::string> off;
+    ViewHost host([&] { return TextField("Off", off.binding(host)).frame(200, std::nullopt); });
+    TestDriver driver(host);
+    const Rect field = driver.find("Off")->frame;
+    const double y = field.midY();
+    const auto retype = [&](const std::vector<std::pair<Point, int>>& presses, Point release) {
+        off.value = "Corvelane Quiet Off";
+        host.invalidate();
+        // The last press is held and let go at `release`.
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            host.pointerDown(presses[i].first, presses[i].second);
+            if (i + 1 < presses.size()) {
+                host.pointerUp(presses[i].first);
+            }
+        }
+        host.pointerMoved(release);
+        host.pointerUp(release);
+        driver.type("x");
+        return off.value;
+    };
+    const Point onCorvelane{textX(field, "Corv") + 1, y}, onItsLastHalf{textX(field, "Corvelane") - 1, y},
+        onTheSpace{textX(field, "Corvelane") + 1, y}, pastTheText{field.maxX() - 8, y},
+        onQuiet{textX(field, "Corvelane Qu") + 1, y}, onOff{textX(field, "Corvelane Quiet O") + 1, y};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Point, int>> presses;
+        Point release;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"one click places the caret", {{onCorvelane, 1}}, onCorvelane, "Corvxelane Quiet Off"},
+        {"a double-click takes the word", {{onCorvelane, 1}, {onCorvelane, 2}}, onCorvelane, "x Quiet Off"},
+        {"on the right half of its last letter too", {{onItsLastHalf, 2}}, onItsLastHalf, "x Quiet Off"},
+        {"on a space, the space alone", {{onTheSpace, 2}}, onTheSpace, "CorvelanexQuiet Off"},
+        {"past the text, the last word", {{pastTheText, 2}}, pastTheText, "Corvelane Quiet x"},
+        {"a triple-click takes it all", {{onQuiet, 1}, {onQuiet, 2}, {onQuiet, 3}}, onQuiet, "x"},
+        {"dragged on, whole words", {{onQuiet, 2}}, onOff, "Corvelane x"},
+        {"and back", {{onQuiet, 2}}, onCorvelane, "x Off"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(retype(c.presses, c.release), c.expected) << c.name;
+    }
 }
 
 // The Edit menu's commands, each "on" or "off" as a menu would show it.

@@ -400,8 +400,8 @@ TEST(TextSelectionTest, OnlyMarkedTextSelectsAndTheSelectionIsDrawnInTheSelectio
     EXPECT_EQ(copied, std::vector<std::string>{"me"});
 
     // A double-click takes the word under it.
-    for (int i = 0; i < 2; ++i) {
-        host.pointerDown({marked.minX() + marked.width() * 0.2, marked.midY()});
+    for (int clickCount = 1; clickCount <= 2; ++clickCount) {
+        host.pointerDown({marked.minX() + marked.width() * 0.2, marked.midY()}, clickCount);
         host.pointerUp({marked.minX() + marked.width() * 0.2, marked.midY()});
     }
     EXPECT_EQ(host.selectedText(), "select");

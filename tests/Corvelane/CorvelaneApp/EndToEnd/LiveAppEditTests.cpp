@@ -1,7 +1,7 @@
 // The Edit menu of the built app and its keys in the settings window's text fields, over the
 // emulated Mac's pasteboard: a Do Not Disturb shortcut's name copied from one field into the other
 // is saved as typing is, and undone and redone from the keys and from the menu; a name reached by
-// Tab is typed over whole.
+// Tab is typed over whole; ⇧-arrows and a double-click select in a name as on a Mac.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "LiveAppRig.hpp"
 
@@ -17,6 +17,12 @@ const std::string onField = "Shortcut that turns it on", offField = "Shortcut th
 
 void press(LiveAppRig& rig, const std::string& combo) {
     rig.host({"key", combo});
+}
+
+// `count` clicks in a row at a point, as corvelane-host makes them.
+void clickAt(LiveAppRig& rig, double x, double y, int count = 1) {
+    rig.host({"click", "--count", std::to_string(count), std::to_string(static_cast<int>(x)),
+              std::to_string(static_cast<int>(y))});
 }
 
 std::string savedOffName(LiveAppRig& rig) {
@@ -131,6 +137,37 @@ TEST(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "w"; }, 10)) << savedOnName(rig);
     EXPECT_EQ(shown(rig, onField), "w");
     EXPECT_EQ(savedOffName(rig), "q");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+TEST(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesItIsSaved) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
+    const auto on = rig.waitForElement("textfield", onField);
+    const auto off = rig.element("textfield", offField);
+    ASSERT_TRUE(on && off);
+
+    // A click at the end of the first name, ⇧← three times and Delete: the last three characters go.
+    clickAt(rig, on->maxX() - 4, on->midY());
+    for (int i = 0; i < 3; ++i) {
+        press(rig, "shift+left");
+    }
+    press(rig, "delete");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "Corvelane Quiet"; }, 10))
+        << savedOnName(rig);
+    EXPECT_EQ(shown(rig, onField), "Corvelane Quiet");
+
+    // A double-click on "Corvelane" in the second name selects the word, and "x" takes its place.
+    clickAt(rig, off->minX() + 25, off->midY(), 2);
+    press(rig, "x");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x Quiet Off"; }, 10))
+        << savedOffName(rig);
+    EXPECT_EQ(shown(rig, offField), "x Quiet Off");
+    EXPECT_EQ(savedOnName(rig), "Corvelane Quiet");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -459,6 +459,24 @@ nlohmann::json LiveAppRig::listedStatusItem(const std::string& autosaveName) {
     return nullptr;
 }
 
+std::optional<base::Rect> LiveAppRig::listedFrame(const std::string& autosaveName) {
+    const auto frame = listedStatusItem(autosaveName).value("frame", std::vector<double>{});
+    if (frame.size() != 4) {
+        return std::nullopt;
+    }
+    return base::Rect(frame[0], frame[1], frame[2], frame[3]);
+}
+
+bool LiveAppRig::pickDisplayMode(int width, int height) {
+    for (const auto& mode : state().displays.front().modes) {
+        if (mode.width == width && mode.height == height) {
+            host({"set", "display-mode", std::to_string(mode.ioModeID)});
+            return true;
+        }
+    }
+    return false;
+}
+
 const platform::host::HostState& LiveAppRig::state() {
     return mac_->state();
 }

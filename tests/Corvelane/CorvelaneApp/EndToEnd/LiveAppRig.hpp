@@ -103,6 +103,11 @@ public:
     // name, the app's glyph unless another is named (another app's, or the running app's own);
     // null while there is none.
     nlohmann::json listedStatusItem(const std::string& autosaveName = "CorvelaneMain");
+    // Where that list says the item shows; absent while it shows nowhere.
+    std::optional<base::Rect> listedFrame(const std::string& autosaveName);
+    // Switches the main display to its mode of that size with corvelane-host, as a person would;
+    // false when it has none.
+    bool pickDisplayMode(int width, int height);
 
     // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
     // one pixel per point.
@@ -119,6 +124,7 @@ public:
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
+
     // What a person would notice of the Mac: the state without this app's own records (its app,
     // windows, menu-bar items, hot keys, power assertions), the call app's share frame and the
     // order the apps were last active in.

@@ -1,10 +1,12 @@
 // The menu bar of the built app with more items than a small screen has room for: at 1280 × 720
 // with ten other apps' items, whichever app is in front, every item that shows is whole, and one
-// without room shows nowhere and takes no click, until a larger screen gives it room again.
+// without room shows nowhere and takes no click, until a larger screen gives it room again. A place
+// the glyph is kept at counts only when it is a whole count from the right end.
 #include "LiveAppRig.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace corvelane {
@@ -115,6 +117,38 @@ TEST(LiveAppMenuBarRoom, AtA1280By720ScreenWithTenOtherItemsAnItemWithoutRoomIsH
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The glyph's kept place, as `defaults write` would leave it before a launch: a whole count from the
+// right end puts it there; any other value is ignored, and it enters left of the system's items.
+TEST(LiveAppMenuBarRoom, OnlyAWholeCountFromTheRightEndIsAKeptPlace) {
+    struct Case {
+        const char* what;
+        nlohmann::json kept;
+        std::size_t index; // in the host's list, right to left: Spotlight, Control Center, …
+    };
+    const std::vector<Case> cases = {
+        {"valid", 1, 1},
+        {"negative", -5, 2},
+        {"the lowest 64-bit value", std::numeric_limits<std::int64_t>::min(), 2},
+        {"past the 64-bit values", std::uint64_t{1} << 63, 2},
+        {"not a number", "1", 2},
+    };
+    LiveAppRig rig;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.setPreference("app.ostrel.corvelane", "NSStatusItem Place CorvelaneMain", c.kept);
+        rig.launch();
+        ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+        const auto& items = rig.state().statusItems;
+        const auto glyph = std::find_if(items.begin(), items.end(), [](const auto& item) {
+            return item.autosaveName == std::optional<std::string>("CorvelaneMain");
+        });
+        ASSERT_NE(glyph, items.end());
+        EXPECT_EQ(static_cast<std::size_t>(glyph - items.begin()), c.index);
+        rig.signal(SIGTERM);
+        ASSERT_EQ(rig.waitForExit(), 0);
+    }
 }
 
 } // namespace

@@ -481,6 +481,10 @@ const platform::host::HostState& LiveAppRig::state() {
     return mac_->state();
 }
 
+void LiveAppRig::setPreference(const std::string& domain, const std::string& key, const nlohmann::json& value) {
+    mac_->change([&](platform::host::HostState& mac) { mac.setPreference(domain, key, value); });
+}
+
 nlohmann::json LiveAppRig::userVisible() {
     auto json = platform::host::encodeState(state());
     const auto ours = [](const nlohmann::json& record) { return record.value("realProcess", false); };

@@ -124,7 +124,9 @@ public:
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
-
+    // Keeps `value` under `key` in the preference domain `domain` of the emulated Mac, as
+    // `defaults write` does on a Mac (for an app that is not running).
+    void setPreference(const std::string& domain, const std::string& key, const nlohmann::json& value);
     // What a person would notice of the Mac: the state without this app's own records (its app,
     // windows, menu-bar items, hot keys, power assertions), the call app's share frame and the
     // order the apps were last active in.

@@ -31,6 +31,9 @@ public:
     LiveAppRig(const LiveAppRig&) = delete;
     LiveAppRig& operator=(const LiveAppRig&) = delete;
 
+    // Makes a copy of the built bundle in the rig's folder as a maker's build is: its Info.plist
+    // names the update feed at `feedURL`. Every later launch() starts that copy.
+    void installMakersBuild(const std::string& feedURL);
     // Starts the app; `environment` adds or replaces variables (its XDG_RUNTIME_DIR is where
     // waitUntilLive() looks for the app's socket).
     pid_t launch(const std::vector<std::string>& arguments = {},
@@ -162,6 +165,7 @@ private:
     static std::filesystem::path galleryFile(const std::string& name);
 
     TempDir root_;
+    std::string app_ = CORVELANE_APP;
     std::shared_ptr<platform::host::Host> mac_;
     pid_t pid_ = -1;
     std::filesystem::path runtime_;

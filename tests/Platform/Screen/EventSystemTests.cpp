@@ -198,6 +198,27 @@ TEST(EventSystem, AWindowThatMovesByItsBackgroundIsDraggedFromAnywhereButItsCont
     EXPECT_EQ(drag({frame.midX(), frame.minY() + 10}), Point(0, 0));
 }
 
+// Drawn content is all background unless it handles clicks itself.
+TEST(EventSystem, ADrawnWindowMovesByItsBackgroundUnlessItTakesClicks) {
+    ScreenFixture f;
+    auto panel = clickable(f, Rect(200, 900 - 300, 100, 100)); // display (200, 200)
+    panel.window->setMovableByWindowBackground(true);
+    panel.window->orderFrontRegardless();
+    auto& events = f.server.events();
+    const auto drag = [&] {
+        const Point from = panel.window->displayFrame().center();
+        events.mouseDown(from, MouseButton::left);
+        events.mouseMoved({from.x + 5, from.y + 5});
+        events.mouseUp({from.x + 5, from.y + 5}, MouseButton::left);
+    };
+    drag();
+    EXPECT_EQ(panel.window->displayFrame().origin, (Point{205, 205}));
+    panel.window->onMouseDown = [&](const MouseEvent& e) { panel.downs.push_back(e.location); };
+    drag();
+    EXPECT_EQ(panel.window->displayFrame().origin, (Point{205, 205}));
+    EXPECT_EQ(panel.downs, (std::vector<Point>{{50, 50}}));
+}
+
 TEST(EventSystem, AnotherAppsWindowMovesByItsTitleBarOnly) {
     ScreenFixture f; // Safari (80, 140, 900 × 600) in front of Mail (560, 60, 800 × 560)
     auto& events = f.server.events();

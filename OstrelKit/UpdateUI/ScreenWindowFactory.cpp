@@ -44,6 +44,7 @@ std::shared_ptr<HostedWindow> ScreenWindowFactory::makeWindow(const WindowReques
                                  StyleMask::titled | StyleMask::closable | StyleMask::fullSizeContentView);
     window->setTitle(request.title);
     window->setLevel(WindowLevel::floating);
+    window->setMovableByWindowBackground(true);
     window->setReleasedWhenClosed(false);
     window->setContentView([model] { return UpdateView(*model); });
     window->fitHeightToContent(true);

@@ -7,9 +7,9 @@
 namespace ostrel {
 
 // The kit's windows on the emulated screen: the update window drawn from its updater, in a
-// titled, closable, floating window whose content fills it under a hidden title bar, centred on
-// the main screen, kept when closed, and as tall as its content after every change of the
-// updater. Main thread only.
+// titled, closable, floating window whose content fills it under a hidden title bar, moved by
+// dragging anywhere on its background, centred on the main screen, kept when closed, and as tall
+// as its content after every change of the updater. Main thread only.
 class ScreenWindowFactory : public WindowFactory {
 public:
     // `scheduler`: where a new height is worked out after the updater has changed.

@@ -3,6 +3,7 @@
 #include "Foundation/Assert.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::host {
 
@@ -37,8 +38,7 @@ std::size_t indexFor(const HostState& state, std::int64_t place) {
             highest = std::min(highest, i);
         }
     }
-    const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(place, 0));
-    return std::max(lowest, std::min(wanted, highest));
+    return std::max(lowest, std::min(static_cast<std::size_t>(place), highest));
 }
 
 std::size_t insert(HostState& state, StatusItemRecord item) {
@@ -63,11 +63,20 @@ std::optional<std::int64_t> keptStatusItemPlace(const HostState& state, const St
     if (!domain) {
         return std::nullopt;
     }
+    // A count from the right end: a negative one, or one past what a count can hold, is no place.
     const auto value = state.preference(*domain, statusItemPlaceKey(*item.autosaveName));
     if (!value || !value->is_number_integer()) {
         return std::nullopt;
     }
-    return value->get<std::int64_t>();
+    if (value->is_number_unsigned()) {
+        const auto count = value->get<std::uint64_t>();
+        if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(count);
+    }
+    const auto count = value->get<std::int64_t>();
+    return count < 0 ? std::nullopt : std::optional(count);
 }
 
 std::size_t addStatusItem(HostState& state, StatusItemRecord item) {

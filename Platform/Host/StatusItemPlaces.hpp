@@ -22,7 +22,8 @@ bool isSameStatusItem(const StatusItemRecord& a, const StatusItemRecord& b);
 std::string statusItemPlaceKey(std::string_view autosaveName);
 
 // The place kept for `item`; absent for an item without an owning app that has a bundle id, an
-// item without an autosave name, or one never placed by the user.
+// item without an autosave name, one never placed by the user, or one whose kept place is not a
+// whole count from 0 up (a negative number, one too large for 64 bits, a fraction, a non-number).
 std::optional<std::int64_t> keptStatusItemPlace(const HostState& state, const StatusItemRecord& item);
 
 // Puts a new item into the bar at its kept place, else at the left end; gives its index.

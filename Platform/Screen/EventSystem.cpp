@@ -200,10 +200,13 @@ void EventSystem::mouseDown(Point location, MouseButton button, std::uint64_t fl
             window.orderFrontRegardless();
             window.makeKeyWindow();
         }
+        // The title bar drags the window; so does its background when it moves by it.
+        const bool inTitleBar = window.isTitled() && target.local.y < window.contentLayoutRect().minY();
+        const bool onBackground =
+            window.isMovableByWindowBackground() && !window.takesMouseDown(target.local);
         if (window.closeButtonRect().contains(target.local) && button == MouseButton::left) {
             pressed_ = CloseButton{target.window};
-        } else if (window.isTitled() && window.isMovable() &&
-                   target.local.y < window.contentLayoutRect().minY() && button == MouseButton::left) {
+        } else if (window.isMovable() && (inTitleBar || onBackground) && button == MouseButton::left) {
             pressed_ = Drag{target.window, 0, location, window.displayFrame().origin};
         } else {
             window.mouseDown({target.local, button, flags, clickCount});

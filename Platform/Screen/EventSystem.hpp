@@ -34,7 +34,8 @@ enum class KeyDelivery {
 // from outside (corvelane-host), passed first through the event taps, then to hot keys (keys) or
 // to what lies under the pointer (clicks): this app's windows and status items, the other apps'
 // windows (a click brings their app to the front), the Dock and the desktop. A window, this app's
-// or another's, is dragged by its title bar; any status item is ⌘-dragged along the menu bar.
+// or another's, is dragged by its title bar, and one of this app's that moves by its background
+// from wherever a press meets no control; any status item is ⌘-dragged along the menu bar.
 // Main thread only.
 class EventSystem {
 public:
@@ -95,7 +96,8 @@ private:
     struct CloseButton {
         std::shared_ptr<Window> window;
     };
-    // A window dragged by its title bar: this app's, or another app's by its number.
+    // A window dragged by its title bar (or its background): this app's, or another app's by its
+    // number.
     struct Drag {
         std::shared_ptr<Window> window;
         std::int64_t otherAppWindow = 0;

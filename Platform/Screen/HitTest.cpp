@@ -18,7 +18,7 @@ std::optional<HitTarget> inMenuBar(WindowServer& server, const Rect& display, Po
     target.kind = HitTarget::Kind::menuBar;
     const auto layout = layoutMenuBar(server, display.width(), server.menuBarClock());
     for (const auto& slot : layout.slots) {
-        if (slot.visible.contains(local) && slot.kind == MenuBarSlot::Kind::thisApp) {
+        if (slot.frame.contains(local) && slot.kind == MenuBarSlot::Kind::thisApp) {
             target.kind = HitTarget::Kind::statusItem;
             target.item = slot.item;
         }

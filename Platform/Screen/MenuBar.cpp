@@ -193,11 +193,10 @@ MenuBarLayout layoutMenuBar(WindowServer& server, double width, const std::strin
     };
     const auto place = [&](MenuBarSlot slot, double slotWidth) {
         right -= slotWidth;
-        if (right + slotWidth <= layout.leftLimit) {
-            return false; // wholly past the left edge, and so is everything further left
+        if (right < layout.leftLimit) {
+            return false; // no room for all of it: hidden, as is everything further left
         }
         slot.frame = Rect(right, 0, slotWidth, barHeight);
-        slot.visible = slot.frame.intersection(Rect(layout.leftLimit, 0, width, barHeight));
         layout.slots.push_back(std::move(slot));
         return true;
     };
@@ -246,8 +245,7 @@ void drawMenuBar(cairo_t* cr, const MenuBarLayout& layout, ui::ColorScheme schem
     }
     for (const auto& slot : layout.slots) {
         cairo_save(cr);
-        cairo_rectangle(cr, slot.visible.minX(), slot.visible.minY(), slot.visible.width(),
-                        slot.visible.height());
+        cairo_rectangle(cr, slot.frame.minX(), slot.frame.minY(), slot.frame.width(), slot.frame.height());
         cairo_clip(cr);
         drawSlot(cr, slot, layout.clock, ink);
         cairo_restore(cr);

@@ -37,10 +37,9 @@ struct MainMenu {
 struct MenuBarSlot {
     enum class Kind { clock, controlCenter, focus, otherApp, thisApp };
     Kind kind = Kind::clock;
-    // In the bar's own points (x from the display's left edge, y from the top).
+    // In the bar's own points (x from the display's left edge, y from the top); always whole
+    // inside the bar right of the menus.
     Rect frame;
-    // The part of the frame inside the bar: an item pushed past the left edge by a long one is cut.
-    Rect visible;
     std::optional<host::StatusItemRecord> record; // another app's item
     std::shared_ptr<StatusItem> item;             // this app's item
     // A status item's place in the host's list of status items (absent for the system's slots).
@@ -48,7 +47,9 @@ struct MenuBarSlot {
 };
 
 // Where everything in one display's menu bar goes: the Apple mark, the front app's name and
-// menus, and the status items right to left up to the last one that still shows.
+// menus, and the status items right to left up to the last one that has room for all of itself.
+// An item with less room is hidden whole (not drawn, not clicked, at no place), and so is every
+// item left of it, until there is room again (shorter menus, a wider display, fewer items).
 struct MenuBarLayout {
     struct Title {
         std::string text;
@@ -59,7 +60,7 @@ struct MenuBarLayout {
     std::string clock;
     Rect appleMark;
     std::vector<Title> titles;
-    // Items left of this are past the bar's left edge (they would run into the menus).
+    // Where the menus end: an item reaching left of this would run into them.
     double leftLimit = 0;
     std::vector<MenuBarSlot> slots;
     bool thisAppIsActive = false;

@@ -87,7 +87,7 @@ struct PlacedBar {
     }
 
     Rect onScreen(const MenuBarSlot& slot) const {
-        return slot.visible.offsetBy(display.minX(), display.minY());
+        return slot.frame.offsetBy(display.minX(), display.minY());
     }
 };
 

@@ -52,13 +52,12 @@ std::optional<Beside> dropPlace(const BarAt& bar) {
         return std::nullopt;
     }
     const double x = bar.local.x;
-    // Aimed at what shows: an item cut by the bar's left edge counts by its visible part.
     for (const auto* slot : slots) {
-        if (x >= slot->visible.minX() && x < slot->visible.maxX()) {
-            return Beside{bar.items[*slot->index], x < slot->visible.midX()};
+        if (x >= slot->frame.minX() && x < slot->frame.maxX()) {
+            return Beside{bar.items[*slot->index], x < slot->frame.midX()};
         }
     }
-    if (x >= slots.front()->visible.maxX()) {
+    if (x >= slots.front()->frame.maxX()) {
         return Beside{bar.items[*slots.front()->index], false};
     }
     return Beside{bar.items[*slots.back()->index], true};
@@ -81,7 +80,7 @@ std::optional<host::StatusItemRecord> statusItemAt(WindowServer& server, Point l
         return std::nullopt;
     }
     for (const auto* slot : bar->itemSlots()) {
-        if (slot->visible.contains(bar->local)) {
+        if (slot->frame.contains(bar->local)) {
             return bar->items[*slot->index];
         }
     }

@@ -347,6 +347,10 @@ void Window::mouseDown(const MouseEvent& event) {
     }
 }
 
+bool Window::takesMouseDown(Point local) {
+    return contentHost_ ? contentHost_->takesMouseDown(local) : onMouseDown != nullptr;
+}
+
 void Window::mouseUp(const MouseEvent& event) {
     if (contentHost_) {
         if (event.button == MouseButton::left) {

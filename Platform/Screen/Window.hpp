@@ -93,6 +93,10 @@ public:
     void setAlphaValue(double alpha);
     bool isMovable() const { return isMovable_; }
     void setMovable(bool movable) { isMovable_ = movable; }
+    // A movable window that moves by its background is dragged from anywhere a press lands on no
+    // control (takesMouseDown), as by its title bar.
+    bool isMovableByWindowBackground() const { return isMovableByWindowBackground_; }
+    void setMovableByWindowBackground(bool movable) { isMovableByWindowBackground_ = movable; }
     bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
     void setHidesOnDeactivate(bool hides) { hidesOnDeactivate_ = hides; }
     bool isReleasedWhenClosed() const { return isReleasedWhenClosed_; }
@@ -150,6 +154,9 @@ public:
     void mouseExited();
     void mouseDown(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
+    // Whether a press at `local` goes to the content: a control of a view content (a button, a
+    // text field, a slider…, or an open pop-up), or drawn content that handles clicks.
+    bool takesMouseDown(Point local);
     // A key for this window, once the app's key monitors and menus have let it by: its content
     // first; left over, ⌘W closes a window with a close button (as File › Close does) and Escape
     // goes to cancelOperation. True when something used it.
@@ -187,6 +194,7 @@ private:
     ui::Color backgroundColor_;
     double alphaValue_ = 1;
     bool isMovable_ = true;
+    bool isMovableByWindowBackground_ = false;
     bool hidesOnDeactivate_ = false;
     bool isReleasedWhenClosed_ = true;
     bool isVisible_ = false;

@@ -354,15 +354,22 @@ struct ViewHost::Impl {
         dirty = true;
     }
 
-    // A press on a selectable text starts a selection there (a double-click takes the word); a
-    // press anywhere else clears it. True when the text took it.
-    bool pressText(const std::vector<const RenderNode*>& chain, Point p, int clickCount) {
+    // The text under the pointer when a press there selects in it (it is marked textSelection and
+    // is no button's label).
+    static const RenderNode* selectableText(const std::vector<const RenderNode*>& chain) {
         const RenderNode* leaf = chain.empty() ? nullptr : chain.back();
         const bool selectable =
             leaf && leaf->as<TextNode>() && leaf->placedText && leaf->env->textSelectable &&
             leaf->env->isEnabled &&
             std::none_of(chain.begin(), chain.end(), [](const RenderNode* n) { return n->as<ButtonNode>(); });
-        if (!selectable) {
+        return selectable ? leaf : nullptr;
+    }
+
+    // A press on a selectable text starts a selection there (a double-click takes the word); a
+    // press anywhere else clears it. True when the text took it.
+    bool pressText(const std::vector<const RenderNode*>& chain, Point p, int clickCount) {
+        const RenderNode* leaf = selectableText(chain);
+        if (!leaf) {
             if (selection) {
                 selection.reset();
                 dirty = true;
@@ -699,6 +706,17 @@ void ViewHost::pointerDown(Point p, int clickCount) {
         }
     }
     impl_->update();
+}
+
+bool ViewHost::takesMouseDown(Point p) {
+    impl_->update();
+    if (!impl_->floating.empty()) {
+        return true;
+    }
+    const auto chain = impl_->chainAt(p);
+    return Impl::selectableText(chain) || std::any_of(chain.begin(), chain.end(), [](const RenderNode* n) {
+               return n->as<ButtonNode>() || n->as<DragNode>() || n->as<FocusNode>();
+           });
 }
 
 void ViewHost::pointerUp(Point p) {

@@ -62,6 +62,10 @@ public:
     void pointerDown(Point p, int clickCount = 1);
     void pointerUp(Point p);
     void pointerExited();
+    // Whether a press at `p` goes to a view that takes the mouse: a control (a button, toggle,
+    // pop-up, text field, slider…), selectable text, or an open pop-up or menu. Elsewhere it lands
+    // on the background (a window that moves by its background is dragged from there).
+    bool takesMouseDown(Point p);
     // A secondary (right or control-) click: opens the context menu of the innermost view under
     // the point that has one. False when there is none.
     bool secondaryClick(Point p);

@@ -85,6 +85,43 @@ TEST(ScreenWindowFactory, TheUpdateWindowFloatsCentredAndFollowsTheUpdater) {
     EXPECT_TRUE(rig.driver().find("Restart Now"));
 }
 
+// The update window moves by dragging anywhere on its background; a drag that starts on its button
+// goes to the button: released off it, nothing happens; released on it, the button is pressed.
+TEST(ScreenWindowFactory, TheUpdateWindowMovesByItsBackgroundAndItsButtonKeepsItsPresses) {
+    UpdateWindowRig rig;
+    rig.show();
+    auto& events = rig.server.events();
+    const auto shown = rig.server.keyWindow();
+    // A press at `from` (the displays' space), a move by (dx, dy) and the release there.
+    const auto drag = [&](Point from, double dx, double dy) {
+        events.mouseDown(from, MouseButton::left);
+        events.mouseMoved({from.x + dx, from.y + dy});
+        events.mouseUp({from.x + dx, from.y + dy}, MouseButton::left);
+    };
+    const auto onScreen = [&](const std::string& label) {
+        const auto found = rig.driver().find(label);
+        EXPECT_TRUE(found) << label;
+        const Rect frame = shown->displayFrame();
+        return found ? Point{frame.minX() + found->frame.midX(), frame.minY() + found->frame.midY()}
+                     : Point{};
+    };
+
+    // From the headline, then from the padding below the button.
+    const Rect opened = shown->displayFrame();
+    drag(onScreen("Checking for updates…"), 60, 40);
+    EXPECT_EQ(shown->displayFrame(), opened.offsetBy(60, 40));
+    drag({opened.minX() + 60 + 70, opened.maxY() + 40 - 6}, -100, -20);
+    const Rect moved = opened.offsetBy(-40, 20);
+    EXPECT_EQ(shown->displayFrame(), moved);
+
+    drag(onScreen("OK"), 200, 0);
+    EXPECT_EQ(shown->displayFrame(), moved);
+    EXPECT_TRUE(shown->isVisible());
+    drag(onScreen("OK"), 2, 1);
+    EXPECT_EQ(shown->displayFrame(), moved);
+    EXPECT_FALSE(shown->isVisible());
+}
+
 bool within(const Rect& outer, const Rect& inner) {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
            inner.maxY() <= outer.maxY();

@@ -1,6 +1,7 @@
 #include "Platform/Host/StatusItemPlaces.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::host;
 
@@ -120,6 +121,37 @@ TEST(StatusItemPlaces, PlacesAreKeptPerAppAndName) {
     moveStatusItem(bar.state, 4, 0);
     EXPECT_FALSE(keptStatusItemPlace(bar.state, bar.state.statusItems[0]));
     EXPECT_EQ(bar.state.preference("app.example.weather", statusItemPlaceKey("Main")), nlohmann::json(3));
+}
+
+// A place kept by hand or by a damaged file counts only when it is a whole count from the right
+// end; any other value is no place at all, so the item enters left of the others.
+TEST(StatusItemPlaces, OnlyAWholeCountFromZeroUpIsAKeptPlace) {
+    struct Case {
+        const char* what;
+        nlohmann::json kept;
+        std::vector<std::string> order;
+    };
+    const std::vector<std::string> left = {"Spotlight", "Control Center", "Sun", "Main"};
+    const std::vector<Case> cases = {
+        {"a valid place", 1, {"Spotlight", "Main", "Control Center", "Sun"}},
+        {"the right end", 0, {"Main", "Spotlight", "Control Center", "Sun"}},
+        {"past the left end", 40, left},
+        {"negative", -5, left},
+        {"the lowest 64-bit value", std::numeric_limits<std::int64_t>::min(), left},
+        {"past the 64-bit values", std::uint64_t{1} << 63, left},
+        {"the highest 64-bit value", std::numeric_limits<std::uint64_t>::max(), left},
+        {"a fraction", 1.5, left},
+        {"a number as text", "1", left},
+        {"a truth value", true, left},
+        {"null", nullptr, left},
+    };
+    for (const auto& c : cases) {
+        Bar bar;
+        bar.make(bar.other, "Sun", 1);
+        bar.state.setPreference("app.example.stage", statusItemPlaceKey("Main"), c.kept);
+        bar.make(bar.app, "Main", 1);
+        EXPECT_EQ(bar.order(), c.order) << c.what;
+    }
 }
 
 } // namespace

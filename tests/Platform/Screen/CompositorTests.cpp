@@ -125,7 +125,7 @@ TEST(Compositor, OurWindowsDrawTheirContentAndCaptureLeavesOutUnsharedOnes) {
     EXPECT_EQ(at(compositor.render(screen, {.scale = 1}), inside, 1).r, 255);
 }
 
-TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
+TEST(MenuBar, ShowsTheFrontAppAndAnItemTooLongForTheBarHidesItselfAndTheItemsLeftOfIt) {
     HostState state = twoAppDesk();
     state.displays.front().frame = Rect(0, 0, 900, 160);
     state.doNotDisturb = true;
@@ -175,15 +175,12 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
                                                  "main", "divider", "Cloud", "Notes"}));
     writeToGallery(compositor.render(screen, {.scale = 2}), "menubar-expanded.png");
 
-    divider->setLength(10000); // collapsed: everything left of it leaves the bar
+    // Collapsed, the divider has no room: it leaves the bar with everything left of it.
+    divider->setLength(10000);
     divider->button().setImage(StatusImage::symbol("chevron.compact.right", "Corvelane divider"));
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"clock", "control", "focus", "Spotlight", "Control Center",
-                                                 "main", "divider"}));
-    const auto collapsed = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
-    const auto& cut = collapsed.slots.back();
-    EXPECT_EQ(cut.frame.width(), 10000);
-    EXPECT_EQ(cut.visible.minX(), collapsed.leftLimit); // only the part inside the bar shows
-    EXPECT_EQ(cut.visible.maxX(), cut.frame.maxX());
+    EXPECT_EQ(kinds(),
+              (std::vector<std::string>{"clock", "control", "focus", "Spotlight", "Control Center", "main"}));
+    EXPECT_EQ(divider->button().frameOnScreen(), std::nullopt);
     writeToGallery(compositor.render(screen, {.scale = 2}), "menubar-collapsed.png");
 
     // The button knows where it is on screen (a popover opens below it).
@@ -201,6 +198,72 @@ TEST(MenuBar, ShowsTheFrontAppAndPushesItemsPastTheLeftEdge) {
     const auto active = layoutMenuBar(f.server, 900, "Mon 9:41 AM");
     ASSERT_EQ(active.titles.size(), 2u);
     EXPECT_EQ(active.titles[1].text, "Show");
+}
+
+// Ten other apps' items and this app's timer, laid out right to left from the clock: on a narrower
+// bar the leftmost that has only part of the room right of the menus is hidden whole, never cut,
+// and takes no click; it comes back on a wider bar or once there are fewer items.
+TEST(MenuBar, AnItemWithoutRoomIsHiddenWholeAndComesBackWhenThereIsRoom) {
+    ScreenFixture f; // Safari in front, its five menus on the left
+    f.host->change([](HostState& s) {
+        for (int i = 1; i <= 10; ++i) {
+            s.statusItems.push_back(
+                {std::nullopt, "Other", std::nullopt, "Item " + std::to_string(i), i, false});
+        }
+    });
+    auto timer = f.server.statusBar().statusItem(StatusItem::variableLength); // enters at the left end
+    timer->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+    timer->button().setTitle(" 12:03");
+    int clicks = 0;
+    timer->button().action = [&](const StatusItemEvent&) { ++clicks; };
+    const auto setWidth = [&](double width) {
+        f.host->change([&](HostState& s) { s.displays.front().frame = Rect(0, 0, width, 900); });
+    };
+    const auto clock = f.server.menuBarClock();
+    const auto wide = layoutMenuBar(f.server, 1440, clock);
+    ASSERT_EQ(wide.slots.back().item, timer);
+
+    // At every width the bar shows the items from the right up to one that does not fit, each whole
+    // and right of the menus, each where the wide bar has it less the width it lost.
+    for (double width = 500; width <= 1440; width += 5) {
+        const auto layout = layoutMenuBar(f.server, width, clock);
+        ASSERT_LE(layout.slots.size(), wide.slots.size());
+        for (std::size_t i = 0; i < layout.slots.size(); ++i) {
+            const Rect expected = wide.slots[i].frame.offsetBy(width - 1440, 0);
+            EXPECT_EQ(layout.slots[i].frame, expected) << width << " slot " << i;
+            EXPECT_GE(layout.slots[i].frame.minX(), layout.leftLimit) << width << " slot " << i;
+        }
+        if (layout.slots.size() < wide.slots.size()) {
+            EXPECT_LT(wide.slots[layout.slots.size()].frame.minX() + width - 1440, layout.leftLimit) << width;
+        }
+    }
+
+    // A bar where half of the timer has room: it is hidden, has no place, and a click on where its
+    // right half would be reaches nothing.
+    const Rect full = wide.slots.back().frame;
+    const double width = 1440 + wide.leftLimit - full.midX();
+    setWidth(width);
+    const auto narrow = layoutMenuBar(f.server, width, clock);
+    EXPECT_EQ(narrow.slots.size(), wide.slots.size() - 1);
+    EXPECT_EQ(timer->button().frameOnScreen(), std::nullopt);
+    const Point rightHalf{full.offsetBy(width - 1440, 0).maxX() - 4, 12};
+    f.server.events().mouseDown(rightHalf, MouseButton::left);
+    f.server.events().mouseUp(rightHalf, MouseButton::left);
+    EXPECT_EQ(clicks, 0);
+    f.server.statusBar().recordItems();
+    EXPECT_EQ(f.host->state().statusItems.back().frame, std::nullopt);
+
+    // Two items fewer, it has room again: whole, where a click reaches it.
+    f.host->change(
+        [](HostState& s) { s.statusItems.erase(s.statusItems.begin() + 2, s.statusItems.begin() + 4); });
+    const auto back = timer->button().frameOnScreen();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), full.width());
+    f.server.events().mouseDown(back->center(), MouseButton::left);
+    f.server.events().mouseUp(back->center(), MouseButton::left);
+    EXPECT_EQ(clicks, 1);
+    f.server.statusBar().recordItems();
+    EXPECT_EQ(f.host->state().statusItems.back().frame, back);
 }
 
 TEST(MenuBar, AssistiveSoftwareReadsAnItemsLabelElseItsTitleElseItsImagesDescription) {

@@ -1,10 +1,14 @@
 #include "Platform/Host/StatusItemPlaces.hpp"
+#include "Platform/UI/Button.hpp"
 #include "Platform/UI/KeyMonitor.hpp"
 #include "Platform/UI/Menu.hpp"
 #include "Platform/UI/Picker.hpp"
+#include "Platform/UI/Slider.hpp"
 #include "Platform/UI/TestDriver.hpp"
+#include "Platform/UI/TextField.hpp"
 #include "ScreenFixture.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace screentest;
@@ -159,6 +163,99 @@ TEST(EventSystem, TitledWindowsBecomeKeyCloseAndMoveByTheirTitleBar) {
     events.mouseUp({moved.minX() + 14, moved.minY() + 14}, MouseButton::left);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A window that moves by its background is dragged from wherever a press meets no control (a
+// label, the padding, the title bar); a drag that starts on a control goes to the control.
+TEST(EventSystem, AWindowThatMovesByItsBackgroundIsDraggedFromAnywhereButItsControls) {
+    namespace ui = platform::ui;
+    ScreenFixture f;
+    auto& events = f.server.events();
+    int pressed = 0;
+    std::string name = "Stage";
+    double level = 0;
+    auto window =
+        std::make_shared<Window>(f.server, Rect(300, 200, 400, 400),
+                                 StyleMask::titled | StyleMask::closable | StyleMask::fullSizeContentView);
+    window->setContentView([&] {
+        return ui::VStack({ui::Text("Software Update"), ui::Button("Later", [&] { ++pressed; }),
+                           ui::TextField("Name", {[&] { return name; }, [&](std::string v) { name = v; }}),
+                           ui::Slider("Level", {[&] { return level; }, [&](double v) { level = v; }}, 0, 1),
+                           ui::Text("Notes to select").textSelection(true)})
+            .padding(40);
+    });
+    window->setMovableByWindowBackground(true);
+    f.server.activate();
+    window->makeKeyAndOrderFront();
+    ui::TestDriver driver(*window->contentHost());
+    // The middle of an element, or of the frame's corner well inside the padding, on the screen.
+    const auto at = [&](const std::string& label) {
+        const Rect frame = window->displayFrame();
+        const auto found = driver.find(label);
+        const Point local = found ? found->frame.center() : Point{12, frame.height() - 12};
+        return Point{frame.minX() + local.x, frame.minY() + local.y};
+    };
+    // A press, a move of (3, 2) and a release there: the window's move.
+    const auto drag = [&](Point from) {
+        const Point origin = window->displayFrame().origin;
+        events.mouseDown(from, MouseButton::left);
+        events.mouseMoved({from.x + 3, from.y + 2});
+        events.mouseUp({from.x + 3, from.y + 2}, MouseButton::left);
+        const Point moved = window->displayFrame().origin;
+        return Point{moved.x - origin.x, moved.y - origin.y};
+    };
+
+    // Each control had its press: the button was pressed, the field took the focus, the slider
+    // moved, the text was selected.
+    struct Case {
+        const char* what;
+        bool moves;
+        std::function<bool()> pressedControl;
+    };
+    const std::vector<Case> cases = {
+        {"background", true, nullptr},
+        {"Software Update", true, nullptr},
+        {"Later", false, [&] { return pressed == 1; }},
+        {"Name", false, [&] { return driver.focused().value_or(ui::SemanticElement{}).label == "Name"; }},
+        {"Level", false, [&] { return level > 0; }},
+        {"Notes to select", false, [&] { return window->contentHost()->selectedText().has_value(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(std::string(c.what) == "background" || driver.find(c.what)) << c.what << driver.dump();
+        EXPECT_EQ(drag(at(c.what)), c.moves ? Point(3, 2) : Point(0, 0)) << c.what;
+        EXPECT_TRUE(!c.pressedControl || c.pressedControl()) << c.what;
+    }
+    const Rect frame = window->displayFrame();
+    EXPECT_EQ(drag({frame.midX(), frame.minY() + 10}), Point(3, 2)); // the title bar, as ever
+
+    // A window that does not move by its background, or does not move at all, stays where it is.
+    window->setMovableByWindowBackground(false);
+    EXPECT_EQ(drag(at("background")), Point(0, 0));
+    window->setMovableByWindowBackground(true);
+    window->setMovable(false);
+    EXPECT_EQ(drag(at("background")), Point(0, 0));
+    EXPECT_EQ(drag({frame.midX(), frame.minY() + 10}), Point(0, 0));
+}
+
+// Drawn content is all background unless it handles clicks itself.
+TEST(EventSystem, ADrawnWindowMovesByItsBackgroundUnlessItTakesClicks) {
+    ScreenFixture f;
+    auto panel = clickable(f, Rect(200, 900 - 300, 100, 100)); // display (200, 200)
+    panel.window->setMovableByWindowBackground(true);
+    panel.window->orderFrontRegardless();
+    auto& events = f.server.events();
+    const auto drag = [&] {
+        const Point from = panel.window->displayFrame().center();
+        events.mouseDown(from, MouseButton::left);
+        events.mouseMoved({from.x + 5, from.y + 5});
+        events.mouseUp({from.x + 5, from.y + 5}, MouseButton::left);
+    };
+    drag();
+    EXPECT_EQ(panel.window->displayFrame().origin, (Point{205, 205}));
+    panel.window->onMouseDown = [&](const MouseEvent& e) { panel.downs.push_back(e.location); };
+    drag();
+    EXPECT_EQ(panel.window->displayFrame().origin, (Point{205, 205}));
+    EXPECT_EQ(panel.downs, (std::vector<Point>{{50, 50}}));
 }
 
 TEST(EventSystem, AnotherAppsWindowMovesByItsTitleBarOnly) {

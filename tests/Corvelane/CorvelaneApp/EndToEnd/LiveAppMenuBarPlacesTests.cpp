@@ -1,6 +1,6 @@
 // The menu bar's items where the user ⌘-drags them, through corvelane-host as the divider's tooltip
 // asks: another app's item taken left of the divider stays there at the next launch and goes out
-// of sight when the divider collapses; the glyph keeps the place it was dragged to.
+// of sight with the divider when it collapses; the glyph keeps the place it was dragged to.
 #include "LiveAppRig.hpp"
 
 #include <csignal>
@@ -11,24 +11,14 @@ namespace {
 
 using testkit::LiveAppRig;
 
-// Where `corvelane-host list` says the item with that autosave name shows; absent while it shows
-// nowhere.
-std::optional<base::Rect> listedFrame(LiveAppRig& rig, const std::string& name) {
-    const auto frame = rig.listedStatusItem(name).value("frame", std::vector<double>{});
-    if (frame.size() != 4) {
-        return std::nullopt;
-    }
-    return base::Rect(frame[0], frame[1], frame[2], frame[3]);
-}
-
 std::string listedItems(LiveAppRig& rig) {
     return platform::host::encodeState(rig.state())["statusItems"].dump();
 }
 
 // Whether both items show, `left` to the left of `right`.
 bool leftOf(LiveAppRig& rig, const std::string& left, const std::string& right) {
-    const auto a = listedFrame(rig, left);
-    const auto b = listedFrame(rig, right);
+    const auto a = rig.listedFrame(left);
+    const auto b = rig.listedFrame(right);
     return a && b && a->maxX() <= b->minX() + 0.5;
 }
 
@@ -60,8 +50,8 @@ TEST(LiveAppMenuBarPlaces, AnItemDraggedLeftOfTheDividerStaysThereAfterARelaunch
         << listedItems(rig);
 
     // ⌘-dragged onto the divider's left half, it goes left of the divider.
-    const auto divider = *listedFrame(rig, "CorvelaneDivider");
-    commandDrag(rig, *listedFrame(rig, "Sun"), {divider.minX() + 2, divider.midY()});
+    const auto divider = *rig.listedFrame("CorvelaneDivider");
+    commandDrag(rig, *rig.listedFrame("Sun"), {divider.minX() + 2, divider.midY()});
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); }, 10));
 
     // The next launch puts the app's items back right of it.
@@ -73,14 +63,19 @@ TEST(LiveAppMenuBarPlaces, AnItemDraggedLeftOfTheDividerStaysThereAfterARelaunch
         10));
     rig.screenshot("live-menubar-dragged-left-of-the-divider.png");
 
-    // A click on the divider collapses it: the item left of it shows nowhere, the glyph still shows.
-    rig.clickOn(*listedFrame(rig, "CorvelaneDivider"));
+    // A click on the divider collapses it: too long for the bar, it shows nowhere, nor does the
+    // item left of it; the glyph still shows.
+    rig.clickOn(*rig.listedFrame("CorvelaneDivider"));
     ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] { return !rig.listedStatusItem("Sun").is_null() && !listedFrame(rig, "Sun"); }, 10));
-    EXPECT_TRUE(listedFrame(rig, "CorvelaneMain"));
+        [&] {
+            return !rig.listedStatusItem("Sun").is_null() && !rig.listedFrame("Sun") &&
+                   !rig.listedFrame("CorvelaneDivider");
+        },
+        10));
+    EXPECT_TRUE(rig.listedFrame("CorvelaneMain"));
     rig.screenshot("live-menubar-collapsed-after-the-drag.png");
-    // Another click brings it back.
-    rig.clickOn(*listedFrame(rig, "CorvelaneDivider"));
+    // The tidy switch turned off brings both back.
+    ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/tidyMenuBar/off"}), 0);
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); }, 10));
 
     rig.signal(SIGTERM);
@@ -91,7 +86,7 @@ TEST(LiveAppMenuBarPlaces, TheGlyphKeepsThePlaceItWasDraggedTo) {
     LiveAppRig rig;
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return listedFrame(rig, "CorvelaneMain").has_value(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedFrame("CorvelaneMain").has_value(); }, 10));
     // The rightmost item: first in the host's list, which runs right to left.
     const auto glyphAtTheRightEnd = [&] {
         const auto& items = rig.state().statusItems;
@@ -102,7 +97,7 @@ TEST(LiveAppMenuBarPlaces, TheGlyphKeepsThePlaceItWasDraggedTo) {
 
     // Dropped over the clock, it goes right of every other item.
     const double right = rig.state().displays.front().frame.maxX();
-    commandDrag(rig, *listedFrame(rig, "CorvelaneMain"), {right - 12, 12});
+    commandDrag(rig, *rig.listedFrame("CorvelaneMain"), {right - 12, 12});
     ASSERT_TRUE(LiveAppRig::waitUntil(glyphAtTheRightEnd, 10)) << listedItems(rig);
 
     relaunch(rig);

@@ -211,13 +211,32 @@ std::filesystem::path LiveAppRig::runtimeDir(const std::string& name) const {
     return folder;
 }
 
+void LiveAppRig::installMakersBuild(const std::string& feedURL) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(CORVELANE_APP).parent_path().parent_path().parent_path();
+    const fs::path copy = root_ / "Applications/Corvelane.app";
+    fs::create_directories(copy.parent_path());
+    fs::copy(built, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path plist = copy / "Contents/Info.plist";
+    auto text = base::readWholeFile(plist).value_or("");
+    const auto end = text.rfind("</dict>");
+    if (end == std::string::npos) {
+        throw std::runtime_error("no dictionary in " + plist.string());
+    }
+    text.insert(end, "\t<key>OstrelUpdateFeedURL</key>\n\t<string>" + feedURL + "</string>\n");
+    if (!base::writeFileAtomically(plist, text)) {
+        throw std::runtime_error("cannot write " + plist.string());
+    }
+    app_ = (copy / "Contents/MacOS/Corvelane").string();
+}
+
 pid_t LiveAppRig::launch(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& extra) {
     static int launches = 0;
     const auto runtime = extra.find("XDG_RUNTIME_DIR");
     runtime_ = runtime == extra.end() ? root_ / "runtime" : std::filesystem::path(runtime->second);
     log_ = root_ / "logs" / ("app-" + std::to_string(++launches) + ".txt");
-    pid_ = spawn(CORVELANE_APP, arguments, environment(extra), log_);
+    pid_ = spawn(app_, arguments, environment(extra), log_);
     return pid_;
 }
 
@@ -459,8 +478,30 @@ nlohmann::json LiveAppRig::listedStatusItem(const std::string& autosaveName) {
     return nullptr;
 }
 
+std::optional<base::Rect> LiveAppRig::listedFrame(const std::string& autosaveName) {
+    const auto frame = listedStatusItem(autosaveName).value("frame", std::vector<double>{});
+    if (frame.size() != 4) {
+        return std::nullopt;
+    }
+    return base::Rect(frame[0], frame[1], frame[2], frame[3]);
+}
+
+bool LiveAppRig::pickDisplayMode(int width, int height) {
+    for (const auto& mode : state().displays.front().modes) {
+        if (mode.width == width && mode.height == height) {
+            host({"set", "display-mode", std::to_string(mode.ioModeID)});
+            return true;
+        }
+    }
+    return false;
+}
+
 const platform::host::HostState& LiveAppRig::state() {
     return mac_->state();
+}
+
+void LiveAppRig::setPreference(const std::string& domain, const std::string& key, const nlohmann::json& value) {
+    mac_->change([&](platform::host::HostState& mac) { mac.setPreference(domain, key, value); });
 }
 
 nlohmann::json LiveAppRig::userVisible() {

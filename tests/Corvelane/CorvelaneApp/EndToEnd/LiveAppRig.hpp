@@ -31,6 +31,9 @@ public:
     LiveAppRig(const LiveAppRig&) = delete;
     LiveAppRig& operator=(const LiveAppRig&) = delete;
 
+    // Makes a copy of the built bundle in the rig's folder as a maker's build is: its Info.plist
+    // names the update feed at `feedURL`. Every later launch() starts that copy.
+    void installMakersBuild(const std::string& feedURL);
     // Starts the app; `environment` adds or replaces variables (its XDG_RUNTIME_DIR is where
     // waitUntilLive() looks for the app's socket).
     pid_t launch(const std::vector<std::string>& arguments = {},
@@ -103,6 +106,11 @@ public:
     // name, the app's glyph unless another is named (another app's, or the running app's own);
     // null while there is none.
     nlohmann::json listedStatusItem(const std::string& autosaveName = "CorvelaneMain");
+    // Where that list says the item shows; absent while it shows nowhere.
+    std::optional<base::Rect> listedFrame(const std::string& autosaveName);
+    // Switches the main display to its mode of that size with corvelane-host, as a person would;
+    // false when it has none.
+    bool pickDisplayMode(int width, int height);
 
     // The screen as `corvelane-host screenshot` takes it, kept in the screen gallery as `name`, at
     // one pixel per point.
@@ -119,6 +127,9 @@ public:
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
+    // Keeps `value` under `key` in the preference domain `domain` of the emulated Mac, as
+    // `defaults write` does on a Mac (for an app that is not running).
+    void setPreference(const std::string& domain, const std::string& key, const nlohmann::json& value);
     // What a person would notice of the Mac: the state without this app's own records (its app,
     // windows, menu-bar items, hot keys, power assertions), the call app's share frame and the
     // order the apps were last active in.
@@ -154,6 +165,7 @@ private:
     static std::filesystem::path galleryFile(const std::string& name);
 
     TempDir root_;
+    std::string app_ = CORVELANE_APP;
     std::shared_ptr<platform::host::Host> mac_;
     pid_t pid_ = -1;
     std::filesystem::path runtime_;

@@ -21,13 +21,7 @@ const std::vector<std::string> footer{"Run sheets", "Settings", "Quit Corvelane 
 
 // Picks the main display's 1280 × 720 mode, as a person would with corvelane-host.
 void pickSmallMode(LiveAppRig& rig) {
-    for (const auto& mode : rig.state().displays.front().modes) {
-        if (mode.width == 1280 && mode.height == 720) {
-            rig.host({"set", "display-mode", std::to_string(mode.ioModeID)});
-            return;
-        }
-    }
-    FAIL() << "the main display has no 1280 × 720 mode";
+    ASSERT_TRUE(rig.pickDisplayMode(1280, 720)) << "the main display has no 1280 × 720 mode";
 }
 
 std::optional<base::Rect> openDropdown(LiveAppRig& rig) {

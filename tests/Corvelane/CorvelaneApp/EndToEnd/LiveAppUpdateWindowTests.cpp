@@ -1,0 +1,90 @@
+// A maker's build of the app (its Info.plist names a feed served on 127.0.0.1): the user starts a
+// check from the app menu's "Check for Updates…", and the update window that opens moves when it
+// is dragged by its background with corvelane-host; a drag that starts on its button goes to the
+// button, which closes the window only when released on it.
+#include "LiveAppRig.hpp"
+#include "Platform/Net/LoopbackServer.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace corvelane {
+namespace {
+
+using testkit::LiveAppRig;
+
+constexpr std::int64_t floatingLevel = 3;
+constexpr double updateWindowWidth = 420;
+
+// A press at `from`, a move to `from` + (dx, dy) and the release there.
+void drag(LiveAppRig& rig, base::Point from, int dx, int dy) {
+    const auto x = static_cast<int>(from.x), y = static_cast<int>(from.y);
+    rig.host({"drag", std::to_string(x), std::to_string(y), std::to_string(x + dx), std::to_string(y + dy)});
+}
+
+bool clickOnElement(LiveAppRig& rig, const std::string& role, const std::string& label) {
+    const auto frame = rig.waitForElement(role, label);
+    if (frame) {
+        rig.clickOn(*frame);
+    }
+    return frame.has_value();
+}
+
+TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
+    // The feed offers nothing newer: the check the app makes by itself soon after launch opens no
+    // window, so the one that shows is the user's.
+    testing_support::LoopbackServer server;
+    std::atomic<int> feedRequests = 0;
+    server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
+        ++feedRequests;
+        response.set_content(R"({"version": "0.1", "url": "https://example.com/corvelane"})",
+                             "application/json");
+    });
+    server.start();
+
+    LiveAppRig rig;
+    rig.installMakersBuild(server.url("/feed.json"));
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    // A click on the glyph brings the app forward (its dropdown opens); the app menu is then the
+    // menu bar's first.
+    const auto glyph = rig.statusItemFrame();
+    ASSERT_TRUE(glyph);
+    rig.clickOn(*glyph);
+    ASSERT_TRUE(clickOnElement(rig, "menubaritem", "Corvelane"));
+    ASSERT_TRUE(clickOnElement(rig, "menuitem", "Check for Updates\u2026"));
+    ASSERT_TRUE(rig.waitForElement("text", "You\u2019re up to date"));
+    EXPECT_GE(feedRequests.load(), 1);
+    const auto opened = rig.ourWindow(floatingLevel, updateWindowWidth);
+    ASSERT_TRUE(opened);
+
+    // Dragged by the padding beside its icon, then by its headline, it follows the pointer.
+    drag(rig, {opened->minX() + 12, opened->minY() + 50}, 60, 40);
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == opened->offsetBy(60, 40); }, 10))
+        << "the window stays where it opened";
+    const auto headline = rig.element("text", "You\u2019re up to date");
+    ASSERT_TRUE(headline);
+    drag(rig, headline->center(), -100, -20);
+    const base::Rect moved = opened->offsetBy(-40, 20);
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == moved; }, 10));
+    rig.screenshot("live-update-window-moved-by-its-background.png");
+
+    // From its button: released away from it, nothing moves and the window stays; released on it,
+    // the button closes the window.
+    const auto ok = rig.element("button", "OK");
+    ASSERT_TRUE(ok);
+    drag(rig, ok->center(), 200, 0);
+    EXPECT_EQ(rig.ourWindow(floatingLevel, updateWindowWidth), moved);
+    drag(rig, ok->center(), 2, 1);
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+} // namespace
+} // namespace corvelane

@@ -1,7 +1,7 @@
 // A maker's build of the app (its Info.plist names a feed served on 127.0.0.1): the user starts a
 // check from the app menu's "Check for Updates…", and the update window that opens moves when it
 // is dragged by its background with corvelane-host; a drag that starts on its button goes to the
-// button, which closes the window only when released on it.
+// button, which closes the window only when released on it. A feed too large is called so.
 #include "LiveAppRig.hpp"
 #include "Platform/Net/LoopbackServer.hpp"
 
@@ -81,6 +81,37 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     drag(rig, ok->center(), 2, 1);
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); }, 10));
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A feed over the updater's limit, served whole by a server that works: the window says the feed
+// is too large, not that the connection failed.
+TEST(LiveAppUpdateWindow, AFeedTooLargeIsCalledSo) {
+    testing_support::LoopbackServer server;
+    const std::string notes(2'000'000, 'n');
+    server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"version": "9.0", "url": "https://example.com/corvelane", "notes": ")" +
+                                 notes + "\"}",
+                             "application/json");
+    });
+    server.start();
+
+    LiveAppRig rig;
+    rig.installMakersBuild(server.url("/feed.json"));
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto glyph = rig.statusItemFrame();
+    ASSERT_TRUE(glyph);
+    rig.clickOn(*glyph);
+    ASSERT_TRUE(clickOnElement(rig, "menubaritem", "Corvelane"));
+    ASSERT_TRUE(clickOnElement(rig, "menuitem", "Check for Updates\u2026"));
+    EXPECT_TRUE(
+        rig.waitForElement("text", "Couldn\u2019t check for updates because the update feed is too large."));
+    EXPECT_FALSE(rig.element(
+        "text", "Couldn\u2019t check for updates. Check your internet connection and try again."));
+    rig.screenshot("live-update-window-feed-too-large.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -31,6 +31,22 @@ bool clickOnElement(LiveAppRig& rig, const std::string& role, const std::string&
     return frame.has_value();
 }
 
+// Launches a maker's build checking `feedURL` and starts a check as the user does, from the app
+// menu: whether the menu item was there to click.
+bool checkFromTheAppMenu(LiveAppRig& rig, const std::string& feedURL) {
+    rig.installMakersBuild(feedURL);
+    rig.launch();
+    // A click on the glyph brings the app forward (its dropdown opens); the app menu is then the
+    // menu bar's first.
+    const auto glyph = rig.waitUntilLive(rig.pid()) ? rig.statusItemFrame() : std::nullopt;
+    if (!glyph) {
+        return false;
+    }
+    rig.clickOn(*glyph);
+    return clickOnElement(rig, "menubaritem", "Corvelane") &&
+           clickOnElement(rig, "menuitem", "Check for Updates\u2026");
+}
+
 TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     // The feed offers nothing newer: the check the app makes by itself soon after launch opens no
     // window, so the one that shows is the user's.
@@ -44,16 +60,7 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     server.start();
 
     LiveAppRig rig;
-    rig.installMakersBuild(server.url("/feed.json"));
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    // A click on the glyph brings the app forward (its dropdown opens); the app menu is then the
-    // menu bar's first.
-    const auto glyph = rig.statusItemFrame();
-    ASSERT_TRUE(glyph);
-    rig.clickOn(*glyph);
-    ASSERT_TRUE(clickOnElement(rig, "menubaritem", "Corvelane"));
-    ASSERT_TRUE(clickOnElement(rig, "menuitem", "Check for Updates\u2026"));
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
     ASSERT_TRUE(rig.waitForElement("text", "You\u2019re up to date"));
     EXPECT_GE(feedRequests.load(), 1);
     const auto opened = rig.ourWindow(floatingLevel, updateWindowWidth);
@@ -99,14 +106,7 @@ TEST(LiveAppUpdateWindow, AFeedTooLargeIsCalledSo) {
     server.start();
 
     LiveAppRig rig;
-    rig.installMakersBuild(server.url("/feed.json"));
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    const auto glyph = rig.statusItemFrame();
-    ASSERT_TRUE(glyph);
-    rig.clickOn(*glyph);
-    ASSERT_TRUE(clickOnElement(rig, "menubaritem", "Corvelane"));
-    ASSERT_TRUE(clickOnElement(rig, "menuitem", "Check for Updates\u2026"));
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
     EXPECT_TRUE(
         rig.waitForElement("text", "Couldn\u2019t check for updates because the update feed is too large."));
     EXPECT_FALSE(rig.element(

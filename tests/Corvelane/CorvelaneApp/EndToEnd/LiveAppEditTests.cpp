@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace corvelane {
 namespace {
@@ -62,14 +63,29 @@ std::vector<std::string> openEditMenu(LiveAppRig& rig) {
     return items;
 }
 
-TEST(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNameBack) {
+// The app live with its settings window open on the Quiet page, where the two names are; each
+// test ends by quitting it.
+class LiveAppEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.launch();
+        ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+        ASSERT_TRUE(rig.openSettingsOn("Quiet"));
+        on = rig.waitForElement("textfield", onField);
+        off = rig.element("textfield", offField);
+        ASSERT_TRUE(on && off);
+    }
+    void TearDown() override {
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitForExit(), 0);
+    }
+
     LiveAppRig rig;
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
-    const auto on = rig.waitForElement("textfield", onField);
-    const auto off = rig.element("textfield", offField);
-    ASSERT_TRUE(on && off);
+    std::optional<base::Rect> on;
+    std::optional<base::Rect> off;
+};
+
+TEST_F(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNameBack) {
     std::vector<std::string> titles;
     for (const auto& element : rig.elements()) {
         if (element.role == "menubaritem") {
@@ -111,18 +127,9 @@ TEST(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNameB
     ASSERT_TRUE(redo);
     rig.clickOn(*redo);
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
-
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitForExit(), 0);
 }
 
-TEST(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
-    LiveAppRig rig;
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
-    const auto on = rig.waitForElement("textfield", onField);
-    ASSERT_TRUE(on);
+TEST_F(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
 
     // A click in the first name, Tab to the second: "q" takes the place of its whole name.
     rig.clickOn(*on);
@@ -137,19 +144,9 @@ TEST(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "w"; }, 10)) << savedOnName(rig);
     EXPECT_EQ(shown(rig, onField), "w");
     EXPECT_EQ(savedOffName(rig), "q");
-
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitForExit(), 0);
 }
 
-TEST(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesItIsSaved) {
-    LiveAppRig rig;
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(rig.openSettingsOn("Quiet"));
-    const auto on = rig.waitForElement("textfield", onField);
-    const auto off = rig.element("textfield", offField);
-    ASSERT_TRUE(on && off);
+TEST_F(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesItIsSaved) {
 
     // A click at the end of the first name, ⇧← three times and Delete: the last three characters go.
     clickAt(rig, on->maxX() - 4, on->midY());
@@ -168,9 +165,6 @@ TEST(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesItI
         << savedOffName(rig);
     EXPECT_EQ(shown(rig, offField), "x Quiet Off");
     EXPECT_EQ(savedOnName(rig), "Corvelane Quiet");
-
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitForExit(), 0);
 }
 
 } // namespace

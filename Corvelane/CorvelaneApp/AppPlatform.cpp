@@ -109,7 +109,8 @@ bool AppPlatform::holdDataFolder() {
     dataFolder_ = AppPaths::support();
     try {
         std::filesystem::create_directories(dataFolder_);
-        dataFolderLock_ = platform::runtime::FileLock::tryLockFolder(dataFolder_);
+        dataFolderLock_ =
+            platform::runtime::PlaceLock::tryLock(dataFolder_, platform::runtime::PlaceLock::Kind::folder);
     } catch (const std::exception& error) {
         throw std::runtime_error("Corvelane cannot lock its data folder, so it does not run (" +
                                  std::string(error.what()) + ").");

@@ -7,9 +7,9 @@
 #include "Corvelane/Store/StageStore.hpp"
 #include "Platform/Host/HostState.hpp"
 #include "Platform/Runtime/Bundle.hpp"
-#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PlaceLock.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <filesystem>
@@ -58,8 +58,9 @@ private:
     // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder
     // cannot be used.
     InstanceHolder instanceLock();
-    // Locks the data folder itself, made when missing, so that no file deleted in it lets a second
-    // copy in; false when another copy holds it. Throws std::runtime_error when it cannot be taken.
+    // Locks the data folder, made when missing, and its path, so that nothing deleted there lets a
+    // second copy in; false when another copy holds either. Throws std::runtime_error when it
+    // cannot be taken.
     bool holdDataFolder();
     std::optional<std::string> answer(const platform::runtime::IpcMessage& message);
     void registerLinkHandler();
@@ -72,7 +73,7 @@ private:
     // One live store per data folder, whatever the runtime folder or the bundle: held from before
     // the store reads the journal until the process ends.
     std::filesystem::path dataFolder_;
-    std::optional<platform::runtime::FileLock> dataFolderLock_;
+    std::optional<platform::runtime::PlaceLock> dataFolderLock_;
     std::unique_ptr<LiveMac> live_;
     std::shared_ptr<LiveMacServices> services_;
     std::unique_ptr<platform::runtime::IpcServer> listener_;

@@ -1,6 +1,6 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
 
-#include "Platform/Runtime/FileLock.hpp"
+#include "Platform/Runtime/PlaceLock.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +57,7 @@ Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeB
     const Outcome outcome =
         outcomeOf(platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message));
     // A copy started with another runtime folder listens there, but holds the data folder.
-    return outcome == Outcome::notRunning && platform::runtime::FileLock::isHeld(dataFolder)
+    return outcome == Outcome::notRunning && platform::runtime::PlaceLock::isHeld(dataFolder)
                ? Outcome::inAnotherSession
                : outcome;
 }

@@ -136,9 +136,10 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
 }
 
 CueClient::Outcome AppPlatform::forwardToRunningCopy(const std::string& url) {
-    const auto folder = runtimeFolder();
-    return folder ? CueClient::outcomeOf(platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)))
-                  : CueClient::Outcome::notSent;
+    // As any sender: the other copy may still be starting.
+    return runtimeFolder()
+               ? CueClient::deliver(IpcMessage::url(url), paths_.runtimeDir(), AppPaths::support())
+               : CueClient::Outcome::notSent;
 }
 
 void AppPlatform::printError(const std::string& sentence) {

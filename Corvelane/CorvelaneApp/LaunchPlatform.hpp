@@ -35,7 +35,7 @@ public:
     // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
     // cannot be locked.
     virtual OtherCopy anotherCopyRuns() = 0;
-    // Hands a link to the copy that runs: what became of it.
+    // Hands a link to the copy that runs, waiting for it while it starts: what became of it.
     virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;
     // Says one sentence on standard error.
     virtual void printError(const std::string& sentence) = 0;

@@ -12,6 +12,7 @@ namespace corvelane {
 namespace {
 
 using testkit::describe;
+using testkit::glyphs;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
 using testkit::waitUntilPutBack;
@@ -57,20 +58,6 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     EXPECT_EQ(output, alreadyRunning);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
-}
-
-// The glyphs in the menu bar as `corvelane-host list` gives them.
-std::vector<nlohmann::json> glyphs(LiveAppRig& rig) {
-    std::string output;
-    EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &output), 0) << output;
-    const auto listed = nlohmann::json::parse(output);
-    std::vector<nlohmann::json> found;
-    for (const auto& item : listed["statusItems"]) {
-        if (item.value("autosaveName", "") == "CorvelaneMain") {
-            found.push_back(item);
-        }
-    }
-    return found;
 }
 
 // The lock is the data folder itself: with every file in it deleted, a copy from another runtime

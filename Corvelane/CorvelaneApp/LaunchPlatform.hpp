@@ -44,7 +44,8 @@ public:
     virtual StageStore& store() = 0;
     // Routes SIGTERM, SIGINT and SIGHUP to `handler` on the main thread.
     virtual void routeSignals(std::function<void()> handler) = 0;
-    // Answers the links and cues of other processes from now on, those that waited first.
+    // Answers the links and cues of other processes from now on, those that waited first, and
+    // keeps the live copy's folders its own (made again where they go) for the rest of its life.
     virtual void startListening() = 0;
     // Ends the process at once.
     virtual void exit(int status) = 0;

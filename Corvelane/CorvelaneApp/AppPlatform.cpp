@@ -27,7 +27,7 @@ using platform::runtime::IpcMessage;
 namespace {
 
 void sayLinksCannotReach(const std::exception& error) {
-    std::fprintf(stderr, "Corvelane: links and cues cannot reach this copy (%s).\n", error.what());
+    std::fprintf(stderr, "%s\n", AppPlatform::linksCannotReach(error.what()).c_str());
 }
 
 ostrel::Color brandColor(const platform::ui::Color& color) {
@@ -98,18 +98,27 @@ AppPlatform::InstanceHolder AppPlatform::instanceLock() {
         return InstanceHolder::anotherCopy;
     }
     try {
-        listener_ = std::make_unique<platform::runtime::IpcServer>(app_.loop(), *lock_);
+        openSocket();
     } catch (const std::exception& error) {
         sayLinksCannotReach(error);
     }
     return InstanceHolder::thisCopy;
 }
 
+std::string AppPlatform::linksCannotReach(const std::string& why) {
+    return "Corvelane: links and cues cannot reach this copy (" + why + ").";
+}
+
+void AppPlatform::openSocket() {
+    listener_ = std::make_unique<platform::runtime::IpcServer>(app_.loop(), *lock_);
+}
+
 bool AppPlatform::holdDataFolder() {
     dataFolder_ = AppPaths::support();
     try {
         std::filesystem::create_directories(dataFolder_);
-        dataFolderLock_ = platform::runtime::FileLock::tryLockFolder(dataFolder_);
+        dataFolderLock_ =
+            platform::runtime::PlaceLock::tryLock(dataFolder_, platform::runtime::PlaceLock::Kind::folder);
     } catch (const std::exception& error) {
         throw std::runtime_error("Corvelane cannot lock its data folder, so it does not run (" +
                                  std::string(error.what()) + ").");
@@ -135,9 +144,10 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
 }
 
 CueClient::Outcome AppPlatform::forwardToRunningCopy(const std::string& url) {
-    const auto folder = runtimeFolder();
-    return folder ? CueClient::outcomeOf(platform::runtime::sendIpcMessage(*folder, IpcMessage::url(url)))
-                  : CueClient::Outcome::notSent;
+    // As any sender: the other copy may still be starting.
+    return runtimeFolder()
+               ? CueClient::deliver(IpcMessage::url(url), paths_.runtimeDir(), AppPaths::support())
+               : CueClient::Outcome::notSent;
 }
 
 void AppPlatform::printError(const std::string& sentence) {
@@ -175,18 +185,27 @@ void AppPlatform::routeSignals(std::function<void()> handler) {
 }
 
 void AppPlatform::startListening() {
+    app_.loop().scheduleRepeating(1.0, 0.15, [this] { keepFolders(); });
     if (!listener_) {
         // Another copy answers links and cues in this runtime folder, or none can.
         return;
     }
     try {
-        listener_->serve([this](const IpcMessage& message) { return answer(message); });
+        serve();
     } catch (const std::exception& error) {
-        listener_.reset();
         sayLinksCannotReach(error);
         return;
     }
     registerLinkHandler();
+}
+
+void AppPlatform::serve() {
+    try {
+        listener_->serve([this](const IpcMessage& message) { return answer(message); });
+    } catch (...) {
+        listener_.reset();
+        throw;
+    }
 }
 
 void AppPlatform::registerLinkHandler() {

@@ -7,9 +7,9 @@
 #include "Corvelane/Store/StageStore.hpp"
 #include "Platform/Host/HostState.hpp"
 #include "Platform/Runtime/Bundle.hpp"
-#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PlaceLock.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 
 #include <filesystem>
@@ -22,7 +22,9 @@ namespace corvelane {
 
 // The launch sequence's platform in the running app: the kit, the one-copy locks (in the per-user
 // runtime folder and on the data folder), the live Mac behind the process's store, the signals and
-// the socket that other processes' links, cues and screen requests arrive on. Main thread only.
+// the socket that other processes' links, cues and screen requests arrive on. Once live, it keeps
+// both folders its own: deleted or replaced, each is made again at its place within a second.
+// Main thread only.
 class AppPlatform : public LaunchPlatform {
 public:
     AppPlatform(Application& app, platform::runtime::Bundle bundle, platform::runtime::XdgPaths paths);
@@ -48,6 +50,9 @@ public:
     // The live Mac, once the live store has been made.
     LiveMac* live() { return live_.get(); }
 
+    // The sentence that says why links and cues cannot reach this copy.
+    static std::string linksCannotReach(const std::string& why);
+
 private:
     // Who holds the instance lock of this copy's runtime folder.
     enum class InstanceHolder { thisCopy, anotherCopy, nobody };
@@ -58,11 +63,26 @@ private:
     // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder
     // cannot be used.
     InstanceHolder instanceLock();
-    // Locks the data folder itself, made when missing, so that no file deleted in it lets a second
-    // copy in; false when another copy holds it. Throws std::runtime_error when it cannot be taken.
+    // Locks the data folder, made when missing, and its path, so that nothing deleted there lets a
+    // second copy in; false when another copy holds either. Throws std::runtime_error when it
+    // cannot be taken.
     bool holdDataFolder();
     std::optional<std::string> answer(const platform::runtime::IpcMessage& message);
     void registerLinkHandler();
+    // Listens in the runtime folder the instance lock holds; links and cues wait until serve().
+    // Both throw std::exception when they cannot, leaving no listener.
+    void openSocket();
+    void serve();
+
+    // Once a second: each folder found gone or replaced at its place is made again.
+    void keepFolders();
+    // The private folder, its instance lock and the socket made again, so links reach this copy.
+    void keepRuntimeFolder();
+    // The data folder made again and locked, and every file of the store written in it whole; or,
+    // when another copy holds the folder now, what this copy changed put back, and the end.
+    void keepDataFolder();
+    // Says `problem` on standard error unless it was the last one said of that folder; none clears it.
+    static void sayOnce(std::optional<std::string>& said, std::optional<std::string> problem);
 
     Application& app_;
     platform::runtime::Bundle bundle_;
@@ -72,7 +92,9 @@ private:
     // One live store per data folder, whatever the runtime folder or the bundle: held from before
     // the store reads the journal until the process ends.
     std::filesystem::path dataFolder_;
-    std::optional<platform::runtime::FileLock> dataFolderLock_;
+    std::optional<platform::runtime::PlaceLock> dataFolderLock_;
+    std::optional<std::string> runtimeFolderProblem_;
+    std::optional<std::string> dataFolderProblem_;
     std::unique_ptr<LiveMac> live_;
     std::shared_ptr<LiveMacServices> services_;
     std::unique_ptr<platform::runtime::IpcServer> listener_;

@@ -1,11 +1,14 @@
 #include "Corvelane/CorvelaneApp/CueClient.hpp"
 
-#include "Platform/Runtime/FileLock.hpp"
+#include "Platform/Runtime/InstanceLock.hpp"
+#include "Platform/Runtime/PlaceLock.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace corvelane::CueClient {
 
@@ -52,14 +55,32 @@ Outcome outcomeOf(IpcDelivery delivery) {
     return Outcome::unanswered;
 }
 
+void pauseBeforeTryingAgain() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase,
-                const std::filesystem::path& dataFolder) {
-    const Outcome outcome =
-        outcomeOf(platform::runtime::sendIpcMessage(runtimeBase / std::string(bundleIdentifier), message));
-    // A copy started with another runtime folder listens there, but holds the data folder.
-    return outcome == Outcome::notRunning && platform::runtime::FileLock::isHeld(dataFolder)
-               ? Outcome::inAnotherSession
-               : outcome;
+                const std::filesystem::path& dataFolder, const std::function<void()>& pause) {
+    using Clock = std::chrono::steady_clock;
+    const auto folder = runtimeBase / std::string(bundleIdentifier);
+    const auto deadline = Clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds);
+    for (;;) {
+        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+        const Outcome outcome = outcomeOf(platform::runtime::requestIpcReply(folder, message, left).delivery);
+        if (outcome != Outcome::notRunning) {
+            return outcome;
+        }
+        // A copy takes its runtime folder before its data folder, so the data folder is looked at
+        // first: a copy that holds it from this runtime folder is then seen holding this one too.
+        const bool dataFolderHeld = platform::runtime::PlaceLock::isHeld(dataFolder);
+        if (!platform::runtime::InstanceLock::isHeld(folder)) {
+            return dataFolderHeld ? Outcome::inAnotherSession : Outcome::notRunning;
+        }
+        if (left <= 0) {
+            return Outcome::timedOut;
+        }
+        pause();
+    }
 }
 
 std::string sentence(const IpcMessage& message, Outcome outcome) {

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/IpcMessage.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,16 +27,23 @@ enum class Outcome {
     inAnotherSession, // a copy runs live on this data folder, out of this runtime folder's reach
     notSent,          // a copy may listen here, but the message could not be sent to it
     unanswered,       // sent, but the running copy closed the connection without taking it
-    timedOut,         // sent, but the running copy did not answer in time: it drops it unless taken
+    timedOut,         // sent, but the running copy did not answer in time: it drops it unless taken;
+                      // or a copy held the runtime folder and did not listen in that time
 };
 
 // What became of a message sent to a runtime folder, as far as the sender can tell.
 Outcome outcomeOf(platform::runtime::IpcDelivery delivery);
 
-// Hands the message to the instance whose runtime folder lies in `runtimeBase`; when none listens
-// there, looks whether a copy holds the data folder `dataFolder`.
+// Waits a moment before a message is tried again.
+void pauseBeforeTryingAgain();
+
+// Hands the message to the instance whose runtime folder lies in `runtimeBase`. While a copy holds
+// that folder's instance lock and does not listen (it is starting, or making its socket again),
+// tries again after each `pause` until the answer's wait has run out; when none holds it, looks
+// whether a copy holds the data folder `dataFolder`, which then runs out of this folder's reach.
 Outcome deliver(const platform::runtime::IpcMessage& message, const std::filesystem::path& runtimeBase,
-                const std::filesystem::path& dataFolder);
+                const std::filesystem::path& dataFolder,
+                const std::function<void()>& pause = pauseBeforeTryingAgain);
 
 // The one sentence that tells the user what became of a message that was not taken.
 std::string sentence(const platform::runtime::IpcMessage& message, Outcome outcome);

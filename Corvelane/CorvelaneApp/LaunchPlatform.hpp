@@ -35,7 +35,7 @@ public:
     // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
     // cannot be locked.
     virtual OtherCopy anotherCopyRuns() = 0;
-    // Hands a link to the copy that runs: what became of it.
+    // Hands a link to the copy that runs, waiting for it while it starts: what became of it.
     virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;
     // Says one sentence on standard error.
     virtual void printError(const std::string& sentence) = 0;
@@ -44,7 +44,8 @@ public:
     virtual StageStore& store() = 0;
     // Routes SIGTERM, SIGINT and SIGHUP to `handler` on the main thread.
     virtual void routeSignals(std::function<void()> handler) = 0;
-    // Answers the links and cues of other processes from now on, those that waited first.
+    // Answers the links and cues of other processes from now on, those that waited first, and
+    // keeps the live copy's folders its own (made again where they go) for the rest of its life.
     virtual void startListening() = 0;
     // Ends the process at once.
     virtual void exit(int status) = 0;

@@ -241,6 +241,9 @@ void StageStore::saveSheets() {
 }
 
 void StageStore::saveOwedFiles() {
+    if (journalOwed_) {
+        journalOwed_ = !saveJournal();
+    }
     if (settingsFile_.owed()) {
         saveSettings();
     }

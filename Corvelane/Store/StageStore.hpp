@@ -150,6 +150,14 @@ public:
     void sync();
     void shutdown();
 
+    // The folder of the store's files made anew where the old one went (deleted, or renamed away):
+    // writes the journal, the settings and the run sheets in it again, whole. A file that cannot
+    // be written is owed, and tried again every tick.
+    void writeFilesAgain();
+    // The folder of the store's files is another copy's now: from here on the store writes no file
+    // there (nor anywhere), so a shutdown() that follows only puts the Mac back.
+    void leaveFiles();
+
     // Show and switch actions.
     void startShow(const std::string& how, std::optional<bool> countdown = std::nullopt);
     void stopShow();
@@ -228,6 +236,8 @@ private:
     void saveSettings();
     // Tries again the saves that failed (a full disk): what the user set must not be lost.
     void saveOwedFiles();
+    // The Director's whole journal, written again; false when it could not be.
+    bool saveJournal();
     // Runs a change of the history whose save the caller makes itself, so sync() does not save it first.
     void holdingSheetSaves(const std::function<void()>& change);
     void animated(const std::function<void()>& change);
@@ -278,6 +288,8 @@ private:
 
     std::optional<platform::runtime::TimerId> timer_;
     bool started_ = false;
+    // The journal's whole rewrite failed (writeFilesAgain): no file on disk holds it yet.
+    bool journalOwed_ = false;
     std::uint64_t lastSheetEdits_ = 0;
     int sheetSavesHeld_ = 0;
     std::uint64_t endings_ = 0;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -51,6 +52,13 @@ bool FileLock::isHeld(const std::filesystem::path& path) {
     while ((result = flock(fd.get(), LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
     }
     return result != 0 && errno == EWOULDBLOCK; // taken, it goes with the descriptor
+}
+
+bool FileLock::holds(const std::filesystem::path& path) const {
+    struct stat there {};
+    struct stat held {};
+    return stat(path.c_str(), &there) == 0 && fstat(fd_.get(), &held) == 0 && there.st_dev == held.st_dev &&
+           there.st_ino == held.st_ino;
 }
 
 } // namespace platform::runtime

@@ -26,6 +26,10 @@ public:
     // opened is not held.
     static bool isHeld(const std::filesystem::path& path);
 
+    // Whether `path` names the file or folder this lock holds: false once it has been deleted,
+    // renamed away or replaced there.
+    bool holds(const std::filesystem::path& path) const;
+
 private:
     explicit FileLock(base::UniqueFd fd) : fd_(std::move(fd)) {}
     // Takes the lock on the open `fd` of `path` (invalid when it could not be opened: errno says why).

@@ -6,13 +6,30 @@
 
 namespace platform::runtime {
 
+namespace {
+
+std::filesystem::path lockFile(const std::filesystem::path& folder) {
+    return folder / "instance.lock";
+}
+
+} // namespace
+
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder) {
     checkPrivateFolder(folder);
-    auto lock = FileLock::tryLock(folder / "instance.lock");
+    auto lock = PlaceLock::tryLock(lockFile(folder), PlaceLock::Kind::file);
     if (!lock) {
         return std::nullopt;
     }
     return InstanceLock(folder, std::move(*lock));
+}
+
+bool InstanceLock::isHeld(const std::filesystem::path& folder) {
+    return PlaceLock::isHeld(lockFile(folder));
+}
+
+bool InstanceLock::retake() {
+    checkPrivateFolder(folder_);
+    return lock_.retake();
 }
 
 } // namespace platform::runtime

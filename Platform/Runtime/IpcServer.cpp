@@ -64,12 +64,21 @@ IpcServer::IpcServer(ReadSources& loop, const InstanceLock& lock)
         throw std::system_error(errno, std::generic_category(), "/dev/null");
     }
     unlink(path_.c_str());
+    struct stat bound {};
     if (bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        chmod(path_.c_str(), 0600) != 0 || listen(listener_.get(), SOMAXCONN) != 0) {
+        chmod(path_.c_str(), 0600) != 0 || lstat(path_.c_str(), &bound) != 0 ||
+        listen(listener_.get(), SOMAXCONN) != 0) {
         const int error = errno;
         unlink(path_.c_str()); // the descriptors close with their owners
         throw std::system_error(error, std::generic_category(), path_.string());
     }
+    device_ = bound.st_dev;
+    inode_ = bound.st_ino;
+}
+
+bool IpcServer::inPlace() const {
+    struct stat there {};
+    return lstat(path_.c_str(), &there) == 0 && there.st_dev == device_ && there.st_ino == inode_;
 }
 
 IpcServer::~IpcServer() {
@@ -79,8 +88,12 @@ IpcServer::~IpcServer() {
     if (listenSource_ != 0) {
         loop_.removeSource(listenSource_);
     }
+    // A socket made in its place since is another server's.
+    const bool ours = inPlace();
     listener_.reset();
-    unlink(path_.c_str());
+    if (ours) {
+        unlink(path_.c_str());
+    }
 }
 
 void IpcServer::serve(Responder responder) {

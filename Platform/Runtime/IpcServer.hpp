@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace platform::runtime {
 
@@ -45,6 +46,7 @@ public:
     // Listens and serves at once.
     IpcServer(ReadSources& loop, const InstanceLock& lock, Handler handler);
     IpcServer(ReadSources& loop, const InstanceLock& lock, Responder responder);
+    // Closes every connection and removes its socket, unless another has taken its place.
     ~IpcServer();
     IpcServer(const IpcServer&) = delete;
     IpcServer& operator=(const IpcServer&) = delete;
@@ -53,6 +55,9 @@ public:
     // order they came. Once only. Throws std::system_error when the loop cannot watch the socket,
     // which is then closed and removed.
     void serve(Responder responder);
+    // Whether its socket is still the one in its folder: false once it has been deleted or
+    // replaced there, and clients can no longer reach this server.
+    bool inPlace() const;
 
 private:
     struct Connection {
@@ -75,6 +80,9 @@ private:
     ReadSources& loop_;
     Responder responder_;
     std::filesystem::path path_;
+    // The socket's file, as bound.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     base::UniqueFd listener_;
     // Kept in reserve for when descriptors run out (see refuseOne).
     base::UniqueFd spare_;

@@ -2,6 +2,7 @@
 #include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PlaceLock.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Platform/Runtime/RunLoop.hpp"
@@ -98,6 +99,68 @@ TEST(CueClient, TellsAMissingCopyFromOneInAnotherSession) {
         platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
     chmod(folder.c_str(), 0777);
     EXPECT_EQ(corvelane::CueClient::deliver(cue, base.path(), data), Outcome::notSent);
+}
+
+// While a copy holds the sender's runtime folder and does not listen (it is starting, or making
+// its folder again), the sender tries again; it says the copy is out of reach only when the copy
+// holding the data folder runs from another runtime folder.
+TEST(CueClient, KeepsTryingWhileACopyHoldsItsRuntimeFolderWithoutListening) {
+    corvelane::testkit::TempDir base;
+    const auto data = base / "data";
+    std::filesystem::create_directories(data);
+    const auto folder =
+        platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
+    const auto link = IpcMessage::url("corvelane://start");
+    int pauses = 0;
+    const auto countPauses = [&] { ++pauses; };
+    EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data, countPauses), Outcome::notRunning);
+    {
+        const auto elsewhere =
+            platform::runtime::PlaceLock::tryLock(data, platform::runtime::PlaceLock::Kind::folder);
+        ASSERT_TRUE(elsewhere);
+        EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data, countPauses),
+                  Outcome::inAnotherSession);
+    }
+    EXPECT_EQ(pauses, 0);
+
+    // A copy that starts here: the runtime folder's lock, the data folder's, and only then its socket.
+    auto lock = platform::runtime::InstanceLock::acquire(folder);
+    const auto live = platform::runtime::PlaceLock::tryLock(data, platform::runtime::PlaceLock::Kind::folder);
+    ASSERT_TRUE(lock && live);
+    platform::runtime::RunLoop loop;
+    std::vector<IpcMessage> received;
+    std::unique_ptr<platform::runtime::IpcServer> server;
+    std::thread serving;
+    const auto listenAtTheThirdPause = [&] {
+        if (++pauses == 3) {
+            server = std::make_unique<platform::runtime::IpcServer>(
+                loop, *lock, [&](const IpcMessage& message) { received.push_back(message); });
+            serving = std::thread([&] { loop.run(); });
+        }
+    };
+    EXPECT_EQ(corvelane::CueClient::deliver(link, base.path(), data, listenAtTheThirdPause), Outcome::taken);
+    EXPECT_EQ(pauses, 3);
+
+    // Its runtime folder deleted, the copy still holds it: a sender waits for the folder made again.
+    std::filesystem::remove_all(folder);
+    pauses = 0;
+    const auto makeItAgainAtTheFirstPause = [&] {
+        if (++pauses == 1) {
+            platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
+            ASSERT_TRUE(lock->retake());
+            loop.post([&] {
+                server.reset(); // its socket went with the folder
+                server = std::make_unique<platform::runtime::IpcServer>(
+                    loop, *lock, [&](const IpcMessage& message) { received.push_back(message); });
+            });
+        }
+    };
+    EXPECT_EQ(
+        corvelane::CueClient::deliver(IpcMessage::cue("stop"), base.path(), data, makeItAgainAtTheFirstPause),
+        Outcome::taken);
+    loop.stop();
+    serving.join();
+    EXPECT_EQ(received, (std::vector<IpcMessage>{link, IpcMessage::cue("stop")}));
 }
 
 TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {

@@ -492,6 +492,27 @@ TEST_F(IpcServing, AClientThatComesBeforeServingWaitsAndIsAnsweredOnceServed) {
     EXPECT_EQ(received, (std::vector<IpcMessage>{IpcMessage::cue("start"), IpcMessage::cue("stop")}));
 }
 
+// A socket deleted from its folder reaches no one: the instance listens again in a new one, and
+// the server it replaces leaves that one where it is.
+TEST_F(IpcServing, ASocketMadeInPlaceOfAnotherIsLeftToItsServer) {
+    collect();
+    EXPECT_TRUE(server->inPlace());
+    std::filesystem::remove(IpcServer::socketPath(folder));
+    EXPECT_FALSE(server->inPlace());
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("lost")), IpcDelivery::notRunning);
+
+    auto again = std::make_unique<IpcServer>(
+        loop, *lock, [this](const IpcMessage& message) { received.push_back(message); });
+    EXPECT_TRUE(again->inPlace());
+    EXPECT_FALSE(server->inPlace());
+    server.reset();
+    EXPECT_TRUE(again->inPlace());
+    serve();
+    EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::taken);
+    stopServing();
+    EXPECT_EQ(received, std::vector<IpcMessage>{IpcMessage::cue("start")});
+}
+
 // Lines whose clients have stopped waiting, before the instance could read them (it was still
 // starting, or held still) or while it was busy with the line before: none is acted on, the
 // client that waits is answered.

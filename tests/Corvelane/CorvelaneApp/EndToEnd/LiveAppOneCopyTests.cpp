@@ -1,22 +1,56 @@
 // One live copy per data folder: a copy started beside the live one with a runtime folder of its
 // own, or from outside the bundle, never runs live on the same journal, whatever is deleted in the
-// data folder; the lock goes with the live copy when it is killed, and the next copy puts the Mac
-// back.
+// data folder or becomes of the folder itself; the lock goes with the live copy when it is killed,
+// and the next copy puts the Mac back. The live copy keeps both its folders: deleted, or renamed
+// away, each is made again in its place with what belongs in it.
+#include "Foundation/AtomicFile.hpp"
+#include "JournalChecks.hpp"
 #include "LiveAppRig.hpp"
+#include "Platform/Runtime/FileLock.hpp"
+#include "Platform/Runtime/PrivateFolder.hpp"
 #include "ShowChecks.hpp"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace corvelane {
 namespace {
 
 using testkit::describe;
+using testkit::glyphs;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
 using testkit::waitUntilPutBack;
+namespace fs = std::filesystem;
 
 const std::string alreadyRunning = "Corvelane is already running for this user.\n";
+
+// Swaps what lies at the two paths in one step, so the live copy never finds neither there.
+void exchange(const fs::path& one, const fs::path& other) {
+    ASSERT_EQ(::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0)
+        << std::strerror(errno);
+}
+
+// Each file in the folder with its bytes.
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        contents[entry.path().filename()] = base::readWholeFile(entry.path()).value_or("");
+    }
+    return contents;
+}
+
+// Until the live copy has said `sentence` on its standard error; false after 10 s.
+bool said(const LiveAppRig& rig, const std::string& sentence) {
+    return LiveAppRig::waitUntil([&] { return rig.output().find(sentence + "\n") != std::string::npos; }, 10);
+}
 
 TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     LiveAppRig rig;
@@ -59,20 +93,6 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
-// The glyphs in the menu bar as `corvelane-host list` gives them.
-std::vector<nlohmann::json> glyphs(LiveAppRig& rig) {
-    std::string output;
-    EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &output), 0) << output;
-    const auto listed = nlohmann::json::parse(output);
-    std::vector<nlohmann::json> found;
-    for (const auto& item : listed["statusItems"]) {
-        if (item.value("autosaveName", "") == "CorvelaneMain") {
-            found.push_back(item);
-        }
-    }
-    return found;
-}
-
 // The lock is the data folder itself: with every file in it deleted, a copy from another runtime
 // folder still finds the live one there and ends.
 TEST(LiveAppOneCopy, DeletingTheDataFoldersFilesLetsNoSecondCopyIn) {
@@ -99,6 +119,134 @@ TEST(LiveAppOneCopy, DeletingTheDataFoldersFilesLetsNoSecondCopyIn) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].value("ownerPID", 0), rig.pid());
     EXPECT_FALSE(rig.waitForExit(0)); // the live copy runs on
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// Deleted or renamed away mid-show, the data folder is the live copy's again within a second: no
+// copy from another runtime folder goes live meanwhile, and the journal is on disk again, so a kill
+// and a relaunch put the Mac back. What was renamed away is left as it was.
+TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> outOfReach = {
+        {{}, alreadyRunning},
+        {{"corvelane://stop"}, "Corvelane is running in another session, so the link cannot reach it.\n"},
+    };
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed away" : "deleted");
+        LiveAppRig rig;
+        const auto before = rig.userVisible();
+        const std::map<std::string, std::string> elsewhere = {
+            {"XDG_RUNTIME_DIR", rig.runtimeDir("runtime-2")}};
+        ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
+        const auto away = rig.support().parent_path() / "Corvelane, moved";
+        // Held still, so that the other copies come before it can have noticed.
+        rig.signal(SIGSTOP);
+        const auto takenAway = std::chrono::steady_clock::now();
+        renamed ? fs::rename(rig.support(), away) : static_cast<void>(fs::remove_all(rig.support()));
+        const auto leftThere = renamed ? contentsOf(away) : std::map<std::string, std::string>();
+        for (const bool noticed : {false, true}) {
+            SCOPED_TRACE(noticed ? "made again" : "gone");
+            for (const auto& [arguments, sentence] : outOfReach) {
+                std::string output;
+                EXPECT_EQ(rig.run(CORVELANE_APP, arguments, &output, elsewhere), 1);
+                EXPECT_EQ(output, sentence);
+            }
+            if (!noticed) {
+                rig.signal(SIGCONT);
+                EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 10));
+            }
+        }
+        const auto listed = glyphs(rig);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].value("ownerPID", 0), rig.pid());
+        EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
+
+        std::this_thread::sleep_until(takenAway + std::chrono::seconds(3));
+        rig.signal(SIGKILL);
+        ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
+        rig.stopSharing();
+        rig.launch();
+        ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+        EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+        if (renamed) {
+            EXPECT_EQ(contentsOf(away), leftThere);
+        }
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitForExit(), 0);
+    }
+}
+
+// The folder in its place held by another copy (the same folder reached through another path): the
+// two must never both change the Mac, so the live copy puts back what it changed, writes nothing
+// in that folder, says so and ends.
+TEST(LiveAppOneCopy, ADataFolderAnotherCopyHoldsNowIsLeftToIt) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
+    const auto others = rig.support().parent_path() / "another copy's";
+    fs::create_directory(others);
+    const auto held = platform::runtime::FileLock::tryLockFolder(others);
+    ASSERT_TRUE(held);
+    exchange(others, rig.support());
+
+    EXPECT_EQ(rig.waitForExit(), 1);
+    EXPECT_TRUE(said(rig, "Corvelane found its data folder " + rig.support().string() +
+                              " held by another copy, so it puts back what it changed and quits."))
+        << rig.output();
+    rig.stopSharing();
+    EXPECT_EQ(rig.userVisible(), before);
+    EXPECT_TRUE(fs::is_empty(rig.support()));
+}
+
+// Something in the way of the folder: said once, and the folder made with its files once it can be.
+TEST(LiveAppOneCopy, ADataFolderThatCannotBeMadeAgainIsMadeOnceItCan) {
+    LiveAppRig rig;
+    ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
+    const auto inTheWay = rig.support().parent_path() / "in the way";
+    std::ofstream(inTheWay) << "a file";
+    exchange(inTheWay, rig.support());
+    const std::string sentence = "Corvelane can't make its data folder " + rig.support().string() +
+                                 " again (Not a directory), so its journal is not on disk until it can.";
+    EXPECT_TRUE(said(rig, sentence)) << rig.output();
+    fs::remove(rig.support());
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 10));
+    EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
+    const auto output = rig.output();
+    EXPECT_EQ(output.find(sentence), output.rfind(sentence)); // once
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// The runtime folder deleted: the copy still holds its place, so a link sent meanwhile waits for
+// the folder made again and reaches it, and a copy started meanwhile leaves it to the live one.
+// Made again by another process that holds its lock, it reaches the copy once that lets go.
+TEST(LiveAppOneCopy, ARuntimeFolderDeletedIsMadeAgainAndLinksStillReachTheCopy) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const auto folder = rig.appSocket().parent_path();
+    rig.signal(SIGSTOP);
+    fs::remove_all(folder);
+    const auto link = rig.start(CORVELANE_APP, {"corvelane://switch/screenSaver"});
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output), 0) << output;
+    rig.signal(SIGCONT);
+    EXPECT_EQ(rig.finish(link, &output), 0) << output;
+    EXPECT_EQ(rig.state().screenSaverStarts, 1);
+    EXPECT_EQ(glyphs(rig).size(), 1u);
+
+    rig.signal(SIGSTOP);
+    fs::remove_all(folder);
+    platform::runtime::preparePrivateFolder(folder.parent_path(), folder.filename().string());
+    auto taken = platform::runtime::FileLock::tryLock(folder / "instance.lock");
+    ASSERT_TRUE(taken);
+    rig.signal(SIGCONT);
+    EXPECT_TRUE(said(rig, "Corvelane: links and cues cannot reach this copy (another process holds " +
+                              (folder / "instance.lock").string() + ")."))
+        << rig.output();
+    taken.reset();
+    EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/screenSaver"}, &output), 0) << output;
+    EXPECT_EQ(rig.state().screenSaverStarts, 2);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }

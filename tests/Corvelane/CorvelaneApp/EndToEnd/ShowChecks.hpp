@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,24 @@ inline std::map<std::string, bool> showChanges(LiveAppRig& rig) {
         {"backdrop", ourWindowAtLayer(rig, 0)},
         {"desktop covered", ourWindowAtLayer(rig, -2147483602)},
     };
+}
+
+// The app's glyphs in the menu bar as `corvelane-host list` gives them, one for each copy that
+// went live.
+inline std::vector<nlohmann::json> glyphs(LiveAppRig& rig) {
+    std::vector<nlohmann::json> found;
+    std::string output;
+    if (rig.run(CORVELANE_HOST_TOOL, {"list"}, &output) != 0) {
+        ADD_FAILURE() << output;
+        return found;
+    }
+    const auto listed = nlohmann::json::parse(output);
+    for (const auto& item : listed["statusItems"]) {
+        if (item.value("autosaveName", "") == "CorvelaneMain") {
+            found.push_back(item);
+        }
+    }
+    return found;
 }
 
 inline bool showIsOnTheMac(LiveAppRig& rig) {

@@ -1,0 +1,28 @@
+// The folder of the store's files taken from under it: made anew, it gets every file again, whole;
+// held by another copy, it is left to that copy.
+
+#include "Corvelane/Store/StageStore.hpp"
+#include "CorvelaneCore/Stage/RunSheetFile.hpp"
+#include "CorvelaneCore/Stage/SettingsFile.hpp"
+
+namespace corvelane {
+
+bool StageStore::saveJournal() {
+    return director_->store()->save(director_->entries(), clockNow());
+}
+
+void StageStore::writeFilesAgain() {
+    // The journal first: what the Mac holds of this run's changes is on disk again once it is.
+    journalOwed_ = !saveJournal();
+    saveSettings();
+    saveSheets();
+}
+
+void StageStore::leaveFiles() {
+    director_->store()->freeze();
+    journalOwed_ = false;
+    settingsFile_ = StoreFile(std::nullopt, SettingsFile::isDamaged);
+    sheetsFile_ = StoreFile(std::nullopt, RunSheetFile::isDamaged);
+}
+
+} // namespace corvelane

@@ -1,0 +1,42 @@
+#include "Platform/Runtime/PlaceLock.hpp"
+
+#include <utility>
+
+namespace platform::runtime {
+
+std::optional<FileLock> PlaceLock::lockWhatLiesAt(const std::filesystem::path& path, Kind kind) {
+    return kind == Kind::file ? FileLock::tryLock(path) : FileLock::tryLockFolder(path);
+}
+
+std::optional<PlaceLock> PlaceLock::tryLock(const std::filesystem::path& path, Kind kind) {
+    // The name first: of two copies started together, the one that gets it is the one that may
+    // go on.
+    auto name = PathLock::tryLock(path);
+    if (!name) {
+        return std::nullopt;
+    }
+    auto file = lockWhatLiesAt(path, kind);
+    if (!file) {
+        return std::nullopt;
+    }
+    return PlaceLock(path, kind, std::move(*name), std::move(*file));
+}
+
+bool PlaceLock::isHeld(const std::filesystem::path& path) {
+    return PathLock::isHeld(path) || FileLock::isHeld(path);
+}
+
+bool PlaceLock::inPlace() const {
+    return file_.holds(path_);
+}
+
+bool PlaceLock::retake() {
+    auto file = lockWhatLiesAt(path_, kind_);
+    if (!file) {
+        return false;
+    }
+    file_ = std::move(*file);
+    return true;
+}
+
+} // namespace platform::runtime

@@ -91,11 +91,17 @@ std::optional<PathLock> PathLock::tryLock(const std::filesystem::path& path) {
     if (errno != EADDRINUSE) {
         throw std::system_error(errno, std::generic_category(), path.string());
     }
-    // Bound and not listening yet is another copy about to: held too.
-    if (holderOf(path, address) == Holder::anotherUser) {
+    switch (holderOf(path, address)) {
+    case Holder::thisUser:
+        return std::nullopt;
+    case Holder::anotherUser:
         throw std::system_error(EADDRINUSE, std::generic_category(), path.string() + " (another user's)");
+    case Holder::none:
+        break;
     }
-    return std::nullopt;
+    // Bound and not listening: anyone may bind the name, so it is no proof of a copy of this
+    // user's (one of those listens as soon as it has bound).
+    throw std::system_error(EADDRINUSE, std::generic_category(), path.string() + " (not answering)");
 }
 
 bool PathLock::isHeld(const std::filesystem::path& path) {

@@ -12,12 +12,13 @@ namespace platform::runtime {
 // whose name comes from the user and the absolute path, held for as long as this object lives.
 // Nothing in the file system can take it away (a folder deleted or renamed at the path leaves it
 // held), and the kernel drops it when the process dies; the descriptor is closed on exec.
-// The name is known to every process on the machine: one of another user's in its place is
-// no lock of this user's, and taking it fails.
+// The name is known to every process on the machine: a socket of another user's in its place, or
+// one that does not answer, is no lock of this user's, and taking it fails.
 class PathLock {
 public:
     // Absent when another process of this user holds it (in this process too); throws
-    // std::system_error when it cannot be taken, or another user's socket holds the name.
+    // std::system_error when it cannot be taken, or a socket that is no lock of this user's holds
+    // the name.
     static std::optional<PathLock> tryLock(const std::filesystem::path& path);
     // Whether a process of this user holds it now. Looking connects to the holder, which lets
     // go of such connections in forgetLookers(); a holder with too many waiting counts as held.

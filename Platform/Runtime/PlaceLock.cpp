@@ -1,5 +1,6 @@
 #include "Platform/Runtime/PlaceLock.hpp"
 
+#include <system_error>
 #include <utility>
 
 namespace platform::runtime {
@@ -11,9 +12,14 @@ std::optional<FileLock> PlaceLock::lockWhatLiesAt(const std::filesystem::path& p
 std::optional<PlaceLock> PlaceLock::tryLock(const std::filesystem::path& path, Kind kind) {
     // The name first: of two copies started together, the one that gets it is the one that may
     // go on.
-    auto name = PathLock::tryLock(path);
-    if (!name) {
-        return std::nullopt;
+    std::optional<PathLock> name;
+    try {
+        name = PathLock::tryLock(path);
+        if (!name) {
+            return std::nullopt;
+        }
+    } catch (const std::system_error&) {
+        // Not this user's to take: the file lock alone decides.
     }
     auto file = lockWhatLiesAt(path, kind);
     if (!file) {

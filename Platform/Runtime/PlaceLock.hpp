@@ -11,8 +11,10 @@ namespace platform::runtime {
 // An exclusive lock on a place in the file system: on its path's name (PathLock), which nothing
 // there can take away, and on the file or folder that lies there (FileLock), which a process that
 // reaches the same file through another path, or that cannot see this one's name, finds held too.
-// Taken only whole. When what lay there is deleted or replaced, the name stays held until what
-// lies there now is locked in its place.
+// Taken whole, but for a name that another process has taken without being a holder of this
+// user's (anyone can bind a name): then the file lock alone guards the place, as it would without
+// names, rather than such a process keeping this one out. When what lay there is deleted or
+// replaced, the name stays held until what lies there now is locked in its place.
 class PlaceLock {
 public:
     enum class Kind {
@@ -20,8 +22,8 @@ public:
         folder, // the folder itself, which must exist (FileLock::tryLockFolder)
     };
 
-    // Absent when another process holds either lock; throws std::system_error when either cannot
-    // be taken.
+    // Absent when another process holds either lock; throws std::system_error when the file lock
+    // cannot be taken.
     static std::optional<PlaceLock> tryLock(const std::filesystem::path& path, Kind kind);
     // Whether some process holds either lock now.
     static bool isHeld(const std::filesystem::path& path);
@@ -34,16 +36,20 @@ public:
     // taken (nothing lies there, for a folder).
     bool retake();
     // See PathLock::forgetLookers.
-    void forgetLookers() { name_.forgetLookers(); }
+    void forgetLookers() {
+        if (name_) {
+            name_->forgetLookers();
+        }
+    }
 
 private:
-    PlaceLock(std::filesystem::path path, Kind kind, PathLock name, FileLock file)
+    PlaceLock(std::filesystem::path path, Kind kind, std::optional<PathLock> name, FileLock file)
         : path_(std::move(path)), kind_(kind), name_(std::move(name)), file_(std::move(file)) {}
     static std::optional<FileLock> lockWhatLiesAt(const std::filesystem::path& path, Kind kind);
 
     std::filesystem::path path_;
     Kind kind_;
-    PathLock name_;
+    std::optional<PathLock> name_; // absent while the name is not this user's to take
     FileLock file_;
 };
 

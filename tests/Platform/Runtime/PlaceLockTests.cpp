@@ -128,42 +128,70 @@ TEST(PathLock, AHolderLookedAtOftenStillCountsAsHeld) {
     EXPECT_FALSE(PathLock::isHeld(base / "data"));
 }
 
-// The name is known to all: another user's socket in its place is no lock of this user's.
-TEST(PathLock, ANameAnotherUserHoldsCannotBeTaken) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root can hold a socket as another user";
-    }
-    corvelane::testkit::TempDir base;
-    const auto path = base / "data";
-    const std::string name = PathLock::name(path);
+// The name's socket address, as another process would bind it.
+struct NameAddress {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t squatter = fork();
-    ASSERT_GE(squatter, 0);
-    if (squatter == 0) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool held = setuid(65534) == 0 &&
-                          bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                          listen(fd, 8) == 0;
-        const char answer = held ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        pause();
-        _exit(0);
+    socklen_t length = 0;
+    explicit NameAddress(const fs::path& path) {
+        const std::string name = PathLock::name(path);
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     }
-    char answer = 'n';
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y');
-    EXPECT_THROW(PathLock::tryLock(path), std::system_error);
-    EXPECT_FALSE(PathLock::isHeld(path));
-    kill(squatter, SIGKILL);
-    waitpid(squatter, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    EXPECT_TRUE(PathLock::tryLock(path).has_value());
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+// Anyone can bind the name: a socket there that is no holder of this user's (another user's, or
+// one that does not answer) takes no lock of this user's, and keeps no one out of the place, which
+// its file lock then guards alone.
+TEST(PlaceLock, ANameTakenByAnotherProcessLeavesTheFolderLockToGuardThePlace) {
+    struct Squatter {
+        const char* who;
+        bool anotherUser;
+        bool listens;
+    };
+    for (const auto& squatter : {Squatter{"a socket of this user's that does not answer", false, false},
+                                 Squatter{"another user's listening socket", true, true},
+                                 Squatter{"another user's socket that does not answer", true, false}}) {
+        if (squatter.anotherUser && geteuid() != 0) {
+            continue; // only root can hold a socket as another user
+        }
+        corvelane::testkit::TempDir base;
+        const auto path = base / "data";
+        fs::create_directory(path);
+        const NameAddress address(path);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool held = (!squatter.anotherUser || setuid(65534) == 0) &&
+                              bind(fd, address.get(), address.length) == 0 &&
+                              (!squatter.listens || listen(fd, 8) == 0);
+            const char answer = held ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            pause();
+            _exit(0);
+        }
+        char answer = 'n';
+        ASSERT_EQ(read(ready[0], &answer, 1), 1);
+        ASSERT_EQ(answer, 'y') << squatter.who;
+
+        EXPECT_THROW(PathLock::tryLock(path), std::system_error) << squatter.who;
+        EXPECT_FALSE(PathLock::isHeld(path)) << squatter.who;
+        auto lock = PlaceLock::tryLock(path, folderKind);
+        EXPECT_TRUE(lock.has_value()) << squatter.who;
+        EXPECT_TRUE(PlaceLock::isHeld(path)) << squatter.who;
+        EXPECT_FALSE(PlaceLock::tryLock(path, folderKind).has_value()) << squatter.who;
+        lock.reset();
+
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(ready[0]);
+        close(ready[1]);
+        EXPECT_TRUE(PathLock::tryLock(path).has_value()) << squatter.who;
+    }
 }
 
 } // namespace

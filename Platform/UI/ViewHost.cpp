@@ -735,7 +735,7 @@ void ViewHost::pointerUp(Point p) {
     impl_->update();
 }
 
-void ViewHost::windowClosed() {
+void ViewHost::windowOrderedOut() {
     // A frame in which nothing is seen drops every view's state and tells each one it is gone.
     impl_->table.beginFrame();
     auto gone = impl_->table.endFrame();

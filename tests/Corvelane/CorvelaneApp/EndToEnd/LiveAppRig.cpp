@@ -459,6 +459,16 @@ nlohmann::json LiveAppRig::listedStatusItem(const std::string& autosaveName) {
     return nullptr;
 }
 
+bool LiveAppRig::pickDisplayMode(double width, double height) {
+    for (const auto& mode : state().displays.front().modes) {
+        if (mode.width == width && mode.height == height) {
+            host({"set", "display-mode", std::to_string(mode.ioModeID)});
+            return true;
+        }
+    }
+    return false;
+}
+
 const platform::host::HostState& LiveAppRig::state() {
     return mac_->state();
 }

@@ -117,6 +117,10 @@ public:
     std::optional<platform::media::Picture> screenshotRightAfter(const std::string& request,
                                                                  const std::string& name);
 
+    // Picks the main display's mode of that size, as a person would with corvelane-host; false
+    // when the display has none.
+    bool pickDisplayMode(double width, double height);
+
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
     // What a person would notice of the Mac: the state without this app's own records (its app,

@@ -97,8 +97,6 @@ void PullDownMenu::close() {
     }
     if (window_->isVisible()) {
         window_->orderOut();
-        // Gone from under the pointer: opened again, it highlights only what the pointer moves onto.
-        window_->mouseExited();
     }
 }
 

@@ -226,6 +226,10 @@ void Window::order(OrderingMode mode, std::int64_t relativeTo) {
 
 void Window::orderOut() {
     server_.remove(*this);
+    // Off the screen its views are gone, their state with them: shown again, the content starts afresh.
+    if (contentHost_) {
+        contentHost_->windowOrderedOut();
+    }
 }
 
 void Window::makeKeyWindow() {
@@ -244,9 +248,6 @@ void Window::close() {
         onClose();
     }
     orderOut();
-    if (contentHost_) {
-        contentHost_->windowClosed();
-    }
 }
 
 void Window::performClose() {

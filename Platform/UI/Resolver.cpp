@@ -24,8 +24,14 @@ public:
     PathBackend(IdentityTable& table, std::string path, bool testRun)
         : table_(table), path_(std::move(path)), testRun_(testRun) {}
     std::shared_ptr<StateSlot> slot(const std::string& key, const std::function<std::any()>& make) override {
-        return table_.slot(path_ + "#" + key, make);
+        auto slot = table_.slot(path_ + "#" + key, make);
+        if (slot->animation && slot->order > changeOrder_) {
+            changeAnimation_ = slot->animation;
+            changeOrder_ = slot->order;
+        }
+        return slot;
     }
+    std::optional<Animation> stateAnimation() const override { return changeAnimation_; }
     std::vector<double> animate(const std::string& key, const std::vector<double>& target,
                                 std::optional<Animation> animation) override {
         return table_.animate(path_ + "#" + key, target, animation, testRun_);
@@ -39,6 +45,8 @@ private:
     IdentityTable& table_;
     std::string path_;
     bool testRun_;
+    std::optional<Animation> changeAnimation_;
+    std::uint64_t changeOrder_ = 0;
 };
 
 } // namespace
@@ -119,6 +127,9 @@ void IdentityTable::beginFrame() {
 
 std::vector<std::function<void()>> IdentityTable::endFrame() {
     std::erase_if(slots_, [this](const auto& kv) { return kv.second.seen != frame; });
+    for (auto& [key, s] : slots_) {
+        s.slot->animation.reset(); // this frame has shown the change
+    }
     std::erase_if(tracks_, [this](const auto& kv) { return kv.second.seen != frame; });
     std::erase_if(values_, [this](const auto& kv) { return kv.second.seen != frame; });
     std::vector<std::function<void()>> gone;
@@ -204,7 +215,14 @@ std::unique_ptr<RenderNode> Resolver::resolve(const View& view, std::shared_ptr<
             } else if constexpr (std::is_same_v<K, StatefulNode>) {
                 PathBackend backend(table_, path, env->isTestRun);
                 Scope scope(backend, *env);
-                return resolve(k.body(scope), env, path + "/b", container);
+                const View body = k.body(scope);
+                // What the body shows moves along the animation its own state changed under.
+                if (auto changed = backend.stateAnimation()) {
+                    Environment e = *env;
+                    e.animation = changed;
+                    return resolve(body, withEnv(std::move(e)), path + "/b", container);
+                }
+                return resolve(body, env, path + "/b", container);
             } else if constexpr (std::is_same_v<K, ButtonNode>) {
                 const ButtonStyle* style = env->buttonStyle.get();
                 static const BorderedButtonStyle automatic;

@@ -25,7 +25,7 @@ public:
     std::string pressedPath;              // the button held down, if any
     std::string focusedPath;              // the focusable view holding the keyboard focus, if any
     std::optional<Animation> transaction; // the animation changes ride on in this frame
-    std::function<void()> invalidate;
+    std::function<void()> invalidate;     // a view's state changed: the host rebuilds
 
     std::shared_ptr<StateSlot> slot(const std::string& key, const std::function<std::any()>& make);
     std::vector<double> animate(const std::string& key, const std::vector<double>& target,

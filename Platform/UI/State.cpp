@@ -8,6 +8,7 @@ namespace {
 // withAnimation left for the next rebuild.
 std::optional<Animation> runningTransaction;
 bool transactionRunning = false;
+std::uint64_t stateChanges = 0;
 
 std::vector<double> components(const Color& c) {
     const RGBA l = c.resolve(ColorScheme::light), d = c.resolve(ColorScheme::dark);
@@ -20,8 +21,21 @@ Color fromComponents(const std::vector<double>& v) {
 
 } // namespace
 
+void StateSlot::didChange() {
+    animation = currentTransactionAnimation();
+    order = ++stateChanges;
+    if (changed) {
+        changed();
+    }
+}
+
+std::optional<Animation> Scope::animationInForce() const {
+    auto changed = backend_.stateAnimation();
+    return changed ? changed : env_.animation;
+}
+
 double Scope::animate(const std::string& key, double target) {
-    return backend_.animate(key, {target}, env_.animation)[0];
+    return backend_.animate(key, {target}, animationInForce())[0];
 }
 
 double Scope::animate(const std::string& key, double target, std::optional<Animation> animation) {
@@ -29,7 +43,7 @@ double Scope::animate(const std::string& key, double target, std::optional<Anima
 }
 
 Color Scope::animate(const std::string& key, const Color& target) {
-    return fromComponents(backend_.animate(key, components(target), env_.animation));
+    return fromComponents(backend_.animate(key, components(target), animationInForce()));
 }
 
 Color Scope::animate(const std::string& key, const Color& target, std::optional<Animation> animation) {

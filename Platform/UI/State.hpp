@@ -3,6 +3,7 @@
 #include "Platform/UI/Environment.hpp"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,13 @@ namespace platform::ui {
 struct StateSlot {
     std::any value;
     std::function<void()> changed; // tells the host to rebuild
+    // The animation the last change ran under (withAnimation's), until a frame has shown that
+    // change; `order` says which of several changes came last.
+    std::optional<Animation> animation;
+    std::uint64_t order = 0;
+
+    // Records a change of `value` made just now and asks for a rebuild.
+    void didChange();
 };
 
 // A handle on one per-view state value. Copies share the cell; a set asks for a rebuild.
@@ -32,9 +40,7 @@ public:
             }
         }
         slot_->value = std::move(value);
-        if (slot_->changed) {
-            slot_->changed();
-        }
+        slot_->didChange();
     }
 
 private:
@@ -58,6 +64,8 @@ public:
                                                 const std::function<std::any()>& make) = 0;
         virtual std::vector<double> animate(const std::string& key, const std::vector<double>& target,
                                             std::optional<Animation> animation) = 0;
+        // The animation of the latest change, not shown yet, of the state this body has read so far.
+        virtual std::optional<Animation> stateAnimation() const { return std::nullopt; }
         // Whether the keyboard focus is inside this body.
         virtual bool focused() const { return false; }
     };
@@ -80,19 +88,24 @@ public:
     bool showsFocus() const { return isFocused() && env_.appearsActive; }
 
     // The value shown now for `target`. When the target changes, the value moves to it along the
-    // animation in force (the given one, else the one the environment carries); without one it jumps.
-    // A retarget starts from the value shown at that moment.
+    // animation in force (the given one, else that of a change of this body's state made inside
+    // withAnimation, else the one the environment carries); without one it jumps. A retarget starts
+    // from the value shown at that moment.
     double animate(const std::string& key, double target);
     double animate(const std::string& key, double target, std::optional<Animation> animation);
     Color animate(const std::string& key, const Color& target);
     Color animate(const std::string& key, const Color& target, std::optional<Animation> animation);
 
 private:
+    std::optional<Animation> animationInForce() const;
+
     Backend& backend_;
     const Environment& env_;
 };
 
-// Runs `body` (an action's state changes) so that the changes it causes animate along `animation`.
+// Runs `body` (an action's state changes) so that the changes it causes animate along `animation`:
+// a view's own state changed here animates that view and what it contains, whatever other changes
+// the same frame shows; data a host is told of here (ViewHost::invalidate) animates every view.
 // Under reduce motion callers pass the fade themselves, as the views decide that.
 void withAnimation(std::optional<Animation> animation, const std::function<void()>& body);
 // The animation of the innermost withAnimation running now, if any.

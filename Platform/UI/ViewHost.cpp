@@ -575,9 +575,11 @@ ViewHost::ViewHost(std::function<View()> root) : impl_(std::make_unique<Impl>())
     impl_->root = std::move(root);
     std::weak_ptr<bool> alive = impl_->alive;
     Impl* impl = impl_.get();
+    // A view's state carries the animation it changed under itself (StateSlot::animation), so
+    // it does not become the whole next frame's.
     impl_->table.invalidate = [alive, impl] {
         if (alive.lock()) {
-            impl->markDirty();
+            impl->dirty = true;
         }
     };
 }
@@ -744,7 +746,7 @@ void ViewHost::pointerUp(Point p) {
     impl_->update();
 }
 
-void ViewHost::windowClosed() {
+void ViewHost::windowOrderedOut() {
     // A frame in which nothing is seen drops every view's state and tells each one it is gone.
     impl_->table.beginFrame();
     auto gone = impl_->table.endFrame();

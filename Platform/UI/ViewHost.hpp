@@ -82,9 +82,9 @@ public:
     // move the focus; then the focused view gets it; Return and Escape left over fire the enabled button
     // marked defaultAction or cancelAction.
     bool viewsKeyDown(const KeyEvent& event);
-    // Its window closed: every view disappears (their onDisappear runs) and their state goes; the
-    // next update builds the content afresh, as for a window shown anew.
-    void windowClosed();
+    // Its window left the screen (ordered out or closed): every view disappears (their onDisappear
+    // runs) and their state goes; the next update builds the content afresh, as for a window shown anew.
+    void windowOrderedOut();
     // Moves the keyboard focus to the next (1) or previous (-1) focusable view in tree order.
     bool moveFocus(int direction);
     // The identity of the view holding the keyboard focus.

@@ -159,6 +159,48 @@ TEST(Tally, BlinksOnlyOutsideTestRunsAndWithoutReducedMotion) {
     }
 }
 
+// The lamp leaves the stage while a countdown stands there and comes back as the show goes live,
+// maybe just as the button under the pointer changes and takes the hover: each time it fades from
+// bright to dim in 1.1 s and back, whatever else moves in that moment.
+TEST(Tally, BlinksAfreshEachTimeItComesBack) {
+    for (const bool newButtonUnderThePointer : {false, true}) {
+        SCOPED_TRACE(newButtonUnderThePointer ? "a new button under the pointer" : "alone");
+        bool lampShown = true;
+        OffscreenHost host(
+            [&] {
+                return VStack({lampShown ? Tally(12).padding(6) : View(Color::clear).frame(24, 24),
+                               Button("Go", [] {})
+                                   .buttonStyle(PrimaryButtonStyle(false, Theme::lightFill, Theme::onLight))
+                                   .id(newButtonUnderThePointer && lampShown ? "live" : "standby")})
+                    .transformEnvironment([](Environment& e) {
+                        e.isTestRun = false;
+                        e.reduceMotion = false;
+                    });
+            },
+            at(80));
+        TestDriver driver(host);
+        ASSERT_TRUE(driver.hover("Go"));
+        host.advance(0.7);
+        lampShown = false;
+        host.invalidate();
+        host.advance(3);
+        lampShown = true;
+        host.invalidate();
+        host.update();
+
+        const auto lamp = driver.find("On air");
+        ASSERT_TRUE(lamp) << driver.dump();
+        std::vector<double> alphas;
+        for (int step = 0; step < 3; ++step) {
+            alphas.push_back(host.render().colorAt({lamp->frame.midX(), lamp->frame.midY()}).alpha);
+            host.advance(1.1);
+        }
+        EXPECT_NEAR(alphas[0], 1, 0.01);    // bright as it comes back
+        EXPECT_NEAR(alphas[1], 0.55, 0.01); // dim at the far end of the fade
+        EXPECT_NEAR(alphas[2], 1, 0.01);    // and bright again
+    }
+}
+
 TEST(IconButton, RunsItsActionAndSpeaksItsHelp) {
     int runs = 0;
     OffscreenHost host([&] { return IconButton("gearshape", "Settings", [&] { ++runs; }); }, at(26));

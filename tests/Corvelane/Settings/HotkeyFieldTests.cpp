@@ -254,7 +254,7 @@ TEST(HotkeyField, TheHotKeysStayPausedAcrossFieldsAndResumeWhenTheWindowCloses) 
     ASSERT_TRUE(rig.driver.click("First"));
     ASSERT_TRUE(rig.driver.click("Second"));
     EXPECT_EQ(rig.pauses, (std::vector<bool>{true, false, true}));
-    rig.host.windowClosed();
+    rig.host.windowOrderedOut();
     EXPECT_EQ(rig.pauses, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(localKeyMonitorCount(), 0u);
     // Shown again, the fields are idle.

@@ -1,6 +1,7 @@
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Screen/Compositor.hpp"
 #include "Platform/Screen/Popover.hpp"
+#include "Platform/UI/Button.hpp"
 #include "Platform/UI/TestDriver.hpp"
 #include "ScreenFixture.hpp"
 
@@ -110,6 +111,32 @@ TEST(Popover, EscapeClosesATransientOneUnlessItsContentUsesEscape) {
     events.keyDown(escape);
     EXPECT_TRUE(popover.isShown());
     EXPECT_EQ(closes, 1);
+}
+
+// Closed, a popover's views leave the screen with their state: each opening shows them anew.
+TEST(Popover, ItsViewsStartAfreshEachTimeItOpens) {
+    ScreenFixture f;
+    std::vector<std::string> events;
+    Popover popover(f.server);
+    popover.setContentView([&] {
+        return ui::StatefulView([](ui::Scope& scope) {
+                   const auto count = scope.state("count", 0);
+                   return ui::Button("Pressed " + std::to_string(count.get()),
+                                     [count] { count.set(count.get() + 1); });
+               })
+            .onAppear([&] { events.push_back("appear"); })
+            .onDisappear([&] { events.push_back("disappear"); });
+    });
+    ui::TestDriver driver(*popover.window()->contentHost());
+    popover.show(Rect(1300, 0, 30, 24), RectEdge::minY);
+    ASSERT_TRUE(driver.click("Pressed 0"));
+    EXPECT_TRUE(driver.find("Pressed 1"));
+    popover.performClose();
+    EXPECT_EQ(events, (std::vector<std::string>{"appear", "disappear"}));
+
+    popover.show(Rect(1300, 0, 30, 24), RectEdge::minY);
+    EXPECT_TRUE(driver.find("Pressed 0")) << driver.dump();
+    EXPECT_EQ(events, (std::vector<std::string>{"appear", "disappear", "appear"}));
 }
 
 // The shadow is cast by the bubble and its arrow, as drawn: none in the see-through corners

@@ -84,6 +84,45 @@ TEST(AnimationHostTest, AnimationModifierAnimatesOnlyWhenItsValueChanges) {
     EXPECT_TRUE(host.isAnimating());
 }
 
+// Changes made inside different withAnimation blocks before one frame each move their own view
+// and what it holds along their own animation; data changed outside any block in that frame jumps.
+TEST(AnimationHostTest, AStateChangeMovesItsOwnViewAlongItsOwnAnimation) {
+    struct Lamp {
+        std::optional<State<bool>> on;
+        double shown = -1, inner = -1;
+        View view() {
+            return StatefulView([this](Scope& scope) {
+                on = scope.state("on", false);
+                const double target = on->get() ? 1 : 0;
+                shown = scope.animate("x", target);
+                return StatefulView([this, target](Scope& inside) {
+                    inner = inside.animate("x", target);
+                    return Rectangle().frame(10, 10);
+                });
+            });
+        }
+    };
+    Lamp blinking, fading;
+    Probe plain;
+    ViewHost host([&] { return VStack({blinking.view(), fading.view(), plain.view()}); });
+    host.update();
+    withAnimation(Animation::linear(1).repeatForever(true), [&] { blinking.on->set(true); });
+    withAnimation(Animation::linear(0.5), [&] { fading.on->set(true); });
+    plain.target = 1;
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(plain.shown, 1);
+    host.advance(0.25);
+    EXPECT_NEAR(blinking.shown, 0.25, 1e-6);
+    EXPECT_NEAR(blinking.inner, 0.25, 1e-6);
+    EXPECT_NEAR(fading.shown, 0.5, 1e-6);
+    EXPECT_NEAR(fading.inner, 0.5, 1e-6);
+    host.advance(1.25); // the repeat halfway back, the fade long done
+    EXPECT_NEAR(blinking.shown, 0.5, 1e-6);
+    EXPECT_EQ(fading.shown, 1);
+    EXPECT_TRUE(host.isAnimating());
+}
+
 TEST(AnimationHostTest, RepeatForeverStaysStillInATestRun) {
     setTestRun(true);
     Probe probe;

@@ -19,11 +19,6 @@ constexpr std::int64_t popUpMenuLevel = 101;
 constexpr double screenHeight = 720;
 const std::vector<std::string> footer{"Run sheets", "Settings", "Quit Corvelane (puts everything back)"};
 
-// Picks the main display's 1280 × 720 mode, as a person would with corvelane-host.
-void pickSmallMode(LiveAppRig& rig) {
-    ASSERT_TRUE(rig.pickDisplayMode(1280, 720)) << "the main display has no 1280 × 720 mode";
-}
-
 std::optional<base::Rect> openDropdown(LiveAppRig& rig) {
     const auto item = rig.statusItemFrame();
     if (!item) {
@@ -97,7 +92,7 @@ bool dropdownShows(LiveAppRig& rig, const std::string& start) {
 
 TEST(LiveAppSmallScreen, TheDropdownKeepsItsFooterOnA1280By720Screen) {
     LiveAppRig rig;
-    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
 
@@ -206,7 +201,7 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     const base::Rect settings = rig.openSettings();
     ASSERT_GT(settings.maxX(), 1280);
 
-    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
     checkSettingsReach(rig);
     rig.screenshot("small-screen-settings-after-change-light.png");
 
@@ -223,7 +218,7 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
 
 TEST(LiveAppSmallScreen, TheSettingsWindowOpensBelowTheMenuBarOfA1280By720Screen) {
     LiveAppRig rig;
-    ASSERT_NO_FATAL_FAILURE(pickSmallMode(rig));
+    ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     EXPECT_FALSE(rig.openSettings().isEmpty());

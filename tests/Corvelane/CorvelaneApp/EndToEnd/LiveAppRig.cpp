@@ -500,7 +500,8 @@ const platform::host::HostState& LiveAppRig::state() {
     return mac_->state();
 }
 
-void LiveAppRig::setPreference(const std::string& domain, const std::string& key, const nlohmann::json& value) {
+void LiveAppRig::setPreference(const std::string& domain, const std::string& key,
+                               const nlohmann::json& value) {
     mac_->change([&](platform::host::HostState& mac) { mac.setPreference(domain, key, value); });
 }
 

@@ -50,7 +50,9 @@ bool cancelACountdownWithItsButton(LiveAppRig& rig) {
             return false;
         }
         optionClickOn(rig, *glyph);
-        rig.clickOn(rig.statusItemFrame().value_or(*glyph));
+        // The item grows leftwards by its countdown's title, so the glyph stays where it was:
+        // clicked at once, with no time spent looking.
+        rig.clickOn(*glyph);
         if (const auto cancel = rig.waitForElement("button", "Cancel")) {
             rig.clickOn(*cancel);
         }

@@ -124,13 +124,12 @@ TEST(LiveAppUpdateWindow, AFeedTooLargeIsCalledSo) {
 // their end above the buttons, and both buttons lie inside the window.
 TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTheWindow) {
     testing_support::LoopbackServer server;
+    const std::vector<std::string> words{"curtains", "rehearsal", "the"};
     std::string notes;
     for (int i = 0; i < 60000; ++i) {
-        notes += std::string(i % 3 == 0   ? "curtains"
-                             : i % 3 == 1 ? "rehearsal"
-                                          : "the") +
-                 (i < 59999 ? " " : ".");
+        notes += words[i % 3] + " ";
     }
+    notes.back() = '.';
     const std::string version = "1." + std::string(2998, '7');
     server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(
@@ -142,12 +141,6 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
 
     LiveAppRig rig;
     ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
-    ASSERT_TRUE(rig.waitForElement("button", "Open Download Page"));
-    const auto window = rig.ourWindow(floatingLevel, updateWindowWidth);
-    ASSERT_TRUE(window);
-    const base::Rect screen = rig.state().displays.front().frame;
-    EXPECT_GE(window->minY(), 24);
-    EXPECT_LE(window->maxY(), screen.maxY());
 
     // The notes, and where each button is, as assistive software reads them.
     const auto look = [&] {
@@ -161,15 +154,27 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
         }
         return found;
     };
-    auto seen = look();
-    ASSERT_TRUE(seen.count("notes") && seen.count("Later") && seen.count("Open Download Page"));
+    std::optional<base::Rect> window;
+    std::map<std::string, base::Rect> seen;
+    const auto inside = [&](const std::string& button) {
+        const auto frame = seen.find(button);
+        return frame != seen.end() && frame->second.minX() >= window->minX() &&
+               frame->second.maxX() <= window->maxX() && frame->second.minY() >= window->minY() &&
+               frame->second.maxY() <= window->maxY();
+    };
+    // The window takes the height of what it shows on the turn after it shows it.
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            window = rig.ourWindow(floatingLevel, updateWindowWidth);
+            seen = look();
+            return window && seen.count("notes") && inside("Later") && inside("Open Download Page");
+        },
+        10))
+        << "the buttons lie outside the window";
+    const base::Rect screen = rig.state().displays.front().frame;
+    EXPECT_GE(window->minY(), 24);
+    EXPECT_LE(window->maxY(), screen.maxY());
     EXPECT_GT(seen["notes"].width(), 300);
-    for (const char* button : {"Later", "Open Download Page"}) {
-        const base::Rect frame = seen[button];
-        EXPECT_TRUE(frame.minX() >= window->minX() && frame.maxX() <= window->maxX() &&
-                    frame.minY() >= window->minY() && frame.maxY() <= window->maxY())
-            << button;
-    }
 
     const base::Point overNotes{window->midX(), seen["notes"].minY() + 40};
     rig.host({"scroll", std::to_string(static_cast<int>(overNotes.x)),

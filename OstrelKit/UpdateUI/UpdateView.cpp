@@ -107,9 +107,12 @@ View buttons(UpdateModel& model) {
 View UpdateView(UpdateModel& model) {
     return VStack({HorizontalAlignment::center, 14},
                   {AppIconView(64),
+                   // A version of any length keeps the headline to three lines, its end in sight.
                    Text(UpdateTexts::headline(model.phase(), model.appName()))
                        .font(Font::system(18, FontWeight::bold))
                        .multilineTextAlignment(TextAlignment::center)
+                       .lineLimit(3)
+                       .truncationMode(TruncationMode::middle)
                        .fixedSize(false, true),
                    detail(model), buttons(model).padding(Edges::top, 4)})
         .padding(EdgeInsets{30, 26, 20, 26})

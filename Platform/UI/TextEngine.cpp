@@ -1,6 +1,7 @@
 #include "Platform/UI/TextEngine.hpp"
 
 #include "Platform/UI/FontLibrary.hpp"
+#include "Platform/UI/TextBoundaries.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,41 @@ void setKeySymbolFamily(PangoAttrList* attrs, const std::string& text) {
         }
     }
     close(end);
+}
+
+// Pango measures in 32-bit units of 1/1024 point, so a run of text or a line wider than about two
+// million points overflows: a paragraph of some 50,000 words then lays out 0 points wide, as one
+// line. Text longer than `longText` bytes is therefore cut into runs no longer than that, and given
+// a width to wrap at when it has none.
+constexpr std::size_t longText = 4096;
+constexpr double widestLine = 1'000'000;
+
+// Ends a run of `text` at most every `longText` bytes, best after a space and never inside a
+// character a reader sees: every other run carries an attribute that changes nothing, since Pango
+// starts a run wherever attributes change.
+void cutIntoRuns(PangoAttrList* attrs, const std::string& text) {
+    if (text.size() <= longText) {
+        return;
+    }
+    const TextBoundaries bounds(text);
+    bool marked = true;
+    for (std::size_t start = 0; start < text.size(); marked = !marked) {
+        std::size_t end = text.size();
+        if (start + longText < text.size()) {
+            const std::size_t space = text.rfind(' ', start + longText - 1);
+            end = space != std::string::npos && space >= start + longText / 2
+                      ? space + 1
+                      : bounds.floor(start + longText);
+            end = std::max(end, bounds.after(start));
+        }
+        if (marked) {
+            PangoAttribute* a = pango_attr_fallback_new(TRUE);
+            a->start_index = static_cast<guint>(start);
+            a->end_index = static_cast<guint>(end);
+            pango_attr_list_insert(attrs, a);
+        }
+        start = end;
+    }
 }
 
 PangoFontDescription* describe(const std::string& family, int weight, bool condensed,
@@ -262,6 +298,7 @@ PangoLayout* TextEngine::makeLayout(const std::string& text, const Environment& 
     if (!system) {
         setKeySymbolFamily(attrs, valid);
     }
+    cutIntoRuns(attrs, valid);
     if (env.tracking != 0) {
         pango_attr_list_insert(
             attrs, pango_attr_letter_spacing_new(static_cast<int>(std::lround(env.tracking * unit))));
@@ -293,13 +330,14 @@ PangoLayout* TextEngine::makeLayout(const std::string& text, const Environment& 
         pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
         break;
     }
-    if (width) {
-        pango_layout_set_width(layout, static_cast<int>(std::floor(std::max(*width, 0.0) * unit)));
+    if (width || valid.size() > longText) {
+        const double wrapAt = std::clamp(width.value_or(widestLine), 0.0, widestLine);
+        pango_layout_set_width(layout, static_cast<int>(std::floor(wrapAt * unit)));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        if (env.lineLimit) {
-            pango_layout_set_ellipsize(layout, ellipsize(env.truncationMode));
-            pango_layout_set_height(layout, -std::max(*env.lineLimit, 1));
-        }
+    }
+    if (width && env.lineLimit) {
+        pango_layout_set_ellipsize(layout, ellipsize(env.truncationMode));
+        pango_layout_set_height(layout, -std::max(*env.lineLimit, 1));
     }
     return layout;
 }

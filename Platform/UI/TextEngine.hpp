@@ -56,8 +56,10 @@ public:
     static TextEngine& shared();
 
     // Lays out `text` for the environment's font and text settings. No width (or infinity):
-    // one line at its natural width. A width: wraps at it (word, then character); lineLimit caps
-    // the lines and truncates with an ellipsis; minimumScaleFactor shrinks the font before truncating.
+    // one line at its natural width (a text of many thousand characters wraps at a million
+    // points, the widest line Pango holds). A width: wraps at it (word, then character); lineLimit
+    // caps the lines and truncates with an ellipsis; minimumScaleFactor shrinks the font before
+    // truncating.
     std::shared_ptr<TextLayout> layout(const std::string& text, const Environment& env,
                                        std::optional<double> width);
 

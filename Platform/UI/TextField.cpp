@@ -50,9 +50,19 @@ std::pair<std::size_t, std::size_t> pressedRange(const std::string& s, const Env
     return bounds.wordAround(onPrevious ? bounds.before(at) : at);
 }
 
-// Up to the first line break: what a one-line field takes of pasted text.
-std::string firstLine(const std::string& s) {
-    return s.substr(0, s.find_first_of("\r\n"));
+// What a one-line field takes of pasted text: its lines that hold anything, joined by single
+// spaces, so a name copied with the break before or after it pastes whole and nothing the user
+// copied is dropped. CR, LF and CRLF each end a line; breaks alone give nothing.
+std::string oneLine(const std::string& s) {
+    std::string joined;
+    for (std::size_t start = 0; start < s.size();) {
+        const std::size_t end = std::min(s.find_first_of("\r\n", start), s.size());
+        if (end > start) {
+            joined += (joined.empty() ? "" : " ") + s.substr(start, end - start);
+        }
+        start = end + 1;
+    }
+    return joined;
 }
 
 // The field's text, caret and selection as one frame sees them, and the one way they change: a
@@ -114,7 +124,10 @@ struct Editor {
         case EditCommand::copy:
             return;
         case EditCommand::paste:
-            replaceSelection(TextUndo::Kind::replacing, firstLine(sanitizedUtf8(pasted)));
+            // Line breaks alone leave the field as it was.
+            if (const std::string line = oneLine(sanitizedUtf8(pasted)); !line.empty()) {
+                replaceSelection(TextUndo::Kind::replacing, line);
+            }
             return;
         case EditCommand::selectAll:
             select(0, now.text.size());

@@ -15,10 +15,11 @@ namespace platform::ui {
 // inserts at the caret or replaces the selection, the arrows move by character, word or to an end
 // and with ⇧ extend the selection. It takes the Edit menu's commands (the host's, with their
 // keys): Select All selects the whole text; Cut and Copy put the selection on the host's
-// pasteboard; Paste puts the pasteboard's first line in place of the selection; Undo and Redo step
-// through its edits (a run of typing is one step) until it loses the focus. Every edit writes the
-// binding once; Return runs `onSubmit`. `prompt` shows, dimmed, while the text is empty. It takes
-// the width it is offered (ideally 200). Spoken as "textfield" with the text as its value.
+// pasteboard; Paste puts the pasteboard's text in place of the selection, its lines joined by
+// spaces (line breaks alone paste nothing); Undo and Redo step through its edits (a run of typing
+// is one step) until it loses the focus. Every edit writes the binding once; Return runs
+// `onSubmit`. `prompt` shows, dimmed, while the text is empty. It takes the width it is offered
+// (ideally 200). Spoken as "textfield" with the text as its value.
 View TextField(std::string label, Binding<std::string> text, std::string prompt = {},
                std::function<void()> onSubmit = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Platform/Host/HostCommand.hpp"
 #include "Platform/Host/NotifyCommand.hpp"
+#include "Platform/Host/PasteboardCommand.hpp"
 #include "Platform/Runtime/XdgPaths.hpp"
 #include "Platform/Screen/ScreenCommand.hpp"
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string usage = "Usage: corvelane-host <command>\n" + std::string(host::hostCommandUsage()) +
                               std::string(screen::screenCommandUsage()) +
-                              std::string(host::notifyCommandUsage());
+                              std::string(host::notifyCommandUsage()) +
+                              std::string(host::pasteboardCommandUsage());
 
     if (arguments.size() == 1 &&
         (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")) {
@@ -37,6 +39,9 @@ int main(int argc, char** argv) {
         return screen::runScreenCommand(source, arguments,
                                         runtime::XdgPaths::fromProcess().runtimeDir() / appBundleIdentifier,
                                         std::cout, std::cerr, usage);
+    }
+    if (!arguments.empty() && host::isPasteboardCommand(arguments[0])) {
+        return host::runPasteboardCommand(source, arguments, std::cin, std::cout, std::cerr, usage);
     }
     return host::runHostCommand(source, arguments, std::cout, std::cerr, usage);
 }

@@ -191,6 +191,95 @@ TEST(ScreenWindowFactory, LongNotesScrollInAWindowKeptOnTheScreen) {
     }
 }
 
+// `words` words of plain prose in one paragraph, or as many as fit in `bytes`.
+std::string paragraph(std::size_t words, std::size_t bytes = std::string::npos) {
+    const std::vector<std::string> vocabulary{"curtains",  "backdrop", "spotlight", "quietly", "microphone",
+                                              "rehearsal", "the",      "audience",  "sees",    "calmer"};
+    std::string text;
+    for (std::size_t i = 0; i < words; ++i) {
+        const std::string& word = vocabulary[(i * 7 + i / 10) % vocabulary.size()];
+        if (text.size() + word.size() + 1 > bytes) {
+            break;
+        }
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text + ".";
+}
+
+// Notes of any length the feed may carry, up to its limit, and a version of any length: the notes
+// are laid out at the window's width and scroll to their end, the headline stays within three
+// lines, and every button lies inside the window, which lies on the screen.
+TEST(ScreenWindowFactory, NotesAndVersionsOfAnyLengthKeepEveryButtonInTheWindow) {
+    const std::size_t feedLimit = ostrel::UpdateLimits{}.maxFeedBytes;
+    const std::vector<std::pair<std::string, std::string>> notesCases{
+        {"short notes", "Faster curtains."},
+        {"60,000 words in one paragraph", paragraph(60000)},
+        {"notes just under 1 MiB", paragraph(feedLimit, feedLimit - 4096)},
+    };
+    const std::vector<std::pair<std::string, std::string>> versionCases{
+        {"short version", "1.4"},
+        {"3,000-character version", "1." + std::string(2998, '7')},
+    };
+    for (const auto& [notesName, notes] : notesCases) {
+        for (const auto& [versionName, version] : versionCases) {
+            const std::string name = notesName + ", " + versionName;
+            HostState desk = twoAppDesk();
+            desk.displays.front().frame = Rect(0, 0, 2560, 1440);
+            UpdateWindowRig rig(desk);
+            rig.offerNotes(version, notes);
+            rig.show();
+            rig.updater->check(true);
+            rig.harness.drain();
+            auto driver = rig.driver();
+            const auto notesText = driver.find(notes);
+            ASSERT_TRUE(notesText) << name;
+            // Long notes wrap at about the window's width; short ones are as wide as their line.
+            EXPECT_GT(notesText->frame.width(), notes.size() > 1000 ? 300 : 0) << name;
+
+            const Rect window = rig.window().displayFrame();
+            const Rect visible(0, 24, 2560, 1440 - 24 - 64); // below the menu bar, above the Dock
+            EXPECT_TRUE(within(visible, window)) << name;
+            const Rect inWindow(0, 0, window.width(), window.height());
+            const auto headline = driver.find("App " + version + " is available");
+            ASSERT_TRUE(headline) << name;
+            EXPECT_TRUE(within(inWindow, headline->frame)) << name;
+            EXPECT_LT(headline->frame.height(), 3 * 24) << name;
+            for (const char* button : {"Later", "Open Download Page"}) {
+                const auto found = driver.find(button);
+                ASSERT_TRUE(found) << name << ": " << button;
+                EXPECT_TRUE(within(inWindow, found->frame)) << name << ": " << button;
+            }
+
+            // The wheel over the notes brings their end into sight, above the buttons.
+            const Point overNotes{window.width() / 2, notesText->frame.minY() + 20};
+            rig.window().contentHost()->scroll(overNotes, 0, 1e9);
+            auto scrolled = rig.driver();
+            const Rect end = scrolled.find(notes)->frame;
+            EXPECT_LE(end.maxY(), scrolled.find("Later")->frame.minY()) << name;
+            EXPECT_GT(end.maxY(), headline->frame.maxY()) << name;
+
+            if (notes.size() > feedLimit / 2) {
+                // For people to look at, in light and dark.
+                const std::filesystem::path gallery = SCREEN_GALLERY_DIR;
+                std::filesystem::create_directories(gallery);
+                Compositor compositor(rig.server);
+                const std::string file = std::string("update-window-1MiB-notes-") +
+                                         (version.size() > 3 ? "long-version-" : "short-version-");
+                EXPECT_TRUE(
+                    platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                              gallery / (file + "light.png")));
+                rig.host->change([](HostState& state) {
+                    state.setPreference(platform::host::globalDomain, "AppleInterfaceStyle",
+                                        nlohmann::json("Dark"));
+                });
+                EXPECT_TRUE(
+                    platform::media::writePNG(compositor.render(rig.server.screens().front(), {.scale = 1}),
+                                              gallery / (file + "dark.png")));
+            }
+        }
+    }
+}
+
 // The window can be closed but neither minimised nor zoomed: only its close button is lit.
 TEST(ScreenWindowFactory, OnlyTheCloseButtonIsLit) {
     UpdateWindowRig rig;

@@ -504,8 +504,8 @@ TEST(TextFieldTest, CutCopyAndPasteGoThroughThePasteboardAndUndoStepsBackThrough
     EXPECT_EQ(off.value, "Quiet On");
     EXPECT_EQ(off.writes, 3);
 
-    // Paste at the caret takes the first line only; Cut takes the selection away.
-    pasteboard = "Focus\nsecond line";
+    // Paste inserts at the caret; Cut takes the selection away.
+    pasteboard = "Focus";
     EXPECT_TRUE(command(KeyCode::v));
     EXPECT_EQ(off.value, "Quiet OnFocus");
     command(KeyCode::a);
@@ -522,6 +522,35 @@ TEST(TextFieldTest, CutCopyAndPasteGoThroughThePasteboardAndUndoStepsBackThrough
     offDisabled = true;
     host.invalidate();
     EXPECT_EQ(editCommands(host), "Undo off, Redo off, Cut off, Copy off, Paste off, Select All off");
+}
+
+// A paste over a selected name keeps its text on the one line: its lines joined by spaces, a break
+// before or after them adding nothing; line breaks alone leave the name as it was, unwritten.
+TEST(TextFieldTest, APasteOfSeveralLinesKeepsTheirTextOnOneLine) {
+    struct Case {
+        std::string pasted, expected;
+    };
+    const std::vector<Case> cases{
+        {"\nMy Quiet Off\n", "My Quiet Off"},
+        {"\r\nMy Quiet Off\r\n", "My Quiet Off"},
+        {"My Quiet\r\nOff", "My Quiet Off"},
+        {"My\rQuiet\n\n\nOff", "My Quiet Off"},
+        {"  My  Quiet Off ", "  My  Quiet Off "},
+        {"\n", "Quiet Off"},
+        {"\r\n\r\n\r", "Quiet Off"},
+    };
+    for (const Case& c : cases) {
+        Store<std::string> name{"Quiet Off"};
+        ViewHost host([&] { return TextField("Name", name.binding(host)).frame(200, std::nullopt); });
+        std::optional<std::string> pasteboard = c.pasted;
+        host.setPasteboard({[&] { return pasteboard; }, [&](const std::string& text) { pasteboard = text; }});
+        TestDriver driver(host);
+        driver.click("Name");
+        driver.pressKey(KeyCode::a, ModifierFlags::command);
+        driver.pressKey(KeyCode::v, ModifierFlags::command);
+        EXPECT_EQ(name.value, c.expected) << testing::PrintToString(c.pasted);
+        EXPECT_EQ(name.writes, c.expected == "Quiet Off" ? 0 : 1) << testing::PrintToString(c.pasted);
+    }
 }
 
 TEST(TextFieldTest, UndoTakesARunOfTypingAsOneStepAndNeverOverwritesAnOutsideChange) {

@@ -137,3 +137,24 @@ TEST(TextTest, UpperCaseShowsCapitals) {
 }
 
 } // namespace
+
+// A paragraph far wider than Pango's 32-bit units hold on one line (here some 3 million points)
+// still wraps at the width it is given, every line in it, and without a width it wraps at a width
+// Pango can hold rather than overflowing to nothing.
+TEST(TextTest, AParagraphWiderThanPangoCanMeasureWrapsWhole) {
+    std::string text;
+    for (int i = 0; i < 60000; ++i) {
+        text += i % 3 == 0 ? "curtains " : i % 3 == 1 ? "rehearsal " : "the ";
+    }
+    Environment env;
+    env.font = Font::system(12);
+    env.multilineTextAlignment = TextAlignment::center;
+    const auto wrapped = TextEngine::shared().layout(text, env, 368.0);
+    EXPECT_GT(wrapped->size().width, 300);
+    EXPECT_LE(wrapped->size().width, 368);
+    EXPECT_GT(wrapped->lineCount(), 6000);
+    EXPECT_NEAR(wrapped->size().height, wrapped->lineCount() * 14.5, wrapped->lineCount());
+    const auto unwrapped = layout(text, env);
+    EXPECT_GT(unwrapped->size().width, 900000);
+    EXPECT_GT(unwrapped->lineCount(), 1);
+}

@@ -167,5 +167,23 @@ TEST_F(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesI
     EXPECT_EQ(savedOnName(rig), "Corvelane Quiet");
 }
 
+// A name copied with the breaks around it, put on the Mac's pasteboard by pbcopy (pbpaste gives
+// it back as it is), pasted over the selected name keeps the name.
+TEST_F(LiveAppEdit, ANameBetweenLineBreaksPutOnThePasteboardByPbcopyIsPastedWhole) {
+    const std::string copied = "\nMy Quiet Off\n";
+    rig.pbcopy(copied);
+    std::string pasted;
+    ASSERT_EQ(rig.run(CORVELANE_HOST_TOOL, {"pbpaste"}, &pasted), 0);
+    EXPECT_EQ(pasted, copied);
+
+    rig.clickOn(*off);
+    press(rig, "cmd+a");
+    press(rig, "cmd+v");
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "My Quiet Off"; }, 10))
+        << savedOffName(rig);
+    EXPECT_EQ(shown(rig, offField), "My Quiet Off");
+    EXPECT_EQ(rig.state().pasteboardText, copied);
+}
+
 } // namespace
 } // namespace corvelane

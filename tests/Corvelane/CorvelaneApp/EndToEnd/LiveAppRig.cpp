@@ -29,10 +29,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 pid_t spawn(const std::string& executable, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& environment, const std::filesystem::path& output) {
+            const std::vector<std::string>& environment, const std::filesystem::path& output,
+            const std::filesystem::path& input = "/dev/null") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> argv{const_cast<char*>(executable.c_str())};
@@ -322,6 +323,17 @@ std::string LiveAppRig::host(const std::vector<std::string>& arguments) {
         throw std::runtime_error("corvelane-host failed: " + output);
     }
     return firstLine(output);
+}
+
+void LiveAppRig::pbcopy(const std::string& text) {
+    const auto input = root_ / "logs" / ("pbcopy-" + std::to_string(++children_) + ".txt");
+    std::ofstream(input, std::ios::binary) << text;
+    Child child{.output = root_ / "logs" / ("child-" + std::to_string(++children_) + ".txt")};
+    child.pid = spawn(CORVELANE_HOST_TOOL, {"pbcopy"}, environment({}), child.output, input);
+    std::string output;
+    if (finish(child, &output) != 0) {
+        throw std::runtime_error("corvelane-host pbcopy failed: " + output);
+    }
 }
 
 void LiveAppRig::startSharing() {

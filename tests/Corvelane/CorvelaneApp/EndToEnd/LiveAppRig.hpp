@@ -71,6 +71,8 @@ public:
                                int count);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
+    // `text` piped into corvelane-host pbcopy: on the emulated Mac's pasteboard, as a person puts it.
+    void pbcopy(const std::string& text);
     // The call app's share frame, on and off.
     void startSharing();
     void stopSharing();

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace corvelane {
 namespace {
@@ -112,6 +114,79 @@ TEST(LiveAppUpdateWindow, AFeedTooLargeIsCalledSo) {
     EXPECT_FALSE(rig.element(
         "text", "Couldn\u2019t check for updates. Check your internet connection and try again."));
     rig.screenshot("live-update-window-feed-too-large.png");
+
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A feed whose notes are 60,000 words in one paragraph, for a version of 3,000 characters: the
+// window opens whole on the screen with the notes laid out at its width, the wheel over them brings
+// their end above the buttons, and both buttons lie inside the window.
+TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTheWindow) {
+    testing_support::LoopbackServer server;
+    const std::vector<std::string> words{"curtains", "rehearsal", "the"};
+    std::string notes;
+    for (int i = 0; i < 60000; ++i) {
+        notes += words[i % 3] + " ";
+    }
+    notes.back() = '.';
+    const std::string version = "1." + std::string(2998, '7');
+    server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            nlohmann::json{{"version", version}, {"url", "https://example.com/corvelane"}, {"notes", notes}}
+                .dump(),
+            "application/json");
+    });
+    server.start();
+
+    LiveAppRig rig;
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
+
+    // The notes, and where each button is, as assistive software reads them.
+    const auto look = [&] {
+        std::map<std::string, base::Rect> found;
+        for (const auto& element : rig.elements()) {
+            if (element.role == "text" && element.label == notes) {
+                found["notes"] = element.frame;
+            } else if (element.role == "button") {
+                found[element.label] = element.frame;
+            }
+        }
+        return found;
+    };
+    std::optional<base::Rect> window;
+    std::map<std::string, base::Rect> seen;
+    const auto inside = [&](const std::string& button) {
+        const auto frame = seen.find(button);
+        return frame != seen.end() && frame->second.minX() >= window->minX() &&
+               frame->second.maxX() <= window->maxX() && frame->second.minY() >= window->minY() &&
+               frame->second.maxY() <= window->maxY();
+    };
+    // The window takes the height of what it shows on the turn after it shows it.
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            window = rig.ourWindow(floatingLevel, updateWindowWidth);
+            seen = look();
+            return window && seen.count("notes") && inside("Later") && inside("Open Download Page");
+        },
+        10))
+        << "the buttons lie outside the window";
+    const base::Rect screen = rig.state().displays.front().frame;
+    EXPECT_GE(window->minY(), 24);
+    EXPECT_LE(window->maxY(), screen.maxY());
+    EXPECT_GT(seen["notes"].width(), 300);
+
+    const base::Point overNotes{window->midX(), seen["notes"].minY() + 40};
+    rig.host({"scroll", std::to_string(static_cast<int>(overNotes.x)),
+              std::to_string(static_cast<int>(overNotes.y)), "100000000"});
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            seen = look();
+            return seen.count("notes") && seen["notes"].maxY() <= seen["Later"].minY();
+        },
+        10));
+    EXPECT_GT(seen["notes"].maxY(), window->minY() + 100);
+    rig.screenshot("live-update-window-long-notes.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

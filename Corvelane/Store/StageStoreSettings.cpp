@@ -116,18 +116,20 @@ void StageStore::screensChanged() {
 }
 
 void StageStore::didWake() {
-    watcher_->reset();
     std::optional<CaptureSource> source;
     if (LiveServices* live = liveServices()) {
-        const DetectionOptions detection = settings_.detection;
-        source = CaptureRules::evaluate(live->windowSnapshot(detection), detection);
+        // The watcher still knows the displays the show's share was found on: a resolution the
+        // show set does not end it.
+        source = watcher_->find(live->windowSnapshot(settings_.detection));
     }
     show_->wake(source);
     if (source && show_->isLive()) {
         show_->captureChanged(CaptureWatcher::Change::started(*source));
-        // The reset left the watcher without the show's source: were the share to end before
-        // the start delay saw it again, no end would ever be reported and the show would stay live.
+        // In place of a reset, so that the share ends after the stop delay even when the start
+        // delay never sees it again.
         watcher_->adopt(*source, clockNow());
+    } else {
+        watcher_->reset();
     }
     sync();
 }

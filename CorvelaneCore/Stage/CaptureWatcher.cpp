@@ -6,23 +6,48 @@ namespace corvelane {
 
 CaptureWatcher::CaptureWatcher(DetectionOptions options) : options(std::move(options)) {}
 
+// The active source is the same app doing the same thing; its display name may differ.
+bool CaptureWatcher::countsAsActive(const std::optional<CaptureSource>& found) const {
+    return active_ && found && found->bundleID == active_->bundleID && found->kind == active_->kind;
+}
+
+CaptureWatcher::Sighting CaptureWatcher::sight(const CaptureSnapshot& snapshot) const {
+    std::optional<CaptureSource> found = CaptureRules::evaluate(snapshot, options);
+    if (countsAsActive(found) || !activeDisplays_ || *activeDisplays_ == snapshot.displays) {
+        return {std::move(found), false};
+    }
+    CaptureSnapshot asDrawn = snapshot;
+    asDrawn.displays = *activeDisplays_;
+    if (std::optional<CaptureSource> held = CaptureRules::evaluate(asDrawn, options); countsAsActive(held)) {
+        return {std::move(held), true};
+    }
+    return {std::move(found), false};
+}
+
+std::optional<CaptureSource> CaptureWatcher::find(const CaptureSnapshot& snapshot) const {
+    return sight(snapshot).source;
+}
+
 std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnapshot& snapshot,
                                                               TimePoint now) {
-    std::optional<CaptureSource> found = CaptureRules::evaluate(snapshot, options);
+    auto [found, held] = sight(snapshot);
+    if (countsAsActive(found) && !held) {
+        activeDisplays_ = snapshot.displays;
+    }
     if (!found) {
         candidate_.reset();
         candidateSince_.reset();
         if (active_ && lastSeen_ && secondsBetween(*lastSeen_, now) >= stopDelay) {
             Change change = Change::ended(std::move(*active_));
             active_.reset();
+            activeDisplays_.reset();
             return change;
         }
         return std::nullopt;
     }
 
     lastSeen_ = now;
-    // The active source is the same app doing the same thing; its display name may differ.
-    if (active_ && found->bundleID == active_->bundleID && found->kind == active_->kind) {
+    if (countsAsActive(found)) {
         candidate_.reset();
         candidateSince_.reset();
         return std::nullopt;
@@ -36,6 +61,7 @@ std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnaps
     }
     candidate_.reset();
     candidateSince_.reset();
+    activeDisplays_ = snapshot.displays;
     std::optional<CaptureSource> previous = std::exchange(active_, *found);
     if (!previous) {
         return Change::started(std::move(*found));
@@ -44,6 +70,9 @@ std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnaps
 }
 
 void CaptureWatcher::adopt(CaptureSource source, TimePoint now) {
+    if (!countsAsActive(source)) {
+        activeDisplays_.reset();
+    }
     active_ = std::move(source);
     candidate_.reset();
     candidateSince_.reset();
@@ -52,6 +81,7 @@ void CaptureWatcher::adopt(CaptureSource source, TimePoint now) {
 
 void CaptureWatcher::reset() {
     active_.reset();
+    activeDisplays_.reset();
     candidate_.reset();
     candidateSince_.reset();
     lastSeen_.reset();

@@ -171,21 +171,18 @@ auto liveOnAShare(LiveRig& rig) {
     return store;
 }
 
-TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconciles) {
+TEST(LiveSettings, WakeLooksAtTheScreenBeforeTheShowReconciles) {
     LiveRig rig;
     auto store = liveOnAShare(rig);
     ASSERT_TRUE(store->phase().isLive());
 
-    bool resetBeforeLooking = false;
     bool liveWhenLooking = false;
     rig.services->onCall = [&](const std::string& call) {
         if (call == "windowSnapshot") {
-            resetBeforeLooking = !store->watcher().active();
             liveWhenLooking = store->show().isLive();
         }
     };
     store->didWake();
-    EXPECT_TRUE(resetBeforeLooking);
     EXPECT_TRUE(liveWhenLooking);
     EXPECT_TRUE(store->phase().isLive());
     ASSERT_TRUE(store->show().source());
@@ -197,6 +194,35 @@ TEST(LiveSettings, WakeResetsDetectionThenLooksAtTheScreenBeforeTheShowReconcile
     store->didWake();
     EXPECT_TRUE(store->phase().isDark());
     EXPECT_EQ(store->show().sheets().front().reason, EndReason::captureEnded);
+}
+
+TEST(LiveSettings, AWakeAfterTheDisplayGrewUnderTheShareKeepsTheShowUntilTheShareEnds) {
+    LiveRig rig;
+    auto store = liveOnAShare(rig);
+    ASSERT_TRUE(store->phase().isLive());
+    // The frame stays as it was drawn on a display that is now larger than it.
+    const auto grown = [](CaptureSnapshot snapshot) {
+        snapshot.displays.front().frame.size = {snapshot.displays.front().frame.width() * 1.5,
+                                                snapshot.displays.front().frame.height() * 1.5};
+        return snapshot;
+    };
+    rig.services->snapshot = grown(DemoCapture::zoomSharing());
+    ASSERT_FALSE(CaptureRules::evaluate(rig.services->snapshot, store->settings().detection));
+    for (int i = 0; i < 5; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+    }
+    rig.clock->advance(3600);
+    store->didWake();
+    EXPECT_TRUE(store->phase().isLive());
+
+    rig.services->snapshot = grown(testkit::deskOnly());
+    for (int i = 1; i <= 3; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+        EXPECT_EQ(store->phase().isLive(), i < 3) << i << " s after the share ended";
+    }
+    EXPECT_EQ(store->show().sheets().size(), 1u);
 }
 
 TEST(LiveSettings, AShareThatEndsSoonAfterWakeEndsTheShowAfterTheStopDelay) {

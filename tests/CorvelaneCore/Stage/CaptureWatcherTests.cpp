@@ -173,5 +173,121 @@ TEST(CaptureWatcherTest, NewOptionsApplyFromTheNextObservation) {
                   });
 }
 
+// One display at the given size, as a display change leaves the main display.
+CaptureSnapshot on(double width, double height, std::vector<WindowInfo> windows) {
+    CaptureSnapshot s = snapshot(std::move(windows));
+    s.displays = {DisplayInfo{1, Rect(0, 0, width, height)}};
+    return s;
+}
+
+struct Mark {
+    const char* name;
+    WindowInfo window;
+    CaptureSource source;
+    Size drawnOn;
+    Size changedTo;
+    // The same window after it changed by itself so that the rules no longer take it.
+    WindowInfo changed;
+};
+
+const std::vector<Mark>& marks() {
+    static const std::vector<Mark> all{
+        {"call frame, display grown", window("us.zoom.xos", 3, Rect(0, 0, 1440, 900)), zoomShare,
+         Size(1440, 900), Size(1920, 1080), window("us.zoom.xos", 3, Rect(0, 0, 800, 600))},
+        {"browser bar, display grown", window("com.google.Chrome", 3, Rect(340, 660, 600, 60)), chromeShare,
+         Size(1280, 720), Size(1920, 1080), window("com.google.Chrome", 3, Rect(340, 330, 600, 60))},
+        {"call frame, display shrunk", window("us.zoom.xos", 3, Rect(0, 0, 2560, 1440)), zoomShare,
+         Size(2560, 1440), Size(1280, 720), window("us.zoom.xos", 3, Rect(0, 0, 800, 600))},
+        {"system recording control", window("com.apple.screencaptureui", 25, Rect(600, 0, 120, 44)),
+         CaptureSource{"com.apple.screencaptureui", "macOS screen recording", CaptureKind::systemRecording},
+         Size(1440, 900), Size(1920, 1080), window("com.apple.screencaptureui", 25, Rect(600, 60, 120, 44))},
+        {"maker's recorder", window("app.ostrel.tallowin", 3, Rect(400, 800, 600, 80)),
+         CaptureSource{"app.ostrel.tallowin", "Tallowin", CaptureKind::recorder}, Size(1440, 900),
+         Size(1920, 1080), window("app.ostrel.tallowin", 4, Rect(400, 800, 600, 80))},
+    };
+    return all;
+}
+
+TEST(CaptureWatcherTest, AMarkHoldsThroughADisplayChangeUntilItGoesOrChangesByItself) {
+    for (const Mark& mark : marks()) {
+        SCOPED_TRACE(mark.name);
+        const CaptureSnapshot drawn = on(mark.drawnOn.width, mark.drawnOn.height, {mark.window});
+        const CaptureSnapshot moved = on(mark.changedTo.width, mark.changedTo.height, {mark.window});
+        const CaptureSnapshot gone = on(mark.changedTo.width, mark.changedTo.height, {});
+        const CaptureSnapshot changed = on(mark.changedTo.width, mark.changedTo.height, {mark.changed});
+        ASSERT_TRUE(CaptureRules::evaluate(drawn, DetectionOptions()));
+        ASSERT_FALSE(CaptureRules::evaluate(changed, DetectionOptions()));
+
+        // Gone: the end comes the stop delay after the last sighting.
+        CaptureWatcher watcher{DetectionOptions()};
+        play(watcher, {{0, &drawn, std::nullopt}, {2, &drawn, Change::started(mark.source)}});
+        for (int t = 3; t <= 22; ++t) {
+            EXPECT_EQ(watcher.observe(moved, at(t)), std::nullopt) << t;
+        }
+        play(watcher,
+             {{23, &gone, std::nullopt}, {24, &gone, std::nullopt}, {25, &gone, Change::ended(mark.source)}});
+
+        // Changed by itself on the new displays, or gone in the observation that sees them change.
+        for (const CaptureSnapshot* after : {&changed, &gone}) {
+            CaptureWatcher ending{DetectionOptions()};
+            play(ending, {{0, &drawn, std::nullopt},
+                          {2, &drawn, Change::started(mark.source)},
+                          {3, after, std::nullopt},
+                          {4, after, std::nullopt},
+                          {5, after, Change::ended(mark.source)}});
+        }
+    }
+}
+
+TEST(CaptureWatcherTest, AMarkFoundAgainOnTheNewDisplaysHoldsOnThose) {
+    // The user picks 1280 × 720 mid-show, where the frame covers the display, then 1920 × 1080.
+    const WindowInfo frame = window("us.zoom.xos", 3, Rect(0, 0, 1440, 900));
+    const CaptureSnapshot small = on(1440, 900, {frame});
+    const CaptureSnapshot smaller = on(1280, 720, {frame});
+    const CaptureSnapshot large = on(1920, 1080, {frame});
+    const CaptureSnapshot largeRedrawn = on(1920, 1080, {window("us.zoom.xos", 3, Rect(0, 0, 1920, 1080))});
+    CaptureWatcher watcher{DetectionOptions()};
+    play(watcher, {{0, &small, std::nullopt},
+                   {2, &small, Change::started(zoomShare)},
+                   {3, &large, std::nullopt},
+                   {4, &smaller, std::nullopt},
+                   {5, &large, std::nullopt},
+                   {9, &large, std::nullopt},
+                   // Redrawn for the new size: judged on these displays from now on, so the
+                   // frame shrinking back by itself ends the share.
+                   {10, &largeRedrawn, std::nullopt},
+                   {11, &large, std::nullopt},
+                   {12, &large, std::nullopt},
+                   {13, &large, Change::ended(zoomShare)}});
+}
+
+TEST(CaptureWatcherTest, OnlyTheActiveShareHoldsOnEarlierDisplays) {
+    const WindowInfo frame = window("us.zoom.xos", 3, Rect(0, 0, 1440, 900));
+    const CaptureSnapshot small = on(1440, 900, {frame});
+    const CaptureSnapshot large = on(1920, 1080, {frame});
+    const CaptureSnapshot largeEmpty = on(1920, 1080, {});
+
+    // A frame that never counted before the change starts nothing.
+    CaptureWatcher fresh{DetectionOptions()};
+    play(fresh, {{0, &largeEmpty, std::nullopt}, {1, &large, std::nullopt}, {5, &large, std::nullopt}});
+
+    // Nor does one that counted before its share ended.
+    CaptureWatcher ended{DetectionOptions()};
+    play(ended, {{0, &small, std::nullopt},
+                 {2, &small, Change::started(zoomShare)},
+                 {3, &largeEmpty, std::nullopt},
+                 {5, &largeEmpty, Change::ended(zoomShare)},
+                 {7, &large, std::nullopt},
+                 {10, &large, std::nullopt}});
+
+    // The held share still follows the options.
+    CaptureWatcher watching{DetectionOptions()};
+    play(watching,
+         {{0, &small, std::nullopt}, {2, &small, Change::started(zoomShare)}, {3, &large, std::nullopt}});
+    watching.options.watchCalls = false;
+    play(watching,
+         {{4, &large, std::nullopt}, {5, &large, std::nullopt}, {6, &large, Change::ended(zoomShare)}});
+}
+
 } // namespace
 } // namespace corvelane

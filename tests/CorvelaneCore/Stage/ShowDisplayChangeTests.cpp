@@ -1,0 +1,137 @@
+#include "CaptureFixtures.hpp"
+#include "CorvelaneCore/Stage/CaptureWatcher.hpp"
+#include "StageFixture.hpp"
+
+#include <gtest/gtest.h>
+#include <map>
+
+// The show's resolution changes the screen the watcher looks at: the loop of the live app, on the
+// simulated Mac with a hand-driven clock.
+
+namespace corvelane {
+namespace {
+
+using namespace fixtures;
+
+const EffectKey mainMode(EffectKind::displayMode, "1");
+
+// The simulated Mac's mode values and the display sizes they give.
+const std::map<std::string, Size> modeSizes{
+    {"11", Size(1280, 720)}, {"12", Size(1440, 900)}, {"13", Size(1920, 1080)}, {"14", Size(2560, 1440)}};
+
+struct ShareSetup {
+    const char* name;
+    double startMode;
+    ResolutionPreset plan;
+    WindowInfo mark;
+};
+
+struct Loop {
+    explicit Loop(const ShareSetup& setup) : stage(settingsFor(setup)), mark(setup.mark) {
+        stage.mac->values[mainMode] = JournalValue::number(setup.startMode);
+    }
+
+    static StageSettings settingsFor(const ShareSetup& setup) {
+        StageSettings settings;
+        settings.plan = StagePlan{false, false, false, false, false, false, false, false, false, setup.plan};
+        return settings;
+    }
+
+    CaptureSnapshot screen() const {
+        CaptureSnapshot s = snapshot(sharing ? std::vector{mark} : std::vector<WindowInfo>{});
+        s.displays = {DisplayInfo{1, Rect(Point(0, 0), modeSizes.at(stage.value("displayMode[1]")))}};
+        return s;
+    }
+
+    // One second of the store's loop: a window list, its change to the show, the show's tick.
+    void second() {
+        stage.advance(1);
+        if (auto change = watcher.observe(screen(), stage.now())) {
+            stage.show->captureChanged(*change);
+        }
+        stage.show->tick();
+    }
+
+    Stage stage;
+    CaptureWatcher watcher{DetectionOptions()};
+    WindowInfo mark;
+    bool sharing = true;
+};
+
+const ShareSetup setups[] = {
+    {"call frame, plan larger", 12, ResolutionPreset{1920, 1080},
+     window("us.zoom.xos", 3, Rect(0, 0, 1440, 900))},
+    {"browser bar, plan larger", 11, ResolutionPreset{1920, 1080},
+     window("com.google.Chrome", 3, Rect(340, 660, 600, 60))},
+    {"call frame, plan smaller", 14, ResolutionPreset{1280, 720},
+     window("us.zoom.xos", 3, Rect(0, 0, 2560, 1440))},
+};
+
+TEST(ShowDisplayChangeTest, OneShowLastsAsLongAsTheShareAndPutsTheScreenBack) {
+    for (const ShareSetup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        Loop loop(setup);
+        const std::string before = loop.stage.value("displayMode[1]");
+        for (int s = 0; s < 3; ++s) {
+            loop.second();
+        }
+        ASSERT_TRUE(loop.stage.show->isLive());
+        EXPECT_NE(loop.stage.value("displayMode[1]"), before);
+        for (int s = 0; s < 20; ++s) {
+            loop.second();
+            EXPECT_TRUE(loop.stage.show->isLive()) << s;
+        }
+        EXPECT_TRUE(loop.stage.show->sheets().empty());
+
+        loop.sharing = false;
+        for (int s = 0; s < 3; ++s) {
+            loop.second();
+        }
+        EXPECT_TRUE(loop.stage.show->isDark());
+        for (int s = 0; s < 10; ++s) {
+            loop.second();
+        }
+        ASSERT_EQ(loop.stage.show->sheets().size(), 1u);
+        EXPECT_EQ(loop.stage.show->sheets().front().reason, EndReason::captureEnded);
+        EXPECT_EQ(loop.stage.value("displayMode[1]"), before);
+    }
+}
+
+TEST(ShowDisplayChangeTest, AModeTheUserPicksMidShowKeepsItLive) {
+    Loop loop(setups[0]);
+    for (int s = 0; s < 3; ++s) {
+        loop.second();
+    }
+    ASSERT_TRUE(loop.stage.show->isLive());
+    for (const double mode : {14.0, 11.0, 13.0}) {
+        loop.stage.mac->userSet(mainMode, JournalValue::number(mode));
+        for (int s = 0; s < 6; ++s) {
+            loop.second();
+        }
+        EXPECT_TRUE(loop.stage.show->isLive()) << mode;
+    }
+    EXPECT_TRUE(loop.stage.show->sheets().empty());
+}
+
+TEST(ShowDisplayChangeTest, AShareThatEndsAsTheShowChangesTheDisplayEndsIt) {
+    Loop loop(setups[0]);
+    // The watcher reports the start on the third second, the show goes live and switches the
+    // display, and the frame is gone from the next window list on.
+    for (int s = 0; s < 3; ++s) {
+        loop.second();
+    }
+    ASSERT_TRUE(loop.stage.show->isLive());
+    loop.sharing = false;
+    for (int s = 0; s < 3; ++s) {
+        loop.second();
+    }
+    EXPECT_TRUE(loop.stage.show->isDark());
+    for (int s = 0; s < 10; ++s) {
+        loop.second();
+    }
+    EXPECT_EQ(loop.stage.show->sheets().size(), 1u);
+    EXPECT_EQ(loop.stage.value("displayMode[1]"), "12");
+}
+
+} // namespace
+} // namespace corvelane

@@ -2,7 +2,8 @@
 // during a show with a banner the dropdown stays on the screen below the menu bar, its footer's
 // controls on the screen, and the wheel brings the end of the page up. The settings window and the
 // About panel lie on the screen between the menu bar and the Dock, whether the display shrinks
-// under them or they open after it did.
+// under them or they open after it did, and so does another app's window the display left off
+// it.
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
@@ -180,6 +181,16 @@ void checkSettingsReach(LiveAppRig& rig) {
         << "the end of the page, " << (end ? end->label : "none") << ", stays below the window";
 }
 
+// The frame of the window numbered `number`, as the window list holds it.
+std::optional<base::Rect> windowFrame(LiveAppRig& rig, std::int64_t number) {
+    for (const auto& window : rig.state().windows) {
+        if (window.number == number) {
+            return window.bounds;
+        }
+    }
+    return std::nullopt;
+}
+
 // The About panel from the app menu, once it shows.
 std::optional<base::Rect> openAbout(LiveAppRig& rig) {
     rig.host({"app", "activate", std::to_string(rig.pid())});
@@ -198,11 +209,20 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     ASSERT_GT(about->maxY(), 720);
     rig.clickOn(base::Rect(about->minX() + 8, about->minY() + 8, 12, 12)); // its close button
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10));
+    // Mail's window right of and below all that a 1280 × 720 display shows, taller than its screen,
+    // behind the settings window.
+    const auto mail = std::stoll(rig.host({"window", "add", std::to_string(platform::host::emulatedPID::mail),
+                                           "0", "1400", "800", "1000", "900"}));
     const base::Rect settings = rig.openSettings();
     ASSERT_GT(settings.maxX(), 1280);
 
     ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
     checkSettingsReach(rig);
+    const auto mailFrame = windowFrame(rig, mail);
+    ASSERT_TRUE(mailFrame);
+    EXPECT_TRUE(within(smallVisibleFrame, *mailFrame)) << mailFrame->minX() << "," << mailFrame->minY();
+    EXPECT_EQ(mailFrame->width(), 1000) << "its width fits: kept";
+    EXPECT_EQ(mailFrame->height(), smallVisibleFrame.height()) << "as tall as the screen lets it be";
     rig.screenshot("small-screen-settings-after-change-light.png");
 
     const auto reopened = openAbout(rig);

@@ -136,6 +136,10 @@ int WindowServer::addScreensObserver(std::function<void()> observer) {
     return screensObservers_.add(std::move(observer));
 }
 
+void WindowServer::removeScreensObserver(int token) {
+    screensObservers_.remove(token);
+}
+
 void WindowServer::setNeedsDisplay() {
     ++damageCount_;
     if (auto now = screens(); now != screens_) {

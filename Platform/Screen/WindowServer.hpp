@@ -91,6 +91,7 @@ public:
     // Called once the screens have changed (a mode, a screen added or removed, another scale),
     // after this app's titled windows were moved onto them; returns a token for removal.
     int addScreensObserver(std::function<void()> observer);
+    void removeScreensObserver(int token);
     // Something on screen changed (a window's content, or the host's state from outside). When
     // the screens changed with it, this app's titled windows on screen are first moved onto them
     // and the screens' observers told, before the damage's.

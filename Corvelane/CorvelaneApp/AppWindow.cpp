@@ -7,7 +7,17 @@ using namespace platform::screen;
 AppWindow::AppWindow(WindowServer& server, std::function<std::string()> title, double width, double height,
                      std::function<platform::ui::View()> content, std::uint64_t styleMask)
     : server_(server), title_(std::move(title)), width_(width), height_(height), content_(std::move(content)),
-      styleMask_(styleMask) {}
+      styleMask_(styleMask) {
+    screensObserver_ = server_.addScreensObserver([this] {
+        if (isVisible()) {
+            takeItsSize();
+        }
+    });
+}
+
+AppWindow::~AppWindow() {
+    server_.removeScreensObserver(screensObserver_);
+}
 
 void AppWindow::show() {
     server_.activate();
@@ -22,9 +32,19 @@ void AppWindow::show() {
             window_->setFrameOrigin(
                 {screen->frame.midX() - size.width / 2, screen->frame.midY() - size.height / 2});
         }
+    } else {
+        takeItsSize();
     }
     updateTitle();
     window_->makeKeyAndOrderFront();
+}
+
+void AppWindow::takeItsSize() {
+    if (height_ <= 0) {
+        window_->fitHeightToContent(false);
+    } else {
+        window_->setContentSize({width_, height_});
+    }
 }
 
 void AppWindow::contentChanged() {

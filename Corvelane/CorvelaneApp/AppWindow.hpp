@@ -10,7 +10,8 @@ namespace corvelane {
 
 // One of the app's own titled windows (the settings window, the About panel): made on first show,
 // centred on the main screen, kept when closed, and brought forward with the app on every show.
-// Main thread only.
+// Every show, and every change of the screens while it shows, gives it back its own size wherever
+// its screen has room: a screen too small cuts it only while it lasts. Main thread only.
 class AppWindow {
 public:
     // `width` × `height` of content; a height of 0 takes the content's fitting height. The title
@@ -19,6 +20,9 @@ public:
               double height, std::function<platform::ui::View()> content,
               std::uint64_t styleMask = platform::screen::StyleMask::titled |
                                         platform::screen::StyleMask::closable);
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
 
     // Activates the app, then makes the window key and orders it to the front.
     void show();
@@ -29,6 +33,8 @@ public:
 
 private:
     void updateTitle();
+    // Its content size, or its content's fitting height, keeping its top edge.
+    void takeItsSize();
 
     platform::screen::WindowServer& server_;
     std::function<std::string()> title_;
@@ -37,6 +43,7 @@ private:
     std::function<platform::ui::View()> content_;
     std::uint64_t styleMask_;
     std::shared_ptr<platform::screen::Window> window_;
+    int screensObserver_ = 0;
 };
 
 } // namespace corvelane

@@ -1,49 +1,28 @@
 #include "Platform/Host/DisplayBounds.hpp"
 
+#include "Platform/Host/FrameConstraint.hpp"
+
 #include <algorithm>
-#include <limits>
 
 namespace platform::host {
 
 namespace {
 
-// How far apart two rectangles are: 0 when they touch or overlap.
-double gap(const base::Rect& a, const base::Rect& b) {
-    const double dx = std::max({0.0, a.minX() - b.maxX(), b.minX() - a.maxX()});
-    const double dy = std::max({0.0, a.minY() - b.maxY(), b.minY() - a.maxY()});
-    return dx * dx + dy * dy;
-}
-
-// `frame` moved into `display` the least way, cut down to the display where it is larger.
-base::Rect placedOn(const base::Rect& frame, const base::Rect& display) {
-    const double width = std::min(frame.width(), display.width());
-    const double height = std::min(frame.height(), display.height());
-    return {std::clamp(frame.minX(), display.minX(), display.maxX() - width),
-            std::clamp(frame.minY(), display.minY(), display.maxY() - height), width, height};
-}
-
-void keepWindowsOnDisplays(HostState& state, const OnlineBounds& displays) {
+void keepWindowsOnDisplays(HostState& state, const OnlineBounds& online) {
+    std::vector<base::Rect> displays;
+    for (const auto& [id, bounds] : online) {
+        displays.push_back(bounds);
+    }
     for (auto& window : state.windows) {
         // This app's own windows are laid out by the process that draws them, which sees the
-        // screens change.
+        // screens change. Another app's window still on a display is left where its app drew it.
         if (window.realProcess || !window.bounds) {
             continue;
         }
         const base::Rect frame = *window.bounds;
-        const auto meets = [&frame](const auto& display) { return display.second.intersects(frame); };
-        if (std::any_of(displays.begin(), displays.end(), meets)) {
-            continue;
-        }
-        const base::Rect* nearest = nullptr;
-        double nearestGap = std::numeric_limits<double>::infinity();
-        for (const auto& [id, bounds] : displays) {
-            if (const double distance = gap(frame, bounds); distance < nearestGap) {
-                nearest = &bounds;
-                nearestGap = distance;
-            }
-        }
-        if (nearest != nullptr) {
-            window.bounds = placedOn(frame, *nearest);
+        const auto meets = [&frame](const base::Rect& display) { return display.intersects(frame); };
+        if (std::none_of(displays.begin(), displays.end(), meets)) {
+            window.bounds = keptOnDisplays(state, displays, frame);
         }
     }
 }

@@ -25,7 +25,8 @@ OnlineBounds onlineBounds(const HostState& state);
 
 // What the window server does after a change to the displays: each display's frame takes the
 // size of the mode it shows, and when the online displays' bounds are no longer `before`, every
-// window that meets none of them goes onto the nearest, keeping its size where it fits.
+// other app's window that meets none of them goes onto the visible frame of the nearest
+// (keptOnDisplays), and the Dock along the foot of the main one.
 void settleDisplays(HostState& state, const OnlineBounds& before);
 
 } // namespace platform::host

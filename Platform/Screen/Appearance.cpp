@@ -7,11 +7,6 @@ ui::ColorScheme appearanceOf(const host::HostState& state) {
     return style && *style == "Dark" ? ui::ColorScheme::dark : ui::ColorScheme::light;
 }
 
-bool dockAutohides(const host::HostState& state) {
-    const auto autohide = state.preference(host::dockDomain, "autohide");
-    return autohide && autohide->is_boolean() && autohide->get<bool>();
-}
-
 std::string frontAppName(const host::HostState& state) {
     if (state.frontPID) {
         if (const auto* app = state.app(*state.frontPID); app && !app->terminated) {

@@ -1,5 +1,6 @@
 #include "Platform/Screen/Dock.hpp"
 
+#include "Platform/Host/FrameConstraint.hpp"
 #include "Platform/Screen/Appearance.hpp"
 #include "Platform/Screen/Painting.hpp"
 
@@ -10,7 +11,10 @@ namespace platform::screen {
 
 namespace {
 
-constexpr double tileSize = 48, tileGap = 6, padding = 6, bottomGap = 4;
+constexpr double tileSize = 48, tileGap = 6, padding = 6;
+// What the Dock takes of the display's foot is what the window server keeps windows above.
+constexpr double bottomGap = host::dockThickness - tileSize - 2 * padding;
+static_assert(bottomGap >= 0);
 const ui::Font initialFont = ui::Font::system(24, ui::FontWeight::bold);
 
 // A steady colour for an app, picked from its bundle identifier.

@@ -20,11 +20,7 @@ constexpr double titleBarHeight = ui::WindowFrame::titleBarHeight;
 
 Window::Window(WindowServer& server, Rect contentRect, std::uint64_t styleMask)
     : server_(server), number_(server.allocateWindowNumber()), styleMask_(styleMask) {
-    Rect frame = contentRect;
-    if (isTitled() && !hasFullSizeContent()) {
-        frame.size.height += titleBarHeight;
-    }
-    displayFrame_ = flipped(frame, server_.primaryHeight());
+    displayFrame_ = flipped(Rect(contentRect.origin, frameSize(contentRect.size)), server_.primaryHeight());
 }
 
 Window::~Window() = default;
@@ -81,6 +77,19 @@ void Window::keepOnScreen() {
 
 void Window::setFrameOrigin(Point origin) {
     setFrame(Rect(origin, frame().size));
+}
+
+void Window::setContentSize(Size size) {
+    const Rect current = frame();
+    const Size next = frameSize(size);
+    setFrame(Rect(current.minX(), current.maxY() - next.height, next.width, next.height));
+}
+
+Size Window::frameSize(Size contentSize) const {
+    if (isTitled() && !hasFullSizeContent()) {
+        contentSize.height += titleBarHeight;
+    }
+    return contentSize;
 }
 
 Rect Window::contentLayoutRect() const {

@@ -65,6 +65,9 @@ public:
     // height where it does not (its content then has that height to scroll in).
     void setFrame(const Rect& frame, bool display = true);
     void setFrameOrigin(Point origin);
+    // NSWindow.setContentSize(_:): the window takes that content size (its title bar added),
+    // keeping its top-left corner; growing on screen, it is kept on its screen as setFrame keeps it.
+    void setContentSize(Size size);
     // The frame in the displays' space, as the window list and the compositor see it.
     const Rect& displayFrame() const { return displayFrame_; }
     // Where the content sits inside the window (below a title bar), top-left origin.
@@ -176,6 +179,9 @@ private:
     friend class WindowServer;
 
     void contentSizeChanged();
+    // The frame size of content this size: a titled window adds its title bar, unless the content
+    // runs under it.
+    Size frameSize(Size contentSize) const;
     // Moves a titled window onto its screen's visible frame (WindowServer::constrained).
     void keepOnScreen();
 

@@ -1,8 +1,6 @@
 #include "Platform/Screen/WindowServer.hpp"
 
-#include "Platform/Screen/Appearance.hpp"
-#include "Platform/Screen/Dock.hpp"
-#include "Platform/Screen/FrameConstraint.hpp"
+#include "Platform/Host/FrameConstraint.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,22 +18,26 @@ std::vector<Screen> WindowServer::screens() {
 
 namespace {
 
-// The screen holding most of `frame`, else the first.
-std::optional<Screen> screenHolding(const std::vector<Screen>& all, const Rect& frame) {
-    if (all.empty()) {
-        return std::nullopt;
+// The menu bar the status bar draws is the one the window server keeps windows below.
+static_assert(StatusBar::thickness == host::menuBarThickness);
+
+std::vector<Rect> displayFrames(const std::vector<Screen>& screens) {
+    std::vector<Rect> frames;
+    for (const auto& screen : screens) {
+        frames.push_back(screen.displayFrame);
     }
-    const auto area = [&](const Screen& screen) {
-        const Rect common = screen.displayFrame.intersection(frame);
-        return common.width() * common.height();
-    };
-    return *std::max_element(all.begin(), all.end(),
-                             [&](const Screen& a, const Screen& b) { return area(a) < area(b); });
+    return frames;
+}
+
+// The screen holding most of `frame`, else the nearest.
+std::optional<Screen> screenHolding(const std::vector<Screen>& all, const Rect& frame) {
+    const auto holding = host::displayHolding(displayFrames(all), frame);
+    return holding ? std::optional(all[*holding]) : std::nullopt;
 }
 
 Rect belowMenuBar(const Rect& display) {
-    return Rect(display.minX(), display.minY() + StatusBar::thickness, display.width(),
-                std::max(0.0, display.height() - StatusBar::thickness));
+    return Rect(display.minX(), display.minY() + host::menuBarThickness, display.width(),
+                std::max(0.0, display.height() - host::menuBarThickness));
 }
 
 } // namespace
@@ -60,15 +62,7 @@ std::optional<Rect> WindowServer::visibleFrame(const Rect& frame) {
     if (!screen) {
         return std::nullopt;
     }
-    const Rect area = belowMenuBar(screen->displayFrame);
-    const auto& state = host_->state();
-    if (*screen != all.front() || dockAutohides(state)) {
-        return area;
-    }
-    // The Dock along the foot of the primary display, while it shows, is left out too.
-    const double dockTop =
-        screen->displayFrame.minY() + layoutDock(state, screen->displayFrame.size).platter.minY();
-    return Rect(area.minX(), area.minY(), area.width(), std::max(0.0, dockTop - area.minY()));
+    return host::visibleFrame(host_->state(), screen->displayFrame, *screen == all.front());
 }
 
 double WindowServer::primaryHeight() {
@@ -142,6 +136,10 @@ int WindowServer::addScreensObserver(std::function<void()> observer) {
     return screensObservers_.add(std::move(observer));
 }
 
+void WindowServer::removeScreensObserver(int token) {
+    screensObservers_.remove(token);
+}
+
 void WindowServer::setNeedsDisplay() {
     ++damageCount_;
     if (auto now = screens(); now != screens_) {
@@ -175,11 +173,7 @@ host::WindowRecord WindowServer::recordOf(const Window& window) const {
 }
 
 Rect WindowServer::constrained(const Window& window, const Rect& frame) {
-    if (!window.isTitled()) {
-        return frame;
-    }
-    const auto visible = visibleFrame(frame);
-    return visible ? constrainFrameRect(frame, *visible) : frame;
+    return window.isTitled() ? host::keptOnDisplays(host_->state(), displayFrames(screens()), frame) : frame;
 }
 
 void WindowServer::editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit) {

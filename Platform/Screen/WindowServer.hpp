@@ -41,11 +41,11 @@ public:
     const Owner& owner() const { return owner_; }
 
     // NSScreen.screens, and NSScreen.main: the screen holding most of the key window, else the
-    // first; absent with no screen.
+    // nearest to it (the first without a key window); absent with no screen.
     std::vector<Screen> screens();
     std::optional<Screen> mainScreen();
     // Where a menu opened from `frame` (the displays' space) may go: the screen holding most of
-    // the frame, else the first, below its menu bar. Absent with no screen.
+    // the frame, else the nearest, below its menu bar. Absent with no screen.
     std::optional<Rect> menuArea(const Rect& frame);
     // NSScreen.visibleFrame of that same screen, in the displays' space: below its menu bar and,
     // on the primary display while the Dock shows, above the Dock. This app's titled windows are
@@ -91,6 +91,7 @@ public:
     // Called once the screens have changed (a mode, a screen added or removed, another scale),
     // after this app's titled windows were moved onto them; returns a token for removal.
     int addScreensObserver(std::function<void()> observer);
+    void removeScreensObserver(int token);
     // Something on screen changed (a window's content, or the host's state from outside). When
     // the screens changed with it, this app's titled windows on screen are first moved onto them
     // and the screens' observers told, before the damage's.
@@ -113,8 +114,8 @@ private:
     host::WindowRecord recordOf(const Window& window) const;
     // Where a titled window with `frame` (the displays' space) is kept, as AppKit constrains one
     // on opening, on growing and when the screens change: on its screen's visible frame, whole
-    // where it fits. Other windows (borderless panels, which may cover whole screens) go where
-    // they are put.
+    // where it fits, by the window server's one rule for windows it moves (host::keptOnDisplays).
+    // Other windows (borderless panels, which may cover whole screens) go where they are put.
     Rect constrained(const Window& window, const Rect& frame);
     // Applies `edit` to the host's window list unless it leaves the list as it is.
     void editWindowList(const std::function<void(std::vector<host::WindowRecord>&)>& edit);

@@ -65,5 +65,37 @@ TEST(AppWindow, ItsTitleFollowsWhatItShows) {
     EXPECT_EQ(window.window()->title(), "Cues");
 }
 
+// A screen too small cuts the window only while it lasts: the screen growing under it while it
+// shows, or its next show, gives it its size back, on the screen between the menu bar and the Dock.
+TEST(AppWindow, ASmallScreenCutsItOnlyWhileItLasts) {
+    ScreenFixture f;
+    const auto displayBecomes = [&f](double width, double height) {
+        f.host->change([&](HostState& state) { state.displays.front().frame = Rect(0, 0, width, height); });
+        f.server.setNeedsDisplay(); // as the app's watcher does once it has read the change
+    };
+    AppWindow settings(
+        f.server, [] { return std::string("Stage"); }, 660, 660, panel);
+    const auto frame = [&settings] { return settings.window()->displayFrame(); };
+    const auto onItsScreen = [&] {
+        const auto visible = f.server.visibleFrame(frame());
+        return visible && visible->intersection(frame()) == frame();
+    };
+    settings.show();
+    ASSERT_EQ(frame().height(), 688);
+
+    displayBecomes(1280, 720);
+    EXPECT_EQ(frame().height(), 632) << "between the menu bar and the Dock";
+    displayBecomes(1440, 900);
+    EXPECT_EQ(frame().height(), 688) << "grown back while it shows";
+    EXPECT_TRUE(onItsScreen());
+
+    displayBecomes(1280, 720);
+    settings.window()->close();
+    displayBecomes(1440, 900);
+    settings.show();
+    EXPECT_EQ(frame().height(), 688) << "grown back when it shows again";
+    EXPECT_TRUE(onItsScreen());
+}
+
 } // namespace
 } // namespace corvelane

@@ -29,9 +29,16 @@ std::int32_t selfPID() {
 
 } // namespace
 
+// Onto the visible frame of the nearest display: below its menu bar and, on the main display
+// while the Dock shows, above the Dock (1920 × 1080: from 24 to 1016).
 TEST(DisplayBounds, WindowsLeftOffEveryDisplayGoOntoOne) {
     using Change = std::function<void(HostState&)>;
     const Change toFullHD = [](HostState& s) { s.displays.front().currentModeID = 3; };
+    const Change to720 = [](HostState& s) { s.displays.front().currentModeID = 5; };
+    const Change to720DockHidden = [](HostState& s) {
+        s.displays.front().currentModeID = 5;
+        s.setPreference(dockDomain, "autohide", true);
+    };
     const Change toFullHDForThisApp = [](HostState& s) { s.displays.front().appMode = {selfPID(), 2}; };
     const Change unplugSecond = [](HostState& s) { s.display(2)->online = false; };
     const Change handAlertVolume = [](HostState& s) { s.alertVolume = 10; };
@@ -42,11 +49,15 @@ TEST(DisplayBounds, WindowsLeftOffEveryDisplayGoOntoOne) {
         Rect expected;
     };
     const std::vector<Case> cases = {
-        {"below the new height", Rect(980, 1300, 600, 60), toFullHD, Rect(980, 1020, 600, 60)},
+        {"below the new height: above the Dock", Rect(980, 1300, 600, 60), toFullHD, Rect(980, 956, 600, 60)},
         {"below the height of an app's own mode", Rect(980, 1300, 600, 60), toFullHDForThisApp,
-         Rect(980, 1020, 600, 60)},
+         Rect(980, 956, 600, 60)},
         {"past the new width", Rect(2000, 100, 400, 300), toFullHD, Rect(1520, 100, 400, 300)},
-        {"below, larger than the display", Rect(100, 1200, 2400, 1300), toFullHD, Rect(0, 0, 1920, 1080)},
+        {"below, larger than the display: cut to its visible frame", Rect(100, 1200, 2400, 1300), toFullHD,
+         Rect(0, 24, 1920, 992)},
+        {"taller than the screen left: its title bar below the menu bar", Rect(1400, 800, 1000, 900), to720,
+         Rect(280, 24, 1000, 632)},
+        {"the Dock hidden", Rect(1400, 800, 1000, 900), to720DockHidden, Rect(280, 24, 1000, 696)},
         {"nearer the other display", Rect(2000, 1100, 800, 200), toFullHD, Rect(2560, 880, 800, 200)},
         {"still partly on the display", Rect(1800, 1000, 400, 300), toFullHD, Rect(1800, 1000, 400, 300)},
         {"on a display unplugged", Rect(3000, 200, 800, 600), unplugSecond, Rect(1760, 200, 800, 600)},

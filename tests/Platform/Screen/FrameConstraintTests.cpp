@@ -1,6 +1,5 @@
 // A titled window is kept on its screen's visible frame (the screen below its menu bar) when it
 // opens, when it grows and when the displays change; borderless panels go where they are put.
-#include "Platform/Screen/FrameConstraint.hpp"
 #include "Platform/UI/View.hpp"
 #include "ScreenFixture.hpp"
 
@@ -10,33 +9,6 @@
 using namespace screentest;
 
 namespace {
-
-TEST(FrameConstraint, KeepsAFrameOnTheVisibleFrame) {
-    struct Case {
-        const char* what;
-        Rect frame;
-        Rect kept;
-    };
-    const Rect visible(0, 24, 1280, 696); // 1280 × 720 below a 24-point menu bar
-    const std::vector<Case> cases = {
-        {"inside: left as it is", Rect(100, 50, 660, 600), Rect(100, 50, 660, 600)},
-        {"past the right and the foot: moved whole inside", Rect(950, 376, 660, 688),
-         Rect(620, 32, 660, 688)},
-        {"title bar under the menu bar: moved down", Rect(310, 16, 660, 688), Rect(310, 24, 660, 688)},
-        {"left of and above the screen: moved in", Rect(-400, -300, 280, 140), Rect(0, 24, 280, 140)},
-        {"grown down past the foot: moved up", Rect(430, 300, 420, 500), Rect(430, 220, 420, 500)},
-        {"exactly as tall as the frame: at its top", Rect(0, 100, 420, 696), Rect(0, 24, 420, 696)},
-        {"taller than the frame: cut to it, title bar at its top", Rect(430, -90, 420, 900),
-         Rect(430, 24, 420, 696)},
-        {"wider than the frame: cut to it", Rect(-10, 40, 1400, 300), Rect(0, 40, 1280, 300)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(constrainFrameRect(c.frame, visible), c.kept) << c.what;
-    }
-    // On a screen right of the primary, its own visible frame.
-    EXPECT_EQ(constrainFrameRect(Rect(3300, 900, 660, 688), Rect(1440, 24, 1920, 1056)),
-              Rect(2700, 392, 660, 688));
-}
 
 // A desk whose one display is `width` × `height`, the Dock hidden unless asked for.
 HostState deskOf(double width, double height, bool dock = false) {

@@ -2,7 +2,9 @@
 // during a show with a banner the dropdown stays on the screen below the menu bar, its footer's
 // controls on the screen, and the wheel brings the end of the page up. The settings window and the
 // About panel lie on the screen between the menu bar and the Dock, whether the display shrinks
-// under them or they open after it did.
+// under them or they open after it did, and so does another app's window the display left off
+// it. The settings window is cut to the small screen only while it lasts: once the display grows
+// again it has its own size, whether it stayed open or opens again.
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
@@ -180,6 +182,27 @@ void checkSettingsReach(LiveAppRig& rig) {
         << "the end of the page, " << (end ? end->label : "none") << ", stays below the window";
 }
 
+// The settings window's own size with its title bar: 660 × 660 of content.
+constexpr double settingsHeight = 688;
+
+// The settings window's frame as the window list holds it, once it is `height` tall or after 10 s;
+// none while there is no settings window.
+std::optional<base::Rect> settingsOnceItIs(LiveAppRig& rig, double height) {
+    std::optional<base::Rect> window;
+    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(0, 660)) && window->height() == height; }, 10);
+    return window;
+}
+
+// The frame of the window numbered `number`, as the window list holds it.
+std::optional<base::Rect> windowFrame(LiveAppRig& rig, std::int64_t number) {
+    for (const auto& window : rig.state().windows) {
+        if (window.number == number) {
+            return window.bounds;
+        }
+    }
+    return std::nullopt;
+}
+
 // The About panel from the app menu, once it shows.
 std::optional<base::Rect> openAbout(LiveAppRig& rig) {
     rig.host({"app", "activate", std::to_string(rig.pid())});
@@ -198,11 +221,21 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     ASSERT_GT(about->maxY(), 720);
     rig.clickOn(base::Rect(about->minX() + 8, about->minY() + 8, 12, 12)); // its close button
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10));
+    // Mail's window right of and below all that a 1280 × 720 display shows, taller than its screen,
+    // behind the settings window.
+    const auto mail = std::stoll(rig.host({"window", "add", std::to_string(platform::host::emulatedPID::mail),
+                                           "0", "1400", "800", "1000", "900"}));
     const base::Rect settings = rig.openSettings();
     ASSERT_GT(settings.maxX(), 1280);
+    ASSERT_EQ(settings.height(), settingsHeight);
 
     ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
     checkSettingsReach(rig);
+    const auto mailFrame = windowFrame(rig, mail);
+    ASSERT_TRUE(mailFrame);
+    EXPECT_TRUE(within(smallVisibleFrame, *mailFrame)) << mailFrame->minX() << "," << mailFrame->minY();
+    EXPECT_EQ(mailFrame->width(), 1000) << "its width fits: kept";
+    EXPECT_EQ(mailFrame->height(), smallVisibleFrame.height()) << "as tall as the screen lets it be";
     rig.screenshot("small-screen-settings-after-change-light.png");
 
     const auto reopened = openAbout(rig);
@@ -211,6 +244,27 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     rig.screenshot("small-screen-about-light.png");
     rig.host({"set", "dark-mode", "on"});
     rig.screenshot("small-screen-about-dark.png");
+    rig.host({"set", "dark-mode", "off"});
+
+    // Back to 2560 × 1440 under the open settings window: its own size again.
+    ASSERT_TRUE(rig.pickDisplayMode(2560, 1440));
+    const auto grown = settingsOnceItIs(rig, settingsHeight);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->height(), settingsHeight) << "grown back while open";
+    EXPECT_GE(grown->minY(), 24);
+
+    // Cut again, closed, and opened once the display is large again: its own size.
+    ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
+    const auto cut = settingsOnceItIs(rig, smallVisibleFrame.height());
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->height(), smallVisibleFrame.height());
+    rig.clickOn(base::Rect(cut->minX() + 8, cut->minY() + 8, 12, 12)); // its close button
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, 660); }, 10));
+    ASSERT_TRUE(rig.pickDisplayMode(2560, 1440));
+    const base::Rect settingsAgain = rig.openSettings();
+    EXPECT_EQ(settingsAgain.height(), settingsHeight) << "grown back when opened again";
+    EXPECT_GE(settingsAgain.minY(), 24);
+    rig.screenshot("large-screen-settings-reopened-light.png");
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -226,6 +280,13 @@ TEST(LiveAppSmallScreen, TheSettingsWindowOpensBelowTheMenuBarOfA1280By720Screen
     rig.screenshot("small-screen-settings-light.png");
     rig.host({"set", "dark-mode", "on"});
     rig.screenshot("small-screen-settings-dark.png");
+
+    // The display grown to 2560 × 1440 under it: its own size.
+    ASSERT_TRUE(rig.pickDisplayMode(2560, 1440));
+    const auto grown = settingsOnceItIs(rig, settingsHeight);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->height(), settingsHeight);
+    EXPECT_GE(grown->minY(), 24);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -129,14 +129,16 @@ TEST(LiveAppMenuBarPlaces, TheGlyphStaysClickableAfterItsDividerIsDraggedRightOf
     struct Case {
         const char* what;
         std::function<base::Point(LiveAppRig&)> dropAt;
+        const char* shot; // the screenshot's name
     };
     const Case cases[] = {
         {"onto the glyph's right half",
          [](LiveAppRig& rig) {
              const auto glyph = *rig.listedFrame("CorvelaneMain");
              return base::Point{glyph.maxX() - 2, glyph.midY()};
-         }},
-        {"over the clock", overTheClock},
+         },
+         "onto-the-glyph"},
+        {"over the clock", overTheClock, "over-the-clock"},
     };
     LiveAppRig rig;
     rig.launch();
@@ -157,7 +159,7 @@ TEST(LiveAppMenuBarPlaces, TheGlyphStaysClickableAfterItsDividerIsDraggedRightOf
         ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.listedFrame("CorvelaneDivider"); }, 10));
         const auto glyph = rig.listedFrame("CorvelaneMain");
         ASSERT_TRUE(glyph) << listedItems(rig);
-        rig.screenshot(std::string("live-menubar-collapsed-divider-dragged-") + c.what + ".png");
+        rig.screenshot(std::string("live-menubar-collapsed-divider-dragged-") + c.shot + ".png");
         rig.clickOn(*glyph);
         EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(popUpMenuLevel).has_value(); }, 10));
 

@@ -41,6 +41,9 @@ void MenuBarTidy::setCollapsed(bool collapsed) {
     if (!divider) {
         throw StageError::failed(std::string(dividerOffSentence));
     }
+    if (const auto glyph = collapsed ? glyph_() : nullptr) {
+        bar_.placeRightOf(*glyph, *divider);
+    }
     collapsed_ = collapsed;
     divider->setLength(collapsed ? expandedLength : normalLength);
     divider->button().setImage(

@@ -3,6 +3,7 @@
 #include "Corvelane/Scenery/MenuBarDivider.hpp"
 #include "Platform/Screen/StatusBar.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace corvelane {
@@ -15,12 +16,17 @@ public:
     static constexpr double expandedLength = 10000;
     static constexpr double normalLength = 14;
 
-    explicit MenuBarTidy(platform::screen::StatusBar& bar) : bar_(bar) {}
+    // `glyph` gives the app's own status item, which the divider never hides: it is the way back
+    // to the hidden icons.
+    MenuBarTidy(platform::screen::StatusBar& bar,
+                std::function<std::shared_ptr<platform::screen::StatusItem>()> glyph)
+        : bar_(bar), glyph_(std::move(glyph)) {}
     MenuBarTidy(const MenuBarTidy&) = delete;
     MenuBarTidy& operator=(const MenuBarTidy&) = delete;
 
     // Adds the divider (on) or removes it (off), which also expands it.
     void setInstalled(bool on);
+    // Collapsing first puts the glyph right of the divider when the user placed it left of it.
     // Throws StageError::failed("The menu bar divider is off") without a divider.
     void setCollapsed(bool collapsed) override;
     bool hasDivider() const override { return divider != nullptr; }
@@ -32,6 +38,7 @@ public:
 
 private:
     platform::screen::StatusBar& bar_;
+    std::function<std::shared_ptr<platform::screen::StatusItem>()> glyph_;
     bool collapsed_ = false;
 };
 

@@ -144,7 +144,11 @@ void Popover::followView() {
         return;
     }
     const auto frame = view_();
-    if (!frame || *frame == anchor_) {
+    if (!frame) {
+        close(); // its view left the screen: nothing is left to point at
+        return;
+    }
+    if (*frame == anchor_ && server_.visibleFrame(anchor_) == room_) {
         return;
     }
     anchor_ = *frame;
@@ -160,15 +164,15 @@ void Popover::place() {
     const Size content = contentSizeNow();
     Size size{content.width, content.height + arrowHeight};
     double left = anchor_.midX() - size.width / 2;
-    for (const auto& screen : server_.screens()) {
-        if (screen.displayFrame.contains(anchor_.center())) {
-            const Rect room = screen.displayFrame.insetBy(screenMargin, screenMargin);
-            left = std::clamp(left, room.minX(), std::max(room.minX(), room.maxX() - size.width));
-            // Taller than the screen has room for beside the anchor: the content gets what there is.
-            const double reach =
-                edge_ == RectEdge::minY ? room.maxY() - anchor_.maxY() : anchor_.minY() - room.minY();
-            size.height = std::min(size.height, std::max(arrowHeight, reach));
-        }
+    // Whole on the anchor's screen, clear of its menu bar and Dock.
+    room_ = server_.visibleFrame(anchor_);
+    if (room_) {
+        const Rect room = room_->insetBy(screenMargin, screenMargin);
+        left = std::clamp(left, room.minX(), std::max(room.minX(), room.maxX() - size.width));
+        // Taller than the screen has room for beside the anchor: the content gets what there is.
+        const double reach =
+            edge_ == RectEdge::minY ? room.maxY() - anchor_.maxY() : anchor_.minY() - room.minY();
+        size.height = std::min(size.height, std::max(arrowHeight, reach));
     }
     const Rect bounds(left, edge_ == RectEdge::minY ? anchor_.maxY() : anchor_.minY() - size.height,
                       size.width, size.height);

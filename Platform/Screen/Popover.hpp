@@ -47,11 +47,12 @@ public:
     std::function<void()> onDidClose;
 
     bool isShown() const;
-    // show(relativeTo:of:preferredEdge:). The bubble is centred on the view's frame and kept on
-    // its screen: one taller than the room between the view and the screen's edge is cut to that
-    // room, its content offered only that height (a scroll view in it takes up the rest). While
-    // shown it moves with the view whenever that frame changes (an item that grows or shrinks in
-    // the menu bar). Showing again moves it.
+    // show(relativeTo:of:preferredEdge:). The bubble is centred on the view's frame and kept whole
+    // on its screen's visible frame: one taller than the room between the view and that frame's
+    // edge is cut to that room, its content offered only that height (a scroll view in it takes up
+    // the rest). While shown it moves with the view whenever that frame or the screen changes (an
+    // item that grows or shrinks in the menu bar, a new display mode), and closes once the view
+    // leaves the screen (an item the menu bar has no room for). Showing again moves it.
     void show(PositioningView view, RectEdge preferredEdge);
     // The same beside a rectangle that stays where it is, in the displays' space.
     void show(const Rect& anchor, RectEdge preferredEdge);
@@ -74,6 +75,8 @@ private:
     std::optional<Size> contentSize_;
     PositioningView view_;
     Rect anchor_;
+    // The visible frame the bubble was last kept in.
+    std::optional<Rect> room_;
     RectEdge edge_ = RectEdge::minY;
     double arrowX_ = 0; // where the arrow sits along the bubble's top or bottom edge
     std::optional<int> monitor_;

@@ -159,6 +159,33 @@ std::shared_ptr<StatusItem> StatusBar::item(std::int64_t id) const {
     return found == items_.end() ? nullptr : *found;
 }
 
+void StatusBar::placeRightOf(const StatusItem& item, const StatusItem& other) {
+    const auto pid = server_.owner().pid;
+    // Where the item is and where it goes in `state`'s list, which runs right to left; absent when
+    // it stays.
+    const auto move =
+        [&](const host::HostState& state) -> std::optional<std::pair<std::size_t, std::size_t>> {
+        const auto& records = state.statusItems;
+        const auto indexOf = [&](const StatusItem& each) {
+            return static_cast<std::size_t>(
+                std::find_if(records.begin(), records.end(),
+                             [&](const auto& record) { return isRecordOf(record, pid, each); }) -
+                records.begin());
+        };
+        const std::size_t from = indexOf(item), to = indexOf(other);
+        return from < records.size() && to < from ? std::optional(std::pair(from, to)) : std::nullopt;
+    };
+    if (!move(server_.host().state())) {
+        return;
+    }
+    server_.host().change([&](host::HostState& state) {
+        if (const auto fromTo = move(state)) {
+            host::moveStatusItem(state, fromTo->first, fromTo->second);
+        }
+    });
+    itemChanged();
+}
+
 void StatusBar::itemChanged() {
     server_.setNeedsDisplay();
     recordItems();

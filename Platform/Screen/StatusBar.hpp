@@ -139,6 +139,9 @@ public:
     std::shared_ptr<StatusItem> item(std::int64_t id) const;
     // This app's items in the bar, oldest first.
     const std::vector<std::shared_ptr<StatusItem>>& items() const { return items_; }
+    // Puts this app's `item` right beside its `other`, unless it is right of it already; the bar
+    // keeps the places from then on, as after the user's ⌘-drag there.
+    void placeRightOf(const StatusItem& item, const StatusItem& other);
     // Keeps the host's list of status items current, for other processes to read: the title of
     // each of this app's items, and where the main screen's menu bar shows each item, the other
     // apps' too (absent while it shows nowhere). Writes only what changed. Every change of an item

@@ -46,18 +46,36 @@ struct Beside {
     bool left = false;
 };
 
+// The system's own items (no app owns them) keep the right end of the bar, beside the clock.
+bool isSystemItem(const host::StatusItemRecord& item) {
+    return !item.ownerPID;
+}
+
 std::optional<Beside> dropPlace(const BarAt& bar) {
     const auto slots = bar.itemSlots();
     if (slots.empty()) {
         return std::nullopt;
     }
+    // Over the system's items or the clock an item stops left of the system's items.
+    const auto leftOfTheSystem = [&]() -> std::optional<Beside> {
+        for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+            if (const auto& item = bar.items[*(*slot)->index]; isSystemItem(item)) {
+                return Beside{item, true};
+            }
+        }
+        return std::nullopt;
+    };
     const double x = bar.local.x;
     for (const auto* slot : slots) {
         if (x >= slot->frame.minX() && x < slot->frame.maxX()) {
-            return Beside{bar.items[*slot->index], x < slot->frame.midX()};
+            const auto& item = bar.items[*slot->index];
+            return isSystemItem(item) ? leftOfTheSystem() : Beside{item, x < slot->frame.midX()};
         }
     }
     if (x >= slots.front()->frame.maxX()) {
+        if (const auto beside = leftOfTheSystem()) {
+            return beside;
+        }
         return Beside{bar.items[*slots.front()->index], false};
     }
     return Beside{bar.items[*slots.back()->index], true};
@@ -88,6 +106,9 @@ std::optional<host::StatusItemRecord> statusItemAt(WindowServer& server, Point l
 }
 
 void dragStatusItem(WindowServer& server, const host::StatusItemRecord& item, Point location) {
+    if (isSystemItem(item)) {
+        return; // the system's items stay at the right end
+    }
     const auto bar = BarAt::of(server, location);
     const auto beside = bar ? dropPlace(*bar) : std::nullopt;
     if (!beside || host::isSameStatusItem(beside->neighbour, item)) {

@@ -17,9 +17,10 @@ std::optional<host::StatusItemRecord> statusItemAt(WindowServer& server, Point l
 
 // Moves `item` to where the pointer at `location` is among the status items of its display's menu
 // bar: left of the item under it when over that item's left half, right of it over its right half;
-// right of every item over the system's items at the right end, left of every item shown when past
-// them on the left. The host keeps the places from then on (StatusItemPlaces.hpp). Nothing moves
-// when that is where the item already is, or the point is on no display.
+// left of the system's items (those no app owns) over them or the clock at the right end, so that
+// no item goes right of them; left of every item shown when past them on the left. The host keeps
+// the places from then on (StatusItemPlaces.hpp). Nothing moves when that is where the item
+// already is, the item is one of the system's, or the point is on no display.
 void dragStatusItem(WindowServer& server, const host::StatusItemRecord& item, Point location);
 
 } // namespace platform::screen

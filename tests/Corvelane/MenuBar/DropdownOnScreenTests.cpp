@@ -1,6 +1,6 @@
 // The dropdown opened from the status item on a tall and on a short main display. With room it is
 // as tall as its content and laid out as the dropdown alone is; on a short display it stops above
-// the screen's edge with its header and footer in it, and the wheel brings the rest of the page up.
+// the Dock with its header and footer in it, and the wheel brings the rest of the page up.
 #include "Corvelane/Dropdown/DropdownScenes.hpp"
 #include "Corvelane/MenuBar/StatusController.hpp"
 #include "MenuBarFixture.hpp"
@@ -16,7 +16,7 @@ using namespace platform::screen;
 using platform::ui::SemanticElement;
 using platform::ui::TestDriver;
 
-constexpr double margin = 8; // the popover keeps this far from the screen's edges
+constexpr double margin = 8; // the popover keeps this far from the visible frame's edges
 
 struct Page {
     const char* name;
@@ -134,7 +134,9 @@ TEST_P(DropdownOnScreenTest, OnAShortScreenTheHeaderAndFooterStayAndTheMiddleScr
     double height = 0;
     const auto expected = alone(&height);
     ASSERT_GT(height, page.shortScreen.height) << "the page would fit: nothing to show";
-    EXPECT_NEAR(window().maxY(), page.shortScreen.height - margin, 0.5);
+    // Down to the Dock, which it leaves clear.
+    EXPECT_NEAR(window().maxY(), server.visibleFrame(window())->maxY() - margin, 0.5);
+    EXPECT_LT(server.visibleFrame(window())->maxY(), page.shortScreen.height - margin);
     EXPECT_EQ(window().minY(), StatusBar::thickness);
 
     const auto before = shown();

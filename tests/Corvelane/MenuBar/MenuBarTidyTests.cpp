@@ -1,15 +1,25 @@
 #include "Corvelane/MenuBar/MenuBarTidy.hpp"
 #include "CorvelaneCore/Effects/StageError.hpp"
 #include "MenuBarFixture.hpp"
+#include "Platform/Host/StatusItemPlaces.hpp"
 
 namespace corvelane {
 namespace {
 
 using platform::screen::StatusItemEvent;
+using namespace platform::screen;
 
 class MenuBarTidyTest : public testkit::MenuBarTest {
 protected:
-    std::shared_ptr<MenuBarTidy> tidy = std::make_shared<MenuBarTidy>(server.statusBar());
+    // The app's glyph, in the bar before the divider as at launch.
+    std::shared_ptr<StatusItem> glyph = [this] {
+        auto item = server.statusBar().statusItem(StatusItem::variableLength);
+        item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
+        item->setAutosaveName("CorvelaneMain");
+        return item;
+    }();
+    std::shared_ptr<MenuBarTidy> tidy =
+        std::make_shared<MenuBarTidy>(server.statusBar(), [this] { return glyph; });
 
     std::string symbol() const { return *tidy->divider->button().image()->symbolName; }
 };
@@ -43,12 +53,61 @@ TEST_F(MenuBarTidyTest, InstallsADividerThatCollapsesAndExpands) {
     tidy->setInstalled(false);
     EXPECT_FALSE(tidy->hasDivider());
     EXPECT_FALSE(tidy->isCollapsed());
-    // Only the system's items are left, wherever the bar now shows them.
+    // Only the system's items and the glyph are left, wherever the bar now shows them.
     auto left = host->state().statusItems;
     for (auto& item : left) {
         item.frame.reset();
     }
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left.back().autosaveName, "CorvelaneMain");
+    left.pop_back();
     EXPECT_EQ(left, platform::host::HostState::fresh().statusItems);
+}
+
+// However the user ⌘-dragged the divider, collapsing it leaves the glyph in the bar right of it, and
+// the bar keeps that place.
+TEST_F(MenuBarTidyTest, CollapsingNeverHidesTheGlyph) {
+    struct Case {
+        const char* what;
+        std::function<Point()> dropAt;
+    };
+    const Case cases[] = {
+        {"onto the glyph's right half",
+         [&] {
+             return Point{glyph->button().frameOnScreen()->maxX() - 1, 12};
+         }},
+        {"over the clock",
+         [] {
+             return Point{1430, 12};
+         }},
+    };
+    // The host's list runs right to left.
+    const auto indexOf = [&](const std::string& name) {
+        const auto& items = host->state().statusItems;
+        return std::find_if(items.begin(), items.end(),
+                            [&](const auto& item) { return item.autosaveName == name; }) -
+               items.begin();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tidy->setInstalled(true);
+        ASSERT_GT(indexOf("CorvelaneDivider"), indexOf("CorvelaneMain"));
+        const Point from = tidy->divider->button().frameOnScreen()->center();
+        const Point to = c.dropAt();
+        server.events().mouseDown(from, MouseButton::left, platform::ui::ModifierFlags::command);
+        server.events().mouseUp(to, MouseButton::left, platform::ui::ModifierFlags::command);
+        ASSERT_LT(indexOf("CorvelaneDivider"), indexOf("CorvelaneMain"));
+
+        tidy->setCollapsed(true);
+        EXPECT_TRUE(glyph->button().frameOnScreen());
+        EXPECT_FALSE(tidy->divider->button().frameOnScreen());
+        EXPECT_EQ(indexOf("CorvelaneMain") + 1, indexOf("CorvelaneDivider"));
+        EXPECT_EQ(host->state().preference("app.ostrel.corvelane",
+                                           platform::host::statusItemPlaceKey("CorvelaneMain")),
+                  nlohmann::json(indexOf("CorvelaneMain")));
+        tidy->setCollapsed(false);
+        tidy->setInstalled(false);
+    }
 }
 
 TEST_F(MenuBarTidyTest, WithoutADividerNothingCollapses) {

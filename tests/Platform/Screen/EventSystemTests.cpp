@@ -348,11 +348,19 @@ TEST(EventSystem, CommandDraggingMovesAnyStatusItemAlongTheMenuBarAndItsPlaceIsK
     EXPECT_EQ(state.preference("app.ostrel.corvelane", platform::host::statusItemPlaceKey("CorvelaneMain")),
               nlohmann::json(2));
 
-    // Over the system's items at the right end it goes right of every item; a ⌘-drag is no click.
-    drag(frameOf("Corvelane").center(), {1430, 12}, ModifierFlags::command);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Corvelane", "Spotlight", "Control Center", "Huddle"}));
+    // Over the clock or the system's items at the right end it goes right of every other item but
+    // stops left of those; a ⌘-drag is no click.
+    for (const Point over : {Point{1430, 12}, frameOf("Spotlight").center()}) {
+        drag(frameOf("Huddle").center(), over, ModifierFlags::command);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Huddle", "Corvelane"}));
+        drag(frameOf("Corvelane").center(), over, ModifierFlags::command);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Corvelane", "Huddle"}));
+    }
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(item->button().frameOnScreen(), frameOf("Corvelane"));
+    // The system's items stay where they are.
+    drag(frameOf("Control Center").center(), {frameOf("Huddle").minX() + 2, 12}, ModifierFlags::command);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Spotlight", "Control Center", "Corvelane", "Huddle"}));
 }
 
 TEST(EventSystem, StatusItemsSendTheirActionOnTheEventsTheyAskFor) {

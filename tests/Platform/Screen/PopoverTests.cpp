@@ -164,8 +164,21 @@ TEST(Popover, ItsShadowFollowsTheBubbleAndTheArrow) {
     EXPECT_GE(darkening(frame.minX() - 2, frame.midY()), 10);
 }
 
-// Content taller than the room between the anchor and the screen's far edge is cut to that room:
-// its title and foot stay in the bubble and the scroll view between them takes what is left.
+// A title over a scrolling list of `listHeight` points over a foot.
+std::function<ui::View()> titledList(double listHeight) {
+    return [listHeight] {
+        return ui::VStack({ui::HorizontalAlignment::center, 0},
+                          {ui::Text("Title"),
+                           ui::ScrollView(ui::Axis::vertical, ui::Rectangle().frame(300, listHeight)),
+                           ui::Text("Foot")});
+    };
+}
+
+// The 1440 × 900 screen below the menu bar and above the Dock, 8 points in from its edges.
+constexpr double roomTop = StatusBar::thickness + 8, roomBottom = 836 - 8;
+
+// Content taller than the room between the anchor and the visible frame's far edge is cut to that
+// room: its title and foot stay in the bubble and the scroll view between them takes what is left.
 TEST(Popover, ATallOneIsCutToTheScreenAndItsContentGetsTheRoomThereIs) {
     struct Case {
         const char* name;
@@ -176,20 +189,16 @@ TEST(Popover, ATallOneIsCutToTheScreenAndItsContentGetsTheRoomThereIs) {
     };
     const Case cases[] = {
         {"fits below", Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY, 400, 0},
-        {"cut below", Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY, 2000,
-         900 - 8 - StatusBar::thickness},
-        {"cut above", Rect(600, 700, 30, 24), RectEdge::maxY, 2000, 700 - 8},
+        {"cut below, above the Dock", Rect(600, 0, 30, StatusBar::thickness), RectEdge::minY, 2000,
+         roomBottom - StatusBar::thickness},
+        {"cut above, below the menu bar", Rect(600, 700, 30, 24), RectEdge::maxY, 2000, 700 - roomTop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenFixture f;
+        ASSERT_EQ(f.server.visibleFrame(c.anchor), Rect(0, StatusBar::thickness, 1440, 836 - 24));
         Popover popover(f.server);
-        popover.setContentView([&] {
-            return ui::VStack({ui::HorizontalAlignment::center, 0},
-                              {ui::Text("Title"),
-                               ui::ScrollView(ui::Axis::vertical, ui::Rectangle().frame(300, c.listHeight)),
-                               ui::Text("Foot")});
-        });
+        popover.setContentView(titledList(c.listHeight));
         popover.show(c.anchor, c.edge);
         const Rect frame = popover.window()->displayFrame();
         ui::TestDriver driver(*popover.window()->contentHost());
@@ -201,14 +210,70 @@ TEST(Popover, ATallOneIsCutToTheScreenAndItsContentGetsTheRoomThereIs) {
             EXPECT_NEAR(frame.height(), content + Popover::arrowHeight, 0.5);
         } else {
             EXPECT_NEAR(frame.height(), c.height, 0.5);
-            EXPECT_GE(frame.minY(), 8);
-            EXPECT_LE(frame.maxY(), 900 - 8);
+            EXPECT_GE(frame.minY(), StatusBar::thickness);
+            EXPECT_LE(frame.maxY(), roomBottom);
             EXPECT_GE(title->frame.minY(), 0);
             EXPECT_LE(foot->frame.maxY(), frame.height());
         }
         EXPECT_EQ(c.edge == RectEdge::minY ? frame.minY() : frame.maxY(),
                   c.edge == RectEdge::minY ? c.anchor.maxY() : c.anchor.minY());
     }
+}
+
+// Shown under a view that moves, the bubble follows it onto a screen that changes, whole in its
+// visible frame, and closes once the view leaves the screen.
+TEST(Popover, ItFollowsItsViewOntoANewScreenAndClosesWhenTheViewGoes) {
+    ScreenFixture f;
+    const auto display = [&](Size size) {
+        f.host->change([&](HostState& state) { state.displays.front().frame = Rect({}, size); });
+        f.server.setNeedsDisplay();
+    };
+    display({2560, 1440});
+    std::optional<Rect> view = Rect(2400, 0, 30, StatusBar::thickness);
+    Popover popover(f.server);
+    popover.setContentView(titledList(1000));
+    int closes = 0;
+    popover.onDidClose = [&] { ++closes; };
+    popover.show([&] { return view; }, RectEdge::minY);
+    const auto frame = [&] { return popover.window()->displayFrame(); };
+    ASSERT_GT(frame().height(), 1000);
+
+    struct Step {
+        const char* what;
+        Size display;
+        std::optional<Rect> view;
+        bool dockHides;
+    };
+    const Step steps[] = {
+        {"a smaller screen, the view still in its bar", {1280, 720}, Rect(1150, 0, 30, 24), false},
+        {"the view near the left edge", {1280, 720}, Rect(20, 0, 30, 24), false},
+        {"the Dock hidden under an unmoved view", {1280, 720}, Rect(20, 0, 30, 24), true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        view = step.view;
+        f.host->change([&](HostState& state) {
+            state.setPreference("com.apple.dock", "autohide", nlohmann::json(step.dockHides));
+        });
+        display(step.display);
+        ASSERT_TRUE(popover.isShown());
+        const Rect visible = *f.server.visibleFrame(*view);
+        EXPECT_EQ(frame().minY(), StatusBar::thickness);
+        EXPECT_NEAR(frame().maxY(), visible.maxY() - 8, 0.5); // as tall as the room lets it be
+        EXPECT_GE(frame().minX(), visible.minX() + 8);
+        EXPECT_LE(frame().maxX(), visible.maxX() - 8);
+        EXPECT_TRUE(frame().minX() <= view->midX() && view->midX() <= frame().maxX());
+        ui::TestDriver driver(*popover.window()->contentHost());
+        const auto foot = driver.find("Foot");
+        ASSERT_TRUE(foot);
+        EXPECT_LE(foot->frame.maxY(), frame().height());
+    }
+
+    // The view leaves the bar (no room for it there): nothing is left to point at.
+    view.reset();
+    f.server.setNeedsDisplay();
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closes, 1);
 }
 
 // A content that fills itself names its colour to the popover, and the arrow is drawn in it too:

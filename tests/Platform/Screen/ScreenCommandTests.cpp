@@ -1,4 +1,5 @@
 #include "Platform/Host/Host.hpp"
+#include "Platform/Host/StatusItemPlaces.hpp"
 #include "Platform/Media/PictureFile.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
@@ -139,6 +140,13 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     settings->setTitle("Settings");
     settings->setContentView([] { return platform::ui::Text("Ready"); });
     settings->orderFrontRegardless(); // display (300, 372), its content 28 points lower
+    app.host->change([](HostState& state) {
+        platform::host::StatusItemRecord huddle;
+        huddle.ownerPID = pid::slack;
+        huddle.ownerName = "Slack";
+        huddle.title = "Huddle";
+        platform::host::addStatusItem(state, huddle);
+    });
     const auto item = app.server.statusBar().statusItem(StatusItem::variableLength);
     item->button().setImage(StatusImage::symbol("theatermasks", "Corvelane"));
     item->button().setAccessibilityLabel("Corvelane");
@@ -167,7 +175,8 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     const auto scroll = tool({"scroll", "170", "270", "-40"});
     const auto key = tool({"key", "escape"});
     const auto elements = tool({"elements"});
-    // The settings window by its title bar; the status item ⌘-dragged right of every other item.
+    // The settings window by its title bar; the status item ⌘-dragged over the clock, right of the
+    // other app's item and left of the system's.
     const auto drag = tool({"drag", "500", "380", "560", "420"});
     const auto commandDrag = tool({"drag", "--command", std::to_string(itemFrame.midX()),
                                    std::to_string(itemFrame.midY()), "1430", "12"});
@@ -204,7 +213,8 @@ TEST_F(CorvelaneHostTool, WithTheAppRunningScreenRequestsGoOverItsSocket) {
     EXPECT_EQ(drag.exitStatus, 0);
     EXPECT_EQ(settings->displayFrame().origin, (Point{360, 412}));
     EXPECT_EQ(commandDrag.exitStatus, 0);
-    EXPECT_EQ(app.host->state().statusItems.front().ownerPID, ::getpid());
+    ASSERT_EQ(app.host->state().statusItems.size(), 4u);
+    EXPECT_EQ(app.host->state().statusItems[2].ownerPID, ::getpid());
     // Front to back (the panel's level is higher), each element where it is on the screen: the
     // text within the settings window's content, below its title bar.
     EXPECT_EQ(elements.exitStatus, 0);

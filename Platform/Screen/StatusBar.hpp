@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Host/FrameConstraint.hpp"
 #include "Platform/Screen/Screen.hpp"
 #include "Platform/Screen/Window.hpp"
 #include "Platform/UI/Font.hpp"
@@ -126,8 +127,8 @@ private:
 // to its kept place once it is named.
 class StatusBar {
 public:
-    // The menu bar's height.
-    static constexpr double thickness = 24;
+    // The menu bar's height: the one the window server keeps windows below.
+    static constexpr double thickness = host::menuBarThickness;
 
     explicit StatusBar(WindowServer& server) : server_(server) {}
     StatusBar(const StatusBar&) = delete;

@@ -18,9 +18,6 @@ std::vector<Screen> WindowServer::screens() {
 
 namespace {
 
-// The menu bar the status bar draws is the one the window server keeps windows below.
-static_assert(StatusBar::thickness == host::menuBarThickness);
-
 std::vector<Rect> displayFrames(const std::vector<Screen>& screens) {
     std::vector<Rect> frames;
     for (const auto& screen : screens) {

@@ -1,7 +1,7 @@
 // The live copy's hold on its two folders. A folder deleted at its place, or renamed away from it
 // and perhaps replaced, is no longer this copy's: within a second the copy makes the folder again
 // at its place and locks it, so no second copy takes it, and writes in it what belongs there. A
-// folder renamed away is left as it is.
+// folder renamed away is left as it is. A journal deleted from the folder is written again too.
 
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
@@ -57,6 +57,7 @@ void AppPlatform::keepDataFolder() {
     }
     dataFolderLock_->forgetLookers();
     if (dataFolderLock_->inPlace()) {
+        store().keepJournal();
         return;
     }
     bool taken = false;

@@ -154,6 +154,11 @@ public:
     // writes the journal, the settings and the run sheets in it again, whole. A file that cannot
     // be written is owed, and tried again every tick.
     void writeFilesAgain();
+    // Looks whether the journal the store wrote still lies in its place (one look at the path):
+    // one deleted or replaced from outside while changes are in force is written again at once,
+    // with the settings and run sheets, as writeFilesAgain() does. Nothing while the journal is
+    // owed already: every tick tries that.
+    void keepJournal();
     // The folder of the store's files is another copy's now: from here on the store writes no file
     // there (nor anywhere), so a shutdown() that follows only puts the Mac back.
     void leaveFiles();

@@ -1,5 +1,5 @@
-// The folder of the store's files taken from under it: made anew, it gets every file again, whole;
-// held by another copy, it is left to that copy.
+// The folder of the store's files, or the journal in it, taken from under it: made anew, it gets
+// every file again, whole; held by another copy, it is left to that copy.
 
 #include "Corvelane/Store/StageStore.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
@@ -16,6 +16,14 @@ void StageStore::writeFilesAgain() {
     journalOwed_ = !saveJournal();
     saveSettings();
     saveSheets();
+}
+
+void StageStore::keepJournal() {
+    // The files deleted are the same loss as their folder deleted: a crash would leave the Mac
+    // as the show made it, with no journal to put it back.
+    if (director_->store()->takeDisplaced() && !journalOwed_) {
+        writeFilesAgain();
+    }
 }
 
 void StageStore::leaveFiles() {

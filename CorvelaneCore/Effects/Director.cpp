@@ -95,21 +95,16 @@ bool Director::saveBeforeWrite() {
     if (store_->save(entries_, clock(), Durability::onDisk)) {
         return true;
     }
-    // The journal on disk is as it was before the claim, which is undone.
-    if (!JournalStore::fullDisk(store_->saveFailure())) {
-        noteRefusal(store_->saveFailure());
-    }
+    // The journal on disk is as it was before the claim, which is undone and waits, for room on
+    // a full disk as for any other reason.
+    noteRefusal(store_->saveFailure());
     return false;
 }
 
 CueOutcome Director::journalUnwritten(const EffectKey& key, const JournalValue& value,
-                                      const std::string& owner, bool retry) {
-    if (retry) {
-        refused_.emplace_back(owner, Cue{key, value});
-    }
-    const auto outcome = claimRefused();
-    record(key, outcome);
-    return outcome;
+                                      const std::string& owner) {
+    refused_.emplace_back(owner, Cue{key, value});
+    return claimRefused();
 }
 
 CueOutcome Director::claimRefused() {
@@ -125,14 +120,21 @@ void Director::dropRefused(const std::string& owner) {
     std::erase_if(refused_, [&](const auto& claim) { return claim.first == owner; });
 }
 
-void Director::reclaimRefused() {
-    for (const auto& [owner, cue] : std::exchange(refused_, {})) {
-        const auto mark = log_.size();
-        claim(cue.key, cue.value, owner);
-        for (auto i = mark; i < log_.size(); ++i) {
-            reclaimed_.emplace_back(owner, log_[i]);
+bool Director::reclaimRefused() {
+    auto waiting = std::exchange(refused_, {});
+    for (auto next = waiting.begin(); next != waiting.end(); ++next) {
+        const auto& [owner, cue] = *next;
+        const auto outcome = makeClaim(cue.key, cue.value, owner);
+        if (outcome == claimRefused()) {
+            // Its own save proves the journal still cannot record it (a disk still full): it and
+            // the claims after it wait on, in order, their refusal told already.
+            refused_.insert(refused_.end(), std::next(next), waiting.end());
+            return false;
         }
+        record(cue.key, outcome);
+        reclaimed_.emplace_back(owner, log_.back());
     }
+    return true;
 }
 
 void Director::handOver(const EffectKey& key) {
@@ -150,12 +152,18 @@ std::set<std::string> Director::unheldTargets(EffectKind kind) const {
 }
 
 CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
+    const auto outcome = makeClaim(key, value, owner);
+    record(key, outcome);
+    return outcome;
+}
+
+CueOutcome Director::makeClaim(const EffectKey& key, const JournalValue& value, const std::string& owner) {
     // Availability is always asked first, whether or not the key is journalled.
     const auto availability = system_->availability(key.kind);
     // The newest claim of an owner stands for its earlier ones, refused or not.
     forgetRefused(key, owner);
     if (recoveryWaits_) {
-        return journalUnwritten(key, value, owner, true);
+        return journalUnwritten(key, value, owner);
     }
     if (const auto at = position(key)) {
         return claimExisting(*at, value, owner, availability);
@@ -166,16 +174,13 @@ CueOutcome Director::claim(const EffectKey& key, const JournalValue& value, cons
 CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, const std::string& owner,
                               const Availability& availability) {
     if (!availability.isReady()) {
-        const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
-        record(key, outcome);
-        return outcome;
+        return CueOutcome::skipped(availability.note().value_or(""));
     }
     const auto current = system_->read(key);
     if (value.matches(current)) {
         entries_.emplace_back(key, current, value, std::vector<std::string>{owner}, EntryState::applied,
                               false, clock());
         save();
-        record(key, CueOutcome::alreadySo());
         return CueOutcome::alreadySo();
     }
     // Write-ahead: the entry is on disk as pending before the Mac is touched.
@@ -184,7 +189,7 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     const auto at = entries_.size() - 1;
     if (!saveBeforeWrite()) {
         entries_.pop_back();
-        return journalUnwritten(key, value, owner, !JournalStore::fullDisk(store_->saveFailure()));
+        return journalUnwritten(key, value, owner);
     }
     std::optional<JournalValue> found;
     try {
@@ -192,9 +197,7 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     } catch (...) {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         save();
-        const auto outcome = CueOutcome::failed(describe(std::current_exception()));
-        record(key, outcome);
-        return outcome;
+        return CueOutcome::failed(describe(std::current_exception()));
     }
     BASE_ASSERT(at < entries_.size() && entries_[at].key == key, "the journal holds still during a write");
     auto& entry = entries_[at];
@@ -206,7 +209,6 @@ CueOutcome Director::claimNew(const EffectKey& key, const JournalValue& value, c
     }
     entry.state = EntryState::applied;
     save();
-    record(key, CueOutcome::applied());
     return CueOutcome::applied();
 }
 
@@ -230,9 +232,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     if (!reapply) {
         entries_[at] = copy;
         save();
-        const auto outcome = alreadyListed ? CueOutcome::alreadySo() : CueOutcome::joined();
-        record(copy.key, outcome);
-        return outcome;
+        return alreadyListed ? CueOutcome::alreadySo() : CueOutcome::joined();
     }
     if (!availability.isReady()) {
         entries_[at] = copy;
@@ -240,9 +240,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
         if (takenOver) {
             handOver(copy.key);
         }
-        const auto outcome = CueOutcome::skipped(availability.note().value_or(""));
-        record(copy.key, outcome);
-        return outcome;
+        return CueOutcome::skipped(availability.note().value_or(""));
     }
     if (takenOver) {
         copy.before = current;
@@ -258,7 +256,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     const auto previous = std::exchange(entries_[at], copy);
     if (!saveBeforeWrite()) {
         entries_[at] = previous;
-        return journalUnwritten(copy.key, value, owner, !JournalStore::fullDisk(store_->saveFailure()));
+        return journalUnwritten(copy.key, value, owner);
     }
     if (takenOver) {
         handOver(copy.key);
@@ -274,9 +272,7 @@ CueOutcome Director::claimExisting(std::size_t at, const JournalValue& value, co
     // Applied either way: the entry keeps the new value it was re-journalled with.
     entries_[at].state = EntryState::applied;
     save();
-    const auto outcome = failure.value_or(CueOutcome::applied());
-    record(copy.key, outcome);
-    return outcome;
+    return failure.value_or(CueOutcome::applied());
 }
 
 std::vector<CueRecord> Director::claimAll(const std::vector<Cue>& cues, const std::string& owner) {

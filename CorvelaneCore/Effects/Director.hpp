@@ -101,8 +101,8 @@ public:
     // its own save proves (whatever stops it: the file or its folder may not be written, a
     // read-only disk, an I/O error). Why the journal could not be saved when a change or a
     // restore was last due, or at any later save, as one sentence saying where and why; absent
-    // once it could be again (putBackWaiting() saves it again). A full disk is no such reason
-    // for a claim: the claims it stops fail one by one.
+    // once it could be again (putBackWaiting() saves it again). A full disk stops a claim as
+    // any of these do, and its claim waits for room.
     const std::optional<std::string>& journalRefusal() const { return journalRefusal_; }
     // While the recovery at launch waits for the journal, the previous process's entries are
     // still in it, and only the recovery may put them back: every claim is refused, and made
@@ -136,20 +136,22 @@ private:
     void record(const EffectKey& key, const CueOutcome& outcome);
     std::vector<CueRecord> recordsSince(std::size_t logLength) const;
 
+    // A claim without its record.
+    CueOutcome makeClaim(const EffectKey& key, const JournalValue& value, const std::string& owner);
     CueOutcome claimNew(const EffectKey& key, const JournalValue& value, const std::string& owner,
                         const Availability& availability);
     CueOutcome claimExisting(std::size_t at, const JournalValue& value, const std::string& owner,
                              const Availability& availability);
 
     // A claim the journal could not record: the Mac is left alone, and the claim is made again
-    // once it can (a full disk, which the claims it stops tell one by one, aside).
-    CueOutcome journalUnwritten(const EffectKey& key, const JournalValue& value, const std::string& owner,
-                                bool retry);
+    // once it can.
+    CueOutcome journalUnwritten(const EffectKey& key, const JournalValue& value, const std::string& owner);
     void forgetRefused(const EffectKey& key, const std::string& owner);
     // A claim took up a waiting change the user had taken over: its put-back will never come.
     void handOver(const EffectKey& key);
-    // Makes the refused claims again, their records kept for takeReclaimed().
-    void reclaimRefused();
+    // Makes the refused claims again, in order, their records kept for takeReclaimed(); false,
+    // with nothing recorded, once one is refused again: it and the rest wait on.
+    bool reclaimRefused();
     // Marks the entries no owner holds that the user has changed by hand since they settled, so
     // that putting them back leaves them alone. Nothing is recorded: the put-back, or the claim
     // that takes one up (takeHandedOver()), tells it.

@@ -211,7 +211,8 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
         return {};
     }
     // What this run wanted meanwhile takes up the dead run's changes it wants as they are, so a
-    // live show's plan stays on the screen; only the rest is put back.
+    // live show's plan stays on the screen; only the rest is put back. Claims a full disk still
+    // refuses wait on, and the recovery does not wait for them.
     reclaimRefused();
     const auto logLength = log_.size();
     if (leftByQuit_) {
@@ -279,11 +280,13 @@ std::vector<CueRecord> Director::putBackWaiting() {
     }
     // A refusal told of stands until the journal can be saved, also once nothing waits (all
     // claimed again meanwhile, only claims were refused, or a save after a restore failed).
-    if ((!waiting && !journalRefusal_) || !journalRecords()) {
+    // Owners still on take up first what they want of what waits, so nothing is put back before
+    // their claims are made. Each claim's own save proves the journal can record it: on a full
+    // disk a rewrite of the journal as it is proves nothing for them (the reserve makes its room),
+    // and every try would give the reserve up for a moment.
+    if ((!waiting && !journalRefusal_) || !reclaimRefused() || !journalRecords()) {
         return {};
     }
-    // Owners still on take up first what they want of what waits.
-    reclaimRefused();
     const auto logLength = log_.size();
     for (std::size_t i = entries_.size(); i-- > 0 && !journalRefusal_;) {
         if (waitsForJournal(entries_[i])) {

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvelane {
 
@@ -23,6 +25,15 @@ std::uintmax_t reserveFor(std::uintmax_t journalBytes) {
 // Why the call that just failed did; an error whatever errno holds.
 std::error_code lastError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Which file lies at the path now (never through a link); nothing when none does.
+std::optional<JournalStore::FileIdentity> identityAt(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return JournalStore::FileIdentity{info.st_dev, info.st_ino};
 }
 
 } // namespace
@@ -191,6 +202,7 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
             return std::make_error_code(std::errc::illegal_byte_sequence);
         }
     }
+    displaced_ = displaced_ || (written_ && identityAt(*url_) != written_);
     std::error_code failure;
     const bool written = place_->write(
         [&](const std::filesystem::path& path) {
@@ -204,6 +216,10 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
     if (!written && !failure) {
         // What lies in the file's place could not be moved aside.
         failure = lastError();
+    }
+    if (written) {
+        // What a later look compares with; a failed write leaves the file it wrote before.
+        written_ = text ? identityAt(*url_) : std::nullopt;
     }
     std::error_code ignored;
     // A journal just written is there; after a removal or a failure, look.
@@ -279,6 +295,11 @@ void JournalStore::forgetQuit() noexcept {
     if (quitNote_) {
         ::unlink(quitNote_->c_str());
     }
+}
+
+bool JournalStore::takeDisplaced() noexcept {
+    const bool displaced = std::exchange(displaced_, false) || (written_ && identityAt(*url_) != written_);
+    return displaced && !frozen_;
 }
 
 bool JournalStore::existsOnDisk() const noexcept {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <system_error>
 #include <vector>
 
@@ -93,6 +94,12 @@ public:
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
     void freeze() noexcept { frozen_ = true; }
+    // Whether the journal this store wrote last has gone from its place, or another file lies
+    // there (deleted, or replaced from outside), now or at a save since last asked (which wrote
+    // the journal anew, but not what went with it); then forgotten until it happens again. One
+    // look at the path, none while the store holds no journal on disk (it wrote none, or removed
+    // it); never while frozen.
+    bool takeDisplaced() noexcept;
     // Told after every save carried out, with how it was written: lets a test model what a
     // power loss would keep of the file.
     std::function<void(Durability)> onSave;
@@ -107,6 +114,13 @@ public:
     static std::optional<std::string> encode(const std::vector<JournalEntry>& entries);
     // Whether the error is a full disk (or quota), which the reserve is held for.
     static bool fullDisk(const std::error_code& error);
+    // The file a journal was written to: its device and inode.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     // Decodes entry by entry, each as soon as it ends: one that breaks the form costs only
     // itself, and a text cut short still gives every entry before the cut.
     static Decoded decode(std::string_view text);
@@ -131,6 +145,10 @@ private:
     int saves_ = 0;
     std::error_code saveFailure_;
     std::optional<std::filesystem::path> saveBlockedBy_;
+    // The journal the last save that left one wrote.
+    std::optional<FileIdentity> written_;
+    // A save found another file, or none, where that journal was.
+    bool displaced_ = false;
 };
 
 } // namespace corvelane

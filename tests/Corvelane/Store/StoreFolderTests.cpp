@@ -4,6 +4,7 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Stage/RunSheetFile.hpp"
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "Foundation/AtomicFile.hpp"
 #include "StoreFixture.hpp"
 
 #include <filesystem>
@@ -65,6 +66,49 @@ TEST(StoreFolder, AFolderMadeAnewGetsEveryFileBackWhole) {
     fs::create_directory(rig.folder.path());
     store->tick();
     EXPECT_TRUE(filesHoldTheStore(rig, *store));
+}
+
+// Each file in the folder deleted, or the journal replaced by another file, while a change is in
+// force: the next look writes them all again, also when a change wrote the journal first. While nothing is in
+// force, or once the files are left to another copy, a look writes nothing.
+TEST(StoreFolder, AJournalTakenFromTheFolderIsWrittenAgainWithTheOtherFiles) {
+    const auto deleteFiles = [](const fs::path& folder) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::remove(entry.path());
+        }
+    };
+    LiveRig rig;
+    auto store = storeWithAllItsFiles(rig);
+    ASSERT_FALSE(store->director().entries().empty());
+
+    deleteFiles(rig.folder.path());
+    store->keepJournal();
+    EXPECT_TRUE(filesHoldTheStore(rig, *store));
+    // The journal written anew by a change before the look: what went with it is written still.
+    deleteFiles(rig.folder.path());
+    store->setSwitch(SwitchKind::darkMode, true);
+    store->keepJournal();
+    EXPECT_TRUE(filesHoldTheStore(rig, *store));
+
+    ASSERT_TRUE(base::writeFileAtomically(rig.file("journal.json"), R"({"entries": [], "version": 1})"));
+    store->keepJournal();
+    EXPECT_TRUE(filesHoldTheStore(rig, *store));
+
+    store->leaveFiles();
+    deleteFiles(rig.folder.path());
+    store->keepJournal();
+    EXPECT_TRUE(fs::is_empty(rig.folder.path()));
+
+    // Nothing in force: no journal is owed.
+    LiveRig idle;
+    auto quiet = idle.make();
+    quiet->startLive();
+    quiet->startShow("Started by hand", false);
+    quiet->stopShow();
+    ASSERT_TRUE(quiet->director().entries().empty());
+    deleteFiles(idle.folder.path());
+    quiet->keepJournal();
+    EXPECT_TRUE(fs::is_empty(idle.folder.path()));
 }
 
 TEST(StoreFolder, AFolderLeftToAnotherCopyIsNeverWrittenAndTheMacIsPutBack) {

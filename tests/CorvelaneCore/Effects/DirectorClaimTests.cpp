@@ -275,19 +275,65 @@ TEST(DirectorClaim, AChangeWhoseJournalCannotBeWrittenIsNotMade) {
     EXPECT_EQ(memory->claim(volume, JournalValue::number(0), "stage"), CueOutcome::applied());
 }
 
-// A full disk is no refusal to tell: the app clears it itself as changes are put back (the
-// reserve), so each claim it stops only fails.
-TEST(DirectorClaim, AFullDiskFailsTheChangeWithoutARefusal) {
-    DirectorRig rig;
-    std::filesystem::create_directories(rig.journalFile.parent_path());
-    FullFolder disk(rig.journalFile.parent_path());
-    if (!disk.mounted()) {
-        GTEST_SKIP() << disk.error;
+// A full disk refuses a change as a folder that cannot be written does: the change is not made, why
+// is told, and the claim is made once there is room, whether or not a journal (with its reserve)
+// was there already. Retries while the disk stays full record nothing and keep the reserve.
+TEST(DirectorClaim, AChangeAFullDiskRefusedIsMadeOnceThereIsRoom) {
+    const auto unwritten =
+        CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed.");
+    for (const bool journalled : {false, true}) {
+        SCOPED_TRACE(journalled ? "a journal a switch holds" : "no journal yet");
+        DirectorRig rig;
+        const auto folder = rig.journalFile.parent_path();
+        std::filesystem::create_directories(folder);
+        FullFolder disk(folder, "256k");
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.error;
+        }
+        if (journalled) {
+            disk.free();
+            ASSERT_EQ(rig.director->claim(volume, JournalValue::number(0), "switch.quiet"),
+                      CueOutcome::applied());
+            disk.fill();
+        }
+        const auto file = readWholeFile(rig.journalFile);
+        const auto reserve = readWholeFile(folder / "journal.reserve");
+        EXPECT_EQ(rig.director->claim(dark, on, "stage"), unwritten);
+        EXPECT_EQ(rig.director->claim(dock, on, "stage"), unwritten);
+        EXPECT_EQ(rig.fake->read(dark), off);
+        EXPECT_EQ(rig.fake->read(dock), off);
+        const auto refusal =
+            "Corvelane can't write its journal in " + folder.string() +
+            " (No space left on device), so it leaves the Mac as it is and puts it back once it can.";
+        EXPECT_EQ(rig.director->journalRefusal(), refusal);
+
+        const auto logged = rig.director->log().size();
+        EXPECT_TRUE(rig.director->putBackWaiting().empty());
+        EXPECT_TRUE(rig.director->putBackWaiting().empty());
+        EXPECT_EQ(rig.director->log().size(), logged);
+        EXPECT_TRUE(rig.director->takeReclaimed().empty());
+        ASSERT_EQ(rig.director->refused().size(), 2u);
+        EXPECT_EQ(rig.director->refused()[0].second.key, dark);
+        EXPECT_EQ(rig.director->refused()[1].second.key, dock);
+        EXPECT_EQ(rig.director->journalRefusal(), refusal);
+        EXPECT_EQ(readWholeFile(rig.journalFile), file);
+        EXPECT_EQ(readWholeFile(folder / "journal.reserve"), reserve);
+
+        disk.free();
+        EXPECT_TRUE(rig.director->putBackWaiting().empty());
+        EXPECT_FALSE(rig.director->journalRefusal());
+        const auto reclaimed = rig.director->takeReclaimed();
+        ASSERT_EQ(reclaimed.size(), 2u);
+        EXPECT_EQ(reclaimed[0].second.key, dark);
+        EXPECT_EQ(reclaimed[1].second.key, dock);
+        for (const auto& [owner, record] : reclaimed) {
+            EXPECT_EQ(owner, "stage");
+            EXPECT_EQ(record.outcome, CueOutcome::applied());
+        }
+        EXPECT_EQ(rig.fake->read(dark), on);
+        EXPECT_EQ(rig.fake->read(dock), on);
+        EXPECT_EQ(rig.onDisk(), rig.director->entries());
     }
-    EXPECT_EQ(rig.director->claim(dark, on, "stage"),
-              CueOutcome::failed("Corvelane couldn't write its journal, so this wasn't changed."));
-    EXPECT_EQ(rig.fake->read(dark), off);
-    EXPECT_FALSE(rig.director->journalRefusal());
 }
 
 // Something put in the journal's place while the Director runs (a folder holding a file) is kept

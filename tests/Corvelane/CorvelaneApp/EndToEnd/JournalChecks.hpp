@@ -7,22 +7,25 @@
 
 namespace corvelane::testkit {
 
-// What the app says when its journal cannot be written in the rig's data folder.
-inline std::string journalRefusal(const LiveAppRig& rig) {
-    return "Corvelane can't write its journal in " + rig.support().string() +
-           " (Operation not permitted), so it leaves the Mac as it is and puts it back once it can.";
+// Why a data folder made immutable takes no journal.
+inline const std::string notPermitted = "Operation not permitted";
+
+// What the app says when its journal cannot be written in the rig's data folder, and `why`.
+inline std::string journalRefusal(const LiveAppRig& rig, const std::string& why = notPermitted) {
+    return "Corvelane can't write its journal in " + rig.support().string() + " (" + why +
+           "), so it leaves the Mac as it is and puts it back once it can.";
 }
 
 // Until the app has said so on its standard error; false after 10 s.
-inline bool toldJournalRefusal(const LiveAppRig& rig) {
-    return LiveAppRig::waitUntil([&] { return rig.output().find(journalRefusal(rig)) != std::string::npos; },
-                                 10);
+inline bool toldJournalRefusal(const LiveAppRig& rig, const std::string& why = notPermitted) {
+    return LiveAppRig::waitUntil(
+        [&] { return rig.output().find(journalRefusal(rig, why)) != std::string::npos; }, 10);
 }
 
 // How often the app has said so on its standard error.
-inline std::size_t timesToldJournalRefusal(const LiveAppRig& rig) {
+inline std::size_t timesToldJournalRefusal(const LiveAppRig& rig, const std::string& why = notPermitted) {
     const auto output = rig.output();
-    const auto refusal = journalRefusal(rig);
+    const auto refusal = journalRefusal(rig, why);
     std::size_t count = 0;
     for (auto at = output.find(refusal); at != std::string::npos; at = output.find(refusal, at + 1)) {
         ++count;

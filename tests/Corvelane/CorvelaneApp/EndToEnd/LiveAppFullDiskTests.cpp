@@ -1,9 +1,11 @@
 // The built app with its data folder on a small file system that is full: the journal cannot be
-// written, so no change of a show may reach the Mac, the run sheet says why, and a kill followed
-// by a launch with room again finds the Mac as it was. A disk that fills during a show still
-// lets the journal shed every change that is put back. A setting changed on a full disk is saved
-// once there is room, or named on standard error by a quit that finds none.
+// written, so no change of a show may reach the Mac, the app says why once, and the show's changes
+// are made once there is room; a kill followed by a launch with room again finds the Mac as it
+// was. A disk that fills during a show still lets the journal shed every change that is put back.
+// A setting changed on a full disk is saved once there is room, or named on standard error by a
+// quit that finds none.
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
+#include "JournalChecks.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 #include "Support/FullFolder.hpp"
@@ -18,9 +20,16 @@ namespace corvelane {
 namespace {
 
 using testkit::describe;
+using testkit::dropdownShows;
 using testkit::FullFolder;
+using testkit::journalRefusal;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
+using testkit::timesToldJournalRefusal;
+using testkit::toldJournalRefusal;
+using testkit::waitUntilPutBack;
+
+const std::string noRoom = "No space left on device";
 
 // Until the app tries to write its journal: the reserve it makes room with first, or the
 // temporary file of an atomic replacement, appears.
@@ -61,34 +70,51 @@ void shareOnAFullDisk(LiveAppRig& rig, const nlohmann::json& before) {
     EXPECT_FALSE(rig.journalExists());
 }
 
-TEST(LiveAppFullDisk, NoChangeIsMadeWithoutItsJournalAndAKillLeavesNothingBehind) {
+// A show started on a full disk changes nothing and says why, once, on standard error and as the
+// dropdown's banner; once there is room its plan is made, and its end puts everything back. The
+// run sheet holds the changes as made, not the refusals.
+TEST(LiveAppFullDisk, AShowStartedOnAFullDiskIsMadeOnceThereIsRoom) {
+    LiveAppRig rig;
+    FullFolder disk(rig.support(), "256k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error;
+    }
+    const auto before = rig.userVisible();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    shareOnAFullDisk(rig, before);
+    EXPECT_TRUE(toldJournalRefusal(rig, noRoom)) << rig.output();
+    EXPECT_TRUE(dropdownShows(rig, journalRefusal(rig, noRoom)));
+    // Back to Safari (the click brought this app forward), so the plan hides the same apps.
+    rig.host({"app", "activate", std::to_string(platform::host::emulatedPID::safari)});
+    EXPECT_EQ(rig.userVisible(), before);
+
+    disk.free();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 8)) << describe(rig);
+    EXPECT_TRUE(rig.journalExists());
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig, noRoom)); }, 10));
+    EXPECT_EQ(timesToldJournalRefusal(rig, noRoom), 1u) << rig.output();
+
+    rig.stopSharing();
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    const auto sheets = rig.runSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_FALSE(sheets[0]["cues"].empty());
+    for (const auto& cue : sheets[0]["cues"]) {
+        EXPECT_FALSE(cue["outcome"].contains("failed")) << cue.dump();
+    }
+}
+
+// Killed in the middle of a show on a full disk, then launched with room again: the Mac is as it was.
+TEST(LiveAppFullDisk, AKillInAShowOnAFullDiskLeavesNothingBehind) {
     LiveAppRig rig;
     FullFolder disk(rig.support());
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.error;
     }
     const auto before = rig.userVisible();
-
-    // The run sheet tells why nothing changed; it is saved at quit, once there is room again.
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    shareOnAFullDisk(rig, before);
-    disk.free();
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitForExit(), 0);
-    rig.stopSharing();
-    EXPECT_EQ(rig.userVisible(), before);
-    const auto sheets = rig.runSheets();
-    ASSERT_EQ(sheets.size(), 1u);
-    ASSERT_FALSE(sheets[0]["cues"].empty());
-    for (const auto& cue : sheets[0]["cues"]) {
-        EXPECT_EQ(cue["outcome"], nlohmann::json::parse(R"({"failed": {"_0":
-            "Corvelane couldn't write its journal, so this wasn't changed."}})"))
-            << cue.dump();
-    }
-
-    // Killed in the middle of such a show, then launched with room again: the Mac is as it was.
-    disk.fill();
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     shareOnAFullDisk(rig, before);

@@ -2,7 +2,8 @@
 // own, or from outside the bundle, never runs live on the same journal, whatever is deleted in the
 // data folder or becomes of the folder itself; the lock goes with the live copy when it is killed,
 // and the next copy puts the Mac back. The live copy keeps both its folders: deleted, or renamed
-// away, each is made again in its place with what belongs in it.
+// away, each is made again in its place with what belongs in it, and so is its journal deleted
+// from the data folder.
 #include "Foundation/AtomicFile.hpp"
 #include "JournalChecks.hpp"
 #include "LiveAppRig.hpp"
@@ -10,6 +11,7 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "ShowChecks.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace corvelane {
@@ -174,6 +177,44 @@ TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
         rig.signal(SIGTERM);
         EXPECT_EQ(rig.waitForExit(), 0);
     }
+}
+
+// Every file deleted from the data folder mid-show, the folder left: within a second or two the
+// journal is on disk again, with the files that went with it, so a kill and a relaunch put the Mac
+// back.
+TEST(LiveAppOneCopy, FilesDeletedFromTheDataFolderMidShowAreWrittenAgain) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
+    std::set<std::string> deleted;
+    for (const auto& entry : fs::directory_iterator(rig.support())) {
+        if (entry.is_regular_file() && fs::remove(entry.path())) {
+            deleted.insert(entry.path().filename());
+        }
+    }
+    ASSERT_TRUE(deleted.count("journal.json"));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 2));
+    // Every file that went is back (the run sheets written whole, even empty ones).
+    std::set<std::string> there;
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] {
+            there.clear();
+            for (const auto& [name, bytes] : contentsOf(rig.support())) {
+                there.insert(name);
+            }
+            return std::includes(there.begin(), there.end(), deleted.begin(), deleted.end());
+        },
+        10))
+        << nlohmann::json(there).dump();
+
+    rig.signal(SIGKILL);
+    ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
+    rig.stopSharing();
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
 }
 
 // The folder in its place held by another copy (the same folder reached through another path): the

@@ -1,7 +1,9 @@
 // Only the user's own copy keeps the user's copy out: another user's socket on the names of the
 // app's locks, answering or not, with its queue full or not, keeps no one out, and the folders'
-// own locks still let one copy run.
+// own locks still let one copy run. A process that holds the runtime folder's lock and never
+// listens makes no launch, link or cue end as if it had run or been acted on.
 #include "LiveAppRig.hpp"
+#include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/PathLock.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
@@ -153,6 +155,46 @@ TEST(LiveAppLockHolders, AnotherUsersSocketsOnTheLockNamesKeepNoOneOut) {
         rig.signal(SIGTERM);
         EXPECT_EQ(rig.waitForExit(), 0);
     }
+}
+
+// The lock file held (as a copy hung before it listens would hold it, or any process): a launch
+// waits for the holder to listen as long as a link would, then says what it found and ends with
+// status 1, as do a link and a cue, and nothing changes. Let go of, the lock is the next launch's.
+TEST(LiveAppLockHolders, AProcessHoldingTheInstanceLockWithoutListeningMakesNoLaunchEndAsIfItRan) {
+    LiveAppRig rig;
+    const auto before = rig.userVisible();
+    const auto lockFile = platform::runtime::InstanceLock::file(appFolder(rig, "runtime"));
+    auto held = platform::runtime::FileLock::tryLock(lockFile);
+    ASSERT_TRUE(held);
+
+    const std::string doesNotAnswer =
+        "Corvelane: another process holds its instance lock and does not answer, so the ";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> launches = {
+        {{},
+         "Corvelane cannot take its instance lock, so it does not run (another process holds " +
+             lockFile.string() + " and does not answer).\n"},
+        {{"corvelane://start"}, doesNotAnswer + "link did not get through.\n"},
+        {{"--cue", "start"}, doesNotAnswer + "cue did not get through.\n"},
+    };
+    std::vector<LiveAppRig::Child> started;
+    for (const auto& launch : launches) {
+        started.push_back(rig.start(CORVELANE_APP, launch.first));
+    }
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        std::string output;
+        EXPECT_EQ(rig.finish(started[i], &output, 60), 1) << output;
+        EXPECT_EQ(output, launches[i].second);
+    }
+    EXPECT_TRUE(glyphs(rig).empty());
+    EXPECT_EQ(rig.userVisible(), before);
+
+    rig.launch({"corvelane://start"});
+    held.reset();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitForExit(), 0);
+    EXPECT_EQ(rig.userVisible(), before);
 }
 
 } // namespace

@@ -90,8 +90,9 @@ std::variant<Url, UrlFault> readLink(std::string_view text) {
         if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
             authority.remove_prefix(at + 1);
         }
-        // A port follows the last colon.
-        if (const std::size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
+        // A port follows the host's one colon: a host holds none (an address that would is
+        // bracketed, and refused above).
+        if (const std::size_t portColon = authority.find(':'); portColon != std::string_view::npos) {
             for (const char c : authority.substr(portColon + 1)) {
                 if (!isDigit(c)) {
                     return UrlFault::port;

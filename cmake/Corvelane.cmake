@@ -17,7 +17,9 @@ endif()
 # A sanitizer build of everything (for example "thread"; scripts/test --tsan uses its own folder).
 set(CORVELANE_SANITIZE "" CACHE STRING "Sanitizers to build everything with, as -fsanitize= takes them")
 if(CORVELANE_SANITIZE)
-  add_compile_options(-fsanitize=${CORVELANE_SANITIZE} -fno-omit-frame-pointer)
+  # The standard library checks its own preconditions too: an empty optional read, an index
+  # past a container's end.
+  add_compile_options(-fsanitize=${CORVELANE_SANITIZE} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${CORVELANE_SANITIZE})
   # UBSan's check descriptors put about 100 MB of pointers in .data. A position-independent
   # executable relocates, and so copies, all of them in every process it starts; at a fixed

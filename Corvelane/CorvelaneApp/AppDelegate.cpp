@@ -69,9 +69,11 @@ void AppDelegate::quitAsSecondCopy(bool reachable) {
     for (const std::string& url : links) {
         if (const Outcome outcome = platform_.forwardToRunningCopy(url); outcome != Outcome::taken) {
             // The other copy holds the runtime folder, so it runs: a link that did not reach it did
-            // not get through, unless it was sent and the copy did not answer in time.
-            platform_.printError(CueClient::sentence(
-                IpcMessage::url(url), outcome == Outcome::timedOut ? outcome : Outcome::unanswered));
+            // not get through, unless it was sent and the copy did not answer in time, or the
+            // folder's holder stopped listening.
+            const bool ownSentence = outcome == Outcome::timedOut || outcome == Outcome::notListening;
+            platform_.printError(
+                CueClient::sentence(IpcMessage::url(url), ownSentence ? outcome : Outcome::unanswered));
             platform_.exit(1);
             return;
         }

@@ -14,6 +14,7 @@
 #include "Platform/Runtime/UrlScheme.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -130,11 +131,27 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
     // The runtime folder first, its socket opened with its lock: links and cues sent while this
     // copy starts wait there, and a client that finds the data folder held but no socket knows
     // that the copy holding it runs out of its reach.
-    const InstanceHolder holder = instanceLock();
-    // An app bundle with an identifier is one copy among others in its runtime folder.
-    if (bundle_.identifier() && bundle_.path().extension() == ".app" &&
-        holder == InstanceHolder::anotherCopy) {
-        return OtherCopy::reachable;
+    InstanceHolder holder = instanceLock();
+    // An app bundle with an identifier is one copy among others in its runtime folder. Only a
+    // process that listens there is such a copy: one starting does so at once, or once it has made
+    // its folder again, so it is waited for as a link waits for it.
+    const bool oneCopyPerFolder = bundle_.identifier() && bundle_.path().extension() == ".app";
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds);
+    while (oneCopyPerFolder && holder == InstanceHolder::anotherCopy) {
+        switch (CueClient::awaitListener(paths_.runtimeDir(), deadline)) {
+        case CueClient::Holder::listening:
+            return OtherCopy::reachable;
+        case CueClient::Holder::silent:
+            throw std::runtime_error(
+                "Corvelane cannot take its instance lock, so it does not run (another process holds " +
+                platform::runtime::InstanceLock::file(paths_.runtimeDir() / std::string(KnownApps::corvelane))
+                    .string() +
+                " and does not answer).");
+        case CueClient::Holder::none:
+            holder = instanceLock(); // let go of meanwhile: this copy may take it
+            break;
+        }
     }
     // Two live copies on one journal would each take the other's changes for the user's own.
     if (holdDataFolder()) {

@@ -36,7 +36,8 @@ void AppPlatform::keepRuntimeFolder() {
             // out meanwhile.
             platform::runtime::preparePrivateFolder(paths_.runtimeDir(), KnownApps::corvelane);
             if (!lock_->retake()) {
-                problem = "another process holds " + (lock_->folder() / "instance.lock").string();
+                problem = "another process holds " +
+                          platform::runtime::InstanceLock::file(lock_->folder()).string();
             }
         }
         if (!problem && !(listener_ && listener_->inPlace())) {

@@ -24,6 +24,32 @@ bool hasOurScheme(std::string_view argument) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Tries `reach` (given the seconds left) until it says it is done: it reached a listener in
+// `folder`, or failed in a way that needs none. While a process holds the folder's instance lock
+// without listening, pauses and tries again until `deadline`. `beforeLookingAtTheLock` runs each
+// time just before the lock is looked at.
+Holder whileHeldSilently(
+    const std::filesystem::path& folder, Clock::time_point deadline,
+    const std::function<bool(double left)>& reach, const std::function<void()>& pause,
+    const std::function<void()>& beforeLookingAtTheLock = [] {}) {
+    for (;;) {
+        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+        if (reach(left)) {
+            return Holder::listening;
+        }
+        beforeLookingAtTheLock();
+        if (!platform::runtime::InstanceLock::isHeld(folder)) {
+            return Holder::none;
+        }
+        if (left <= 0) {
+            return Holder::silent;
+        }
+        pause();
+    }
+}
+
 } // namespace
 
 std::optional<IpcMessage> request(const std::vector<std::string>& arguments) {
@@ -61,26 +87,35 @@ void pauseBeforeTryingAgain() {
 
 Outcome deliver(const IpcMessage& message, const std::filesystem::path& runtimeBase,
                 const std::filesystem::path& dataFolder, const std::function<void()>& pause) {
-    using Clock = std::chrono::steady_clock;
     const auto folder = runtimeBase / std::string(bundleIdentifier);
-    const auto deadline = Clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds);
-    for (;;) {
-        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
-        const Outcome outcome = outcomeOf(platform::runtime::requestIpcReply(folder, message, left).delivery);
-        if (outcome != Outcome::notRunning) {
-            return outcome;
-        }
+    Outcome outcome = Outcome::notRunning;
+    bool dataFolderHeld = false;
+    const Holder holder = whileHeldSilently(
+        folder, Clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds),
+        [&](double left) {
+            outcome = outcomeOf(platform::runtime::requestIpcReply(folder, message, left).delivery);
+            return outcome != Outcome::notRunning;
+        },
+        pause,
         // A copy takes its runtime folder before its data folder, so the data folder is looked at
         // first: a copy that holds it from this runtime folder is then seen holding this one too.
-        const bool dataFolderHeld = platform::runtime::PlaceLock::isHeld(dataFolder);
-        if (!platform::runtime::InstanceLock::isHeld(folder)) {
-            return dataFolderHeld ? Outcome::inAnotherSession : Outcome::notRunning;
-        }
-        if (left <= 0) {
-            return Outcome::timedOut;
-        }
-        pause();
+        [&] { dataFolderHeld = platform::runtime::PlaceLock::isHeld(dataFolder); });
+    switch (holder) {
+    case Holder::listening:
+        return outcome;
+    case Holder::silent:
+        return Outcome::notListening;
+    case Holder::none:
+        break;
     }
+    return dataFolderHeld ? Outcome::inAnotherSession : Outcome::notRunning;
+}
+
+Holder awaitListener(const std::filesystem::path& runtimeBase, std::chrono::steady_clock::time_point deadline,
+                     const std::function<void()>& pause) {
+    const auto folder = runtimeBase / std::string(bundleIdentifier);
+    return whileHeldSilently(
+        folder, deadline, [&](double) { return platform::runtime::isListening(folder); }, pause);
 }
 
 std::string sentence(const IpcMessage& message, Outcome outcome) {
@@ -100,6 +135,9 @@ std::string sentence(const IpcMessage& message, Outcome outcome) {
         // Whether it was taken just as the wait ended cannot be known here.
         return "Corvelane: the running app did not answer the " + what + " within " +
                std::to_string(platform::runtime::ipcAnswerSeconds) + " s.";
+    case Outcome::notListening:
+        return "Corvelane: another process holds its instance lock and does not answer, so the " + what +
+               " did not get through.";
     case Outcome::taken:
         break;
     }

@@ -33,7 +33,7 @@ public:
     // anywhere, another copy live on this data folder. A copy that takes its runtime folder here
     // opens its socket with it: links and cues sent from then on wait for startListening().
     // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
-    // cannot be locked.
+    // cannot be locked, or a process holds the runtime folder and does not answer.
     virtual OtherCopy anotherCopyRuns() = 0;
     // Hands a link to the copy that runs, waiting for it while it starts: what became of it.
     virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;

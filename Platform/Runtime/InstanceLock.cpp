@@ -6,17 +6,9 @@
 
 namespace platform::runtime {
 
-namespace {
-
-std::filesystem::path lockFile(const std::filesystem::path& folder) {
-    return folder / "instance.lock";
-}
-
-} // namespace
-
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder) {
     checkPrivateFolder(folder);
-    auto lock = PlaceLock::tryLock(lockFile(folder), PlaceLock::Kind::file);
+    auto lock = PlaceLock::tryLock(file(folder), PlaceLock::Kind::file);
     if (!lock) {
         return std::nullopt;
     }
@@ -24,7 +16,7 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& f
 }
 
 bool InstanceLock::isHeld(const std::filesystem::path& folder) {
-    return PlaceLock::isHeld(lockFile(folder));
+    return PlaceLock::isHeld(file(folder));
 }
 
 bool InstanceLock::retake() {

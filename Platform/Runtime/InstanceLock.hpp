@@ -20,6 +20,10 @@ public:
     static std::optional<InstanceLock> acquire(const std::filesystem::path& folder);
     // Whether some instance holds the lock of `folder`, also one whose folder has gone.
     static bool isHeld(const std::filesystem::path& folder);
+    // The lock file in `folder`.
+    static std::filesystem::path file(const std::filesystem::path& folder) {
+        return folder / "instance.lock";
+    }
 
     const std::filesystem::path& folder() const { return folder_; }
     // Whether the lock file in the folder is still the one it holds.

@@ -21,15 +21,11 @@ namespace {
 
 struct Sent {
     IpcDelivery delivery = IpcDelivery::failed;
-    base::UniqueFd connection; // open only when the line went out whole
+    base::UniqueFd connection; // open only once connected (and the line, if any, went out whole)
 };
 
-// Connects to the instance's socket and sends the message's line.
-Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& message) {
-    const auto line = formatIpcLine(message);
-    if (!line) {
-        return {IpcDelivery::refused, {}};
-    }
+// Connects to the instance's socket in `folder`: open when an instance listens there.
+Sent connectTo(const std::filesystem::path& folder) {
     struct stat status {};
     if (lstat(folder.c_str(), &status) != 0) {
         return {errno == ENOENT ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
@@ -57,18 +53,32 @@ Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& messa
         const int error = errno;
         return {error == ENOENT || error == ECONNREFUSED ? IpcDelivery::notRunning : IpcDelivery::failed, {}};
     }
-    std::size_t sent = 0;
-    while (sent < line->size()) {
-        const ssize_t n = send(fd, line->data() + sent, line->size() - sent, MSG_NOSIGNAL);
+    return {IpcDelivery::unanswered, std::move(connection)}; // as yet
+}
+
+// Connects to the instance's socket and sends the message's line.
+Sent connectAndSend(const std::filesystem::path& folder, const IpcMessage& message) {
+    const auto line = formatIpcLine(message);
+    if (!line) {
+        return {IpcDelivery::refused, {}};
+    }
+    Sent sent = connectTo(folder);
+    if (!sent.connection.valid()) {
+        return sent;
+    }
+    const int fd = sent.connection.get();
+    std::size_t done = 0;
+    while (done < line->size()) {
+        const ssize_t n = send(fd, line->data() + done, line->size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             return {IpcDelivery::failed, {}};
         }
-        sent += static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
-    return {IpcDelivery::unanswered, std::move(connection)}; // as yet
+    return sent;
 }
 
 // The instance's answer line, once it comes: taken, unanswered when the connection closes first,
@@ -132,6 +142,10 @@ IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& 
 
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message) {
     return requestIpcReply(folder, message).delivery;
+}
+
+bool isListening(const std::filesystem::path& folder) {
+    return connectTo(folder).connection.valid();
 }
 
 } // namespace platform::runtime

@@ -43,4 +43,8 @@ IpcReply requestIpcReply(const std::filesystem::path& folder, const IpcMessage& 
 // The same, when only whether the instance took the message matters.
 IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage& message);
 
+// Whether an instance listens in `folder` now: its socket takes a connection, which ends at once
+// with nothing sent (the instance drops it).
+bool isListening(const std::filesystem::path& folder);
+
 } // namespace platform::runtime

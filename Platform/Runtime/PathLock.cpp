@@ -48,14 +48,15 @@ base::UniqueFd unixSocket(const std::filesystem::path& path) {
 
 enum class Holder { none, thisUser, anotherUser };
 
+// Only a holder that takes the looker's connection can show whose it is: a socket that is bound
+// and does not listen, or whose queue is full (EAGAIN), proves nothing, as anyone can make one.
+// The looker never waits on the holder, and its connection is closed before this returns.
 Holder holderOf(const std::filesystem::path& path, const Address& address) {
     const base::UniqueFd fd = unixSocket(path);
     while (connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
-        if (errno == EINTR) {
-            continue;
+        if (errno != EINTR) {
+            return Holder::none;
         }
-        // Too many lookers wait on the holder: only a listening socket has them.
-        return errno == EAGAIN ? Holder::thisUser : Holder::none;
     }
     ucred credentials{};
     socklen_t length = sizeof credentials;
@@ -99,8 +100,8 @@ std::optional<PathLock> PathLock::tryLock(const std::filesystem::path& path) {
     case Holder::none:
         break;
     }
-    // Bound and not listening: anyone may bind the name, so it is no proof of a copy of this
-    // user's (one of those listens as soon as it has bound).
+    // Bound and not listening, or with a full queue: anyone may make such a socket, so it is no
+    // proof of a holder of this user's (one of those listens as soon as it has bound).
     throw std::system_error(EADDRINUSE, std::generic_category(), path.string() + " (not answering)");
 }
 

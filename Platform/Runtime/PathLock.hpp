@@ -13,7 +13,8 @@ namespace platform::runtime {
 // Nothing in the file system can take it away (a folder deleted or renamed at the path leaves it
 // held), and the kernel drops it when the process dies; the descriptor is closed on exec.
 // The name is known to every process on the machine: a socket of another user's in its place, or
-// one that does not answer, is no lock of this user's, and taking it fails.
+// one that does not answer (it does not listen, or its queue is full), is no lock of this user's,
+// and taking it fails.
 class PathLock {
 public:
     // Absent when another process of this user holds it (in this process too); throws
@@ -21,7 +22,7 @@ public:
     // the name.
     static std::optional<PathLock> tryLock(const std::filesystem::path& path);
     // Whether a process of this user holds it now. Looking connects to the holder, which lets
-    // go of such connections in forgetLookers(); a holder with too many waiting counts as held.
+    // go of such connections in forgetLookers(); a holder with too many waiting shows nobody's.
     static bool isHeld(const std::filesystem::path& path);
     // The socket's name for `path`, without its leading zero byte.
     static std::string name(const std::filesystem::path& path);

@@ -25,7 +25,7 @@ std::optional<PlaceLock> PlaceLock::tryLock(const std::filesystem::path& path, K
     if (!file) {
         return std::nullopt;
     }
-    return PlaceLock(path, kind, std::move(*name), std::move(*file));
+    return PlaceLock(path, kind, std::move(name), std::move(*file));
 }
 
 bool PlaceLock::isHeld(const std::filesystem::path& path) {

@@ -65,6 +65,11 @@ TEST(Url, RefusesWhatIsNotAUrlNamingTheFirstRuleItBreaks) {
         {"corve%41lane://start", UrlFault::scheme},
         {"corvelane://host:8a/", UrlFault::port},
         {"corvelane://start:abc", UrlFault::port},
+        // A host holds no colon: only the first one starts a port.
+        {"corvelane://start:80:90", UrlFault::port},
+        {"corvelane://start::80/", UrlFault::port},
+        {"corvelane://user@start:1:2?x", UrlFault::port},
+        {"corvelane://:80:90", UrlFault::port},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Url::parse(c.text)) << c.text;

@@ -2,6 +2,7 @@
 #include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/InstanceLock.hpp"
 #include "Platform/Runtime/IpcServer.hpp"
+#include "Platform/Runtime/PathLock.hpp"
 #include "Platform/Runtime/PlaceLock.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/Process.hpp"
@@ -9,6 +10,7 @@
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -163,6 +165,51 @@ TEST(CueClient, KeepsTryingWhileACopyHoldsItsRuntimeFolderWithoutListening) {
     EXPECT_EQ(received, (std::vector<IpcMessage>{link, IpcMessage::cue("stop")}));
 }
 
+// Only a process that listens in the runtime folder is a copy that runs: one that holds the
+// folder's lock (its file or its name) without listening is waited for until the deadline, and one
+// that lets go meanwhile leaves the folder to nobody.
+TEST(CueClient, AwaitsAListenerWhileTheRuntimeFolderIsHeldSilently) {
+    using corvelane::CueClient::awaitListener;
+    using corvelane::CueClient::Holder;
+    using Clock = std::chrono::steady_clock;
+    corvelane::testkit::TempDir base;
+    const auto folder =
+        platform::runtime::preparePrivateFolder(base.path(), corvelane::CueClient::bundleIdentifier);
+    const auto lockFile = platform::runtime::InstanceLock::file(folder);
+    int pauses = 0;
+    const auto countPauses = [&] { ++pauses; };
+    EXPECT_EQ(awaitListener(base.path(), Clock::now(), countPauses), Holder::none);
+    {
+        const auto file = platform::runtime::FileLock::tryLock(lockFile);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(awaitListener(base.path(), Clock::now(), countPauses), Holder::silent);
+    }
+    {
+        const auto name = platform::runtime::PathLock::tryLock(lockFile);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(awaitListener(base.path(), Clock::now(), countPauses), Holder::silent);
+    }
+    EXPECT_EQ(pauses, 0);
+
+    std::optional<platform::runtime::FileLock> held = platform::runtime::FileLock::tryLock(lockFile);
+    const auto letGoAtTheSecondPause = [&] {
+        if (++pauses == 2) {
+            held.reset();
+        }
+    };
+    EXPECT_EQ(awaitListener(base.path(), Clock::now() + std::chrono::seconds(30), letGoAtTheSecondPause),
+              Holder::none);
+    EXPECT_EQ(pauses, 2);
+
+    // A copy that holds the folder and listens, before it serves.
+    auto lock = platform::runtime::InstanceLock::acquire(folder);
+    ASSERT_TRUE(lock);
+    platform::runtime::RunLoop loop;
+    const platform::runtime::IpcServer listening(loop, *lock);
+    EXPECT_EQ(awaitListener(base.path(), Clock::now(), countPauses), Holder::listening);
+    EXPECT_EQ(pauses, 2);
+}
+
 TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {
     struct Case {
         IpcMessage message;
@@ -182,6 +229,10 @@ TEST(CueClient, SaysWhatBecameOfAMessageInOneSentence) {
         {link, Outcome::unanswered, "Corvelane: the link did not get through to the running app.", 1},
         {link, Outcome::timedOut, "Corvelane: the running app did not answer the link within 30 s.", 1},
         {cue, Outcome::timedOut, "Corvelane: the running app did not answer the cue within 30 s.", 1},
+        {link, Outcome::notListening,
+         "Corvelane: another process holds its instance lock and does not answer, so the link did not get "
+         "through.",
+         1},
         {IpcMessage::url("corvelane://stárt"), Outcome::refused,
          "Corvelane: that link is not well-formed (ASCII letters, digits and URL punctuation only).", 2},
         {IpcMessage::url("corvelane://start#a#b"), Outcome::refused,

@@ -11,9 +11,11 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -109,23 +111,31 @@ TEST(InstanceLock, ARuntimeFolderDeletedStaysLockedUntilMadeAgain) {
     EXPECT_THROW(lock->retake(), PrivateFolderError);
 }
 
-// Lookers connect to the holder: one looked at more often than it lets go of them still counts
-// as held, and letting go makes room again.
-TEST(PathLock, AHolderLookedAtOftenStillCountsAsHeld) {
+// Lookers wait in the holder's queue until it lets go of them. Once they fill it, the name shows
+// nobody's (a full queue proves nothing, as anyone can make one), while the file lock still keeps a
+// second holder out; letting go shows the holder again.
+TEST(PlaceLock, AHolderLookedAtMoreThanItsQueueHoldsIsStillKeptByItsFileLock) {
     corvelane::testkit::TempDir base;
-    auto lock = PathLock::tryLock(base / "data");
+    const auto path = base / "data";
+    fs::create_directory(path);
+    auto lock = PlaceLock::tryLock(path, folderKind);
     ASSERT_TRUE(lock);
-    constexpr int looks = 5000; // more than a listening socket keeps waiting
-    int held = 0;
-    for (int i = 0; i < looks; ++i) {
-        held += PathLock::isHeld(base / "data") ? 1 : 0;
+    constexpr int mostLooks = 20000; // well beyond any queue a listening socket keeps
+    int looks = 0;
+    while (PathLock::isHeld(path) && looks < mostLooks) {
+        ++looks;
     }
-    EXPECT_EQ(held, looks);
+    ASSERT_LT(looks, mostLooks);
+    EXPECT_GT(looks, 0);
+    EXPECT_TRUE(PlaceLock::isHeld(path));
+    EXPECT_FALSE(PlaceLock::tryLock(path, folderKind).has_value());
+    EXPECT_THROW(PathLock::tryLock(path), std::system_error);
+
     lock->forgetLookers();
-    EXPECT_TRUE(PathLock::isHeld(base / "data"));
+    EXPECT_TRUE(PathLock::isHeld(path));
     EXPECT_FALSE(PathLock::isHeld(base / "other"));
     lock.reset();
-    EXPECT_FALSE(PathLock::isHeld(base / "data"));
+    EXPECT_FALSE(PlaceLock::isHeld(path));
 }
 
 // The name's socket address, as another process would bind it.
@@ -141,18 +151,23 @@ struct NameAddress {
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
 };
 
-// Anyone can bind the name: a socket there that is no holder of this user's (another user's, or
-// one that does not answer) takes no lock of this user's, and keeps no one out of the place, which
-// its file lock then guards alone.
+// Anyone can bind the name: a socket there that is no holder of this user's (another user's, one
+// that does not listen, or one whose queue is full) takes no lock of this user's, and keeps no one
+// out of the place, which its file lock then guards alone. The lock without the name holds no
+// socket: letting go of lookers and of the lock touches no descriptor it did not open.
 TEST(PlaceLock, ANameTakenByAnotherProcessLeavesTheFolderLockToGuardThePlace) {
+    enum class Socket { bound, listening, full };
     struct Squatter {
         const char* who;
         bool anotherUser;
-        bool listens;
+        Socket socket;
     };
-    for (const auto& squatter : {Squatter{"a socket of this user's that does not answer", false, false},
-                                 Squatter{"another user's listening socket", true, true},
-                                 Squatter{"another user's socket that does not answer", true, false}}) {
+    for (const auto& squatter :
+         {Squatter{"a socket of this user's that does not listen", false, Socket::bound},
+          Squatter{"a socket of this user's with a full queue", false, Socket::full},
+          Squatter{"another user's listening socket", true, Socket::listening},
+          Squatter{"another user's socket that does not listen", true, Socket::bound},
+          Squatter{"another user's socket with a full queue", true, Socket::full}}) {
         if (squatter.anotherUser && geteuid() != 0) {
             continue; // only root can hold a socket as another user
         }
@@ -166,9 +181,15 @@ TEST(PlaceLock, ANameTakenByAnotherProcessLeavesTheFolderLockToGuardThePlace) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            const bool held = (!squatter.anotherUser || setuid(65534) == 0) &&
-                              bind(fd, address.get(), address.length) == 0 &&
-                              (!squatter.listens || listen(fd, 8) == 0);
+            bool held = (!squatter.anotherUser || setuid(65534) == 0) &&
+                        prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && // gone with a test that fails hard
+                        bind(fd, address.get(), address.length) == 0;
+            if (squatter.socket != Socket::bound) {
+                // A queue of none holds one connection: the squatter's own fills it.
+                held = held && listen(fd, squatter.socket == Socket::full ? 0 : 8) == 0 &&
+                       (squatter.socket != Socket::full ||
+                        connect(socket(AF_UNIX, SOCK_STREAM, 0), address.get(), address.length) == 0);
+            }
             const char answer = held ? 'y' : 'n';
             (void)!write(ready[1], &answer, 1);
             pause();
@@ -180,11 +201,17 @@ TEST(PlaceLock, ANameTakenByAnotherProcessLeavesTheFolderLockToGuardThePlace) {
 
         EXPECT_THROW(PathLock::tryLock(path), std::system_error) << squatter.who;
         EXPECT_FALSE(PathLock::isHeld(path)) << squatter.who;
+        // Standard input, which is what a lock that read a name it had not taken came to close.
+        const bool inputOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
         auto lock = PlaceLock::tryLock(path, folderKind);
         EXPECT_TRUE(lock.has_value()) << squatter.who;
         EXPECT_TRUE(PlaceLock::isHeld(path)) << squatter.who;
         EXPECT_FALSE(PlaceLock::tryLock(path, folderKind).has_value()) << squatter.who;
+        if (lock) {
+            lock->forgetLookers();
+        }
         lock.reset();
+        EXPECT_EQ(fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen) << squatter.who;
 
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

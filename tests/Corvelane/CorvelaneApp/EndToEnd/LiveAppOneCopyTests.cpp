@@ -259,8 +259,9 @@ TEST(LiveAppOneCopy, ADataFolderThatCannotBeMadeAgainIsMadeOnceItCan) {
 }
 
 // The runtime folder deleted: the copy still holds its place, so a link sent meanwhile waits for
-// the folder made again and reaches it, and a copy started meanwhile leaves it to the live one.
-// Made again by another process that holds its lock, it reaches the copy once that lets go.
+// the folder made again and reaches it, and a copy started meanwhile waits for it too and leaves
+// it to the live one. Made again by another process that holds its lock, it reaches the copy once
+// that lets go.
 TEST(LiveAppOneCopy, ARuntimeFolderDeletedIsMadeAgainAndLinksStillReachTheCopy) {
     LiveAppRig rig;
     rig.launch();
@@ -269,10 +270,11 @@ TEST(LiveAppOneCopy, ARuntimeFolderDeletedIsMadeAgainAndLinksStillReachTheCopy) 
     rig.signal(SIGSTOP);
     fs::remove_all(folder);
     const auto link = rig.start(CORVELANE_APP, {"corvelane://switch/screenSaver"});
-    std::string output;
-    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output), 0) << output;
+    const auto second = rig.start(CORVELANE_APP, {});
     rig.signal(SIGCONT);
+    std::string output;
     EXPECT_EQ(rig.finish(link, &output), 0) << output;
+    EXPECT_EQ(rig.finish(second, &output), 0) << output;
     EXPECT_EQ(rig.state().screenSaverStarts, 1);
     EXPECT_EQ(glyphs(rig).size(), 1u);
 

@@ -129,6 +129,8 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
         {"corvelane://start?q=%zz", "% only before two hex digits"},
         {"corvelane://start#a#b", "one # at most, where the fragment starts"},
         {"corvelane://start:abc", "after the host, a colon only before a port of digits"},
+        {"corvelane://start:80:90", "after the host, a colon only before a port of digits"},
+        {"corvelane://stop::80/x", "after the host, a colon only before a port of digits"},
     };
     for (const auto& [link, rule] : refused) {
         std::string output;

@@ -190,6 +190,8 @@ StageStore::LiveParts AppPlatform::liveParts() {
     };
     parts.services = services_;
     parts.folder = dataFolder_;
+    // Checked before every write there: a folder put in its place may be another copy's.
+    parts.folderHeld = [this] { return dataFolderLock_ && dataFolderLock_->inPlace(); };
     // The run loop outlives the store's use of it: the process ends from inside it.
     parts.scheduler = std::shared_ptr<platform::runtime::Scheduler>(std::shared_ptr<void>(), &app_.loop());
     return parts;

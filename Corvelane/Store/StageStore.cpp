@@ -30,9 +30,10 @@ SharedStore& sharedStore() {
 StageStore::StageStore(Passkey, Parts parts)
     : animate(platform::ui::withAnimation), mode_(parts.mode), system_(std::move(parts.system)),
       fake_(std::move(parts.fake)), demoClock_(std::move(parts.demoClock)),
-      settingsFile_(std::move(parts.settingsURL), SettingsFile::isDamaged),
-      sheetsFile_(std::move(parts.sheetsURL), RunSheetFile::isDamaged), services_(std::move(parts.services)),
-      scheduler_(std::move(parts.scheduler)), settings_(std::move(parts.settings)) {
+      settingsFile_(std::move(parts.settingsURL), SettingsFile::isDamaged, parts.folderHeld),
+      sheetsFile_(std::move(parts.sheetsURL), RunSheetFile::isDamaged, parts.folderHeld),
+      services_(std::move(parts.services)), scheduler_(std::move(parts.scheduler)),
+      settings_(std::move(parts.settings)) {
     if (demoClock_) {
         clock_ = [clock = demoClock_] { return clock->now; };
     } else {
@@ -98,10 +99,11 @@ std::shared_ptr<StageStore> StageStore::live(LiveParts parts) {
     Parts construction;
     construction.mode = Mode::live;
     construction.system = std::move(parts.system);
-    construction.journal = std::make_shared<JournalStore>(folder / "journal.json");
+    construction.journal = std::make_shared<JournalStore>(folder / "journal.json", parts.folderHeld);
     construction.settings = SettingsFile::load(folder / "settings.json");
     construction.settingsURL = folder / "settings.json";
     construction.sheetsURL = folder / "runsheets.json";
+    construction.folderHeld = std::move(parts.folderHeld);
     construction.clock = std::move(parts.clock);
     construction.services = std::move(parts.services);
     construction.scheduler = std::move(parts.scheduler);

@@ -20,6 +20,7 @@
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
+#include "Foundation/HeldFolder.hpp"
 #include "Foundation/Url.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/UI/Animation.hpp"
@@ -65,6 +66,8 @@ public:
         std::shared_ptr<platform::runtime::Scheduler> scheduler;
         // Absent: the application-support folder.
         std::optional<std::filesystem::path> folder;
+        // Whether that folder is still the one this copy holds; no file is written there while not.
+        base::HeldFolder folderHeld;
         Clock clock = [] { return std::chrono::system_clock::now(); };
     };
 
@@ -160,7 +163,8 @@ public:
     // owed already: every tick tries that.
     void keepJournal();
     // The folder of the store's files is another copy's now: from here on the store writes no file
-    // there (nor anywhere), so a shutdown() that follows only puts the Mac back.
+    // there (nor anywhere), so a shutdown() that follows only puts the Mac back. What waited for
+    // the journal is put back at once.
     void leaveFiles();
 
     // Show and switch actions.
@@ -207,6 +211,7 @@ private:
         StageSettings settings;
         std::optional<std::filesystem::path> settingsURL;
         std::optional<std::filesystem::path> sheetsURL;
+        base::HeldFolder folderHeld;
         std::shared_ptr<ManualClock> demoClock;
         // The time without a manual clock.
         Clock clock;

@@ -31,6 +31,9 @@ void StageStore::leaveFiles() {
     journalOwed_ = false;
     settingsFile_ = StoreFile(std::nullopt, SettingsFile::isDamaged);
     sheetsFile_ = StoreFile(std::nullopt, RunSheetFile::isDamaged);
+    // A restore the folder's loss stopped waits for a journal this copy will never write again:
+    // it is made now, so the shutdown that follows leaves nothing of this copy's on the Mac.
+    retryPuttingBack();
 }
 
 } // namespace corvelane

@@ -14,7 +14,8 @@ std::error_code lastError() {
 
 } // namespace
 
-StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged) : url_(std::move(url)) {
+StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged, base::HeldFolder held)
+    : url_(std::move(url)), held_(std::move(held)) {
     if (url_) {
         place_.emplace(*url_, std::move(isDamaged));
         place_->look();
@@ -23,6 +24,10 @@ StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged) : 
 
 void StoreFile::save(const base::StateFilePlace::Write& write, TimePoint now) {
     if (!place_) {
+        return;
+    }
+    if (!base::mayWriteIn(held_)) {
+        failure_ = lastError();
         return;
     }
     // Saves are rare (a setting changed, a show ended), so each looks at what lies there first:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/HeldFolder.hpp"
 #include "Foundation/StateFilePlace.hpp"
 
 #include <filesystem>
@@ -15,7 +16,8 @@ namespace corvelane {
 // One of the files the store keeps its user's work in (settings, run sheets). What lies in the
 // file's place and cannot be read as it (a damaged file, a folder), found at launch or at a save,
 // is kept aside, whole, before the save replaces it; a save that cannot be made is owed, and the store tries
-// it again at the next chance, since the value lives on only in memory until then.
+// it again at the next chance, since the value lives on only in memory until then. So is a save
+// while its folder is not the one held: nothing there is touched.
 class StoreFile {
 public:
     using Location = std::optional<std::filesystem::path>;
@@ -23,7 +25,7 @@ public:
     using Holds = std::function<bool(const std::filesystem::path&)>;
 
     // Looks at what lies at `url` now. No location: nothing is ever written or owed.
-    StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged);
+    StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged, base::HeldFolder held = {});
 
     const Location& url() const { return url_; }
     // Whether the last save failed: the file does not hold what the store does.
@@ -40,6 +42,7 @@ public:
 private:
     Location url_;
     std::optional<base::StateFilePlace> place_;
+    base::HeldFolder held_;
     std::error_code failure_;
     bool lossSaid_ = false;
 };

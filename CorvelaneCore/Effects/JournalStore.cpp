@@ -50,7 +50,8 @@ std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>&
     return jsoncodec::dumpStrict(file, 2);
 }
 
-JournalStore::JournalStore(std::optional<std::filesystem::path> url) : url_(std::move(url)) {
+JournalStore::JournalStore(std::optional<std::filesystem::path> url, base::HeldFolder held)
+    : url_(std::move(url)), held_(std::move(held)) {
     if (url_) {
         place_.emplace(*url_, [](const std::filesystem::path& path) {
             return base::isDamagedStateFile(path, [](std::string_view text) { return decode(text).whole; });
@@ -158,6 +159,9 @@ JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
         }
         place_->noteDamaged();
         opened.damage = Damage{};
+        if (!base::mayWriteIn(held_)) {
+            return opened;
+        }
         if (const auto copy = place_->keepAside(now); copy && !copy->empty()) {
             opened.damage->keptAs = copy->filename().string();
         }
@@ -194,6 +198,11 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
     if (!url_) {
         memory_ = entries;
         return {};
+    }
+    // Checked before anything in the folder is touched, the reserve too: a stat, so the rename
+    // that follows may still, within microseconds, land in a folder just put in its place.
+    if (!base::mayWriteIn(held_)) {
+        return lastError();
     }
     std::optional<std::string> text;
     if (!entries.empty()) {
@@ -269,6 +278,9 @@ std::error_code JournalStore::creationRefused(TimePoint now) noexcept {
         if (!url_) {
             return {};
         }
+        if (!base::mayWriteIn(held_)) {
+            return lastError();
+        }
         std::error_code ignored;
         std::filesystem::create_directories(url_->parent_path(), ignored);
         if (!place_->keepAside(now)) {
@@ -283,7 +295,7 @@ std::error_code JournalStore::creationRefused(TimePoint now) noexcept {
 
 void JournalStore::noteQuit(TimePoint now) noexcept {
     try {
-        if (quitNote_) {
+        if (quitNote_ && base::mayWriteIn(held_)) {
             // Nothing more can be done at a quit: a folder that takes no file leaves no note.
             base::writeFileAtomically(*quitNote_, iso8601(now) + "\n");
         }
@@ -292,7 +304,7 @@ void JournalStore::noteQuit(TimePoint now) noexcept {
 }
 
 void JournalStore::forgetQuit() noexcept {
-    if (quitNote_) {
+    if (quitNote_ && base::mayWriteIn(held_)) {
         ::unlink(quitNote_->c_str());
     }
 }

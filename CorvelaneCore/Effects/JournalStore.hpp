@@ -3,6 +3,7 @@
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
 #include "Foundation/DiskReserve.hpp"
+#include "Foundation/HeldFolder.hpp"
 #include "Foundation/StateFilePlace.hpp"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ namespace corvelane {
 //
 // Beside it too, journal.quit says that the app quit while the journal still held changes it could
 // not put back, because it could not write the journal: they were left by a quit, not a crash.
+//
+// None of these files is written, removed or moved aside while the folder is not the one held
+// (`held`): what lies at its path then may be another process's.
 class JournalStore {
 public:
     // The entries of a file's text that decode whole, and whether the rest of it did too.
@@ -55,7 +59,8 @@ public:
         bool leftByQuit = false;
     };
 
-    explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt);
+    explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt,
+                          base::HeldFolder held = {});
     // Shared by reference: a copy would be a second writer of the same file.
     JournalStore(const JournalStore&) = delete;
     JournalStore& operator=(const JournalStore&) = delete;
@@ -135,6 +140,7 @@ private:
     bool holdReserve(std::uintmax_t bytes, TimePoint now);
 
     std::optional<std::filesystem::path> url_;
+    base::HeldFolder held_;
     // Only with a file location.
     std::optional<base::StateFilePlace> place_;
     std::optional<base::DiskReserve> reserve_;

@@ -51,6 +51,7 @@ struct LiveRig {
         std::make_shared<platform::runtime::ManualScheduler>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(demoMoment());
     std::optional<std::function<StageSettings()>> sharedSettings;
+    base::HeldFolder folderHeld;
 
     std::shared_ptr<StageStore> make() {
         StageStore::LiveParts parts;
@@ -61,6 +62,7 @@ struct LiveRig {
         parts.services = services;
         parts.scheduler = loop;
         parts.folder = folder.path();
+        parts.folderHeld = folderHeld;
         parts.clock = [clock = clock] { return clock->now; };
         auto store = StageStore::live(std::move(parts));
         return store;

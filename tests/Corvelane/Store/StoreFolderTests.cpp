@@ -6,6 +6,7 @@
 #include "CorvelaneCore/Stage/SettingsFile.hpp"
 #include "Foundation/AtomicFile.hpp"
 #include "StoreFixture.hpp"
+#include "Support/FolderHold.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,31 @@ TEST(StoreFolder, AFolderLeftToAnotherCopyIsNeverWrittenAndTheMacIsPutBack) {
     store->leaveFiles();
     store->editSettings([](StageSettings& settings) { settings.spotlightRadius += 10; });
     store->tick();
+    store->shutdown();
+    EXPECT_TRUE(fs::is_empty(rig.folder.path()));
+    EXPECT_EQ(rig.mac->values.at(dock), JournalValue::boolean(false));
+    EXPECT_FALSE(store->director().hasOutstanding());
+}
+
+// Another copy's folder put in the place of the one held, before the copy's next look: what the
+// store saves meanwhile is owed and written nowhere, a restore waits, and once the store leaves its
+// files it still puts the whole Mac back.
+TEST(StoreFolder, AFolderPutInThePlaceOfTheOneHeldIsNeverWritten) {
+    LiveRig rig;
+    rig.folderHeld = testkit::holdFolderAt(rig.folder.path());
+    auto store = storeWithAllItsFiles(rig);
+    testkit::TempDir others;
+    testkit::exchangePlaces(others.path(), rig.folder.path());
+
+    store->editSettings([](StageSettings& settings) { settings.spotlightRadius += 10; });
+    store->setSwitch(SwitchKind::hideDock, false);
+    store->keepJournal();
+    store->tick();
+    EXPECT_TRUE(fs::is_empty(rig.folder.path()));
+    EXPECT_EQ(rig.mac->values.at(dock), JournalValue::boolean(true));
+    EXPECT_TRUE(store->journalProblem());
+
+    store->leaveFiles();
     store->shutdown();
     EXPECT_TRUE(fs::is_empty(rig.folder.path()));
     EXPECT_EQ(rig.mac->values.at(dock), JournalValue::boolean(false));

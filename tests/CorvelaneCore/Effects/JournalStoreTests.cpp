@@ -1,5 +1,6 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Support/FolderHold.hpp"
 #include "Support/FolderNames.hpp"
 #include "Support/FullFolder.hpp"
 #include "Support/Immutable.hpp"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 using namespace corvelane;
@@ -531,6 +533,40 @@ TEST(JournalStore, UnusableLocationsReadEmptyAndRefuseSaves) {
     EXPECT_FALSE(blocked.existsOnDisk());
     EXPECT_TRUE(blocked.load().empty());
     EXPECT_EQ(readWholeFile(dir / "plain"), "x");
+}
+
+// Another process's folder put in the place of the one held: its files are never replaced,
+// removed or added to, and every save is refused as for a folder gone until the held one is back.
+TEST(JournalStore, NothingIsWrittenInAFolderThatIsNotTheOneHeld) {
+    corvelane::testkit::TempDir dir;
+    corvelane::testkit::TempDir others;
+    fs::create_directory(dir / "data");
+    JournalStore store(dir / "data" / "journal.json", testkit::holdFolderAt(dir / "data"));
+    ASSERT_TRUE(store.save({dockEntry()}, at));
+    const std::map<std::string, std::string> theirs{
+        {"journal.json", validFile}, {"journal.quit", "theirs\n"}, {"journal.reserve", "theirs"}};
+    for (const auto& [name, bytes] : theirs) {
+        ASSERT_TRUE(writeFileAtomically(others / name, bytes));
+    }
+    testkit::exchangePlaces(others.path(), dir / "data");
+
+    for (const auto& entries :
+         {std::vector<JournalEntry>{dockEntry(), dndEntry()}, std::vector<JournalEntry>{}}) {
+        EXPECT_FALSE(store.save(entries, at)) << entries.size();
+        EXPECT_EQ(store.saveFailure(), std::errc::no_such_file_or_directory);
+    }
+    EXPECT_EQ(store.creationRefused(at), std::errc::no_such_file_or_directory);
+    store.noteQuit(at);
+    store.forgetQuit();
+    for (const auto& [name, bytes] : theirs) {
+        EXPECT_EQ(readWholeFile(dir / "data" / name), bytes) << name;
+    }
+    EXPECT_EQ(testkit::namesIn(dir / "data").size(), theirs.size());
+    EXPECT_EQ(JournalStore(others / "journal.json").load(), std::vector<JournalEntry>{dockEntry()});
+
+    testkit::exchangePlaces(others.path(), dir / "data");
+    EXPECT_TRUE(store.save({dndEntry()}, at));
+    EXPECT_EQ(JournalStore(dir / "data" / "journal.json").load(), std::vector<JournalEntry>{dndEntry()});
 }
 
 // Whatever lies in the reserve's place is kept aside whole, a link without its target being

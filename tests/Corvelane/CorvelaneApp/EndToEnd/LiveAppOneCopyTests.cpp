@@ -10,14 +10,12 @@
 #include "Platform/Runtime/FileLock.hpp"
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "ShowChecks.hpp"
+#include "Support/FolderHold.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -27,6 +25,7 @@ namespace corvelane {
 namespace {
 
 using testkit::describe;
+using testkit::exchangePlaces;
 using testkit::glyphs;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
@@ -34,12 +33,6 @@ using testkit::waitUntilPutBack;
 namespace fs = std::filesystem;
 
 const std::string alreadyRunning = "Corvelane is already running for this user.\n";
-
-// Swaps what lies at the two paths in one step, so the live copy never finds neither there.
-void exchange(const fs::path& one, const fs::path& other) {
-    ASSERT_EQ(::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0)
-        << std::strerror(errno);
-}
 
 // Each file in the folder with its bytes.
 std::map<std::string, std::string> contentsOf(const fs::path& folder) {
@@ -228,7 +221,7 @@ TEST(LiveAppOneCopy, ADataFolderAnotherCopyHoldsNowIsLeftToIt) {
     fs::create_directory(others);
     const auto held = platform::runtime::FileLock::tryLockFolder(others);
     ASSERT_TRUE(held);
-    exchange(others, rig.support());
+    exchangePlaces(others, rig.support());
 
     EXPECT_EQ(rig.waitForExit(), 1);
     EXPECT_TRUE(said(rig, "Corvelane found its data folder " + rig.support().string() +
@@ -245,7 +238,7 @@ TEST(LiveAppOneCopy, ADataFolderThatCannotBeMadeAgainIsMadeOnceItCan) {
     ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
     const auto inTheWay = rig.support().parent_path() / "in the way";
     std::ofstream(inTheWay) << "a file";
-    exchange(inTheWay, rig.support());
+    exchangePlaces(inTheWay, rig.support());
     const std::string sentence = "Corvelane can't make its data folder " + rig.support().string() +
                                  " again (Not a directory), so its journal is not on disk until it can.";
     EXPECT_TRUE(said(rig, sentence)) << rig.output();

@@ -77,11 +77,7 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
 
     // Killed mid-show, the live copy lets go of the folder: a copy in the other runtime folder
     // now goes live and puts back what the killed one left.
-    rig.signal(SIGKILL);
-    ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
-    rig.stopSharing();
-    rig.launch({}, elsewhere);
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(relaunchedAfterAKill(rig, elsewhere));
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output), 1); // and now the first runtime folder is out of reach
     EXPECT_EQ(output, alreadyRunning);
@@ -158,11 +154,7 @@ TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
         EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
 
         std::this_thread::sleep_until(takenAway + std::chrono::seconds(3));
-        rig.signal(SIGKILL);
-        ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
-        rig.stopSharing();
-        rig.launch();
-        ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+        ASSERT_TRUE(relaunchedAfterAKill(rig));
         EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
         if (renamed) {
             EXPECT_EQ(contentsOf(away), leftThere);
@@ -200,11 +192,7 @@ TEST(LiveAppOneCopy, FilesDeletedFromTheDataFolderMidShowAreWrittenAgain) {
         10))
         << nlohmann::json(there).dump();
 
-    rig.signal(SIGKILL);
-    ASSERT_EQ(rig.waitForExit(), 128 + SIGKILL);
-    rig.stopSharing();
-    rig.launch();
-    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    ASSERT_TRUE(relaunchedAfterAKill(rig));
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

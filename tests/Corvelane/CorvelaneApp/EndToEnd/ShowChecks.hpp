@@ -94,6 +94,17 @@ inline bool killedMidShow(LiveAppRig& rig) {
     return killed;
 }
 
+// Kills the running copy with SIGKILL, ends the share and launches again (with `environment`):
+// whether the copy was killed and the next one went live.
+inline bool relaunchedAfterAKill(LiveAppRig& rig,
+                                 const std::map<std::string, std::string>& environment = {}) {
+    rig.signal(SIGKILL);
+    const bool killed = rig.waitForExit() == 128 + SIGKILL;
+    rig.stopSharing();
+    rig.launch({}, environment);
+    return killed && rig.waitUntilLive(rig.pid());
+}
+
 // The newest run sheet once the history holds `count` (the sheet is saved just after the Mac is
 // put back); null when it never does.
 inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {

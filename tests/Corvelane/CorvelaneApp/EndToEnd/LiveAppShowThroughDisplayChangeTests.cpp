@@ -93,11 +93,13 @@ bool oneShowLive(LiveAppRig& rig) {
     return rig.journalExists() && rig.runSheets().empty();
 }
 
-// Once the mark has gone: the show is over within the stop delay (3 s, and a tick to see it), one
-// sheet ended by the share, no other show follows, and the Mac is as it was before the share.
+// Once the mark has gone: the show is over soon after the stop delay (3 s, a tick to see it and the
+// put-back, with room for a loaded machine; the watcher's tests pin the delay itself), one sheet
+// ended by the share, no other show follows, and the Mac is as it was before the share.
 void checkEndedOnce(Share& share) {
     LiveAppRig& rig = share.rig;
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 5))
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 10))
         << describe(rig);
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.journalExists() || rig.runSheets().size() != 1; }, 6))
         << "another show followed";
@@ -144,7 +146,7 @@ TEST(LiveAppShowThroughDisplayChange, AModeTheUserPicksMidShowKeepsItLive) {
 
     share.end();
     EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 5));
+        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 10));
     // The user's pick is theirs: left as it is.
     EXPECT_TRUE(displayIs(rig, 1280, 720));
     rig.signal(SIGTERM);

@@ -217,7 +217,11 @@ TEST(LiveAppOneCopy, ADataFolderAnotherCopyHoldsNowIsLeftToIt) {
         << rig.output();
     rig.stopSharing();
     EXPECT_EQ(rig.userVisible(), before);
-    EXPECT_TRUE(fs::is_empty(rig.support()));
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : contentsOf(rig.support())) {
+        left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << nlohmann::json(left).dump();
 }
 
 // Something in the way of the folder: said once, and the folder made with its files once it can be.

@@ -32,9 +32,10 @@ void expectUtf8(const std::vector<std::string>& arguments) {
     }
 }
 
-int runReportingErrors(std::ostream& err, std::string_view usage, const std::function<Host*()>& command) {
+int runReportingErrors(std::ostream& err, std::string_view usage,
+                       const std::function<std::shared_ptr<Host>()>& command) {
     try {
-        const Host* host = command();
+        const std::shared_ptr<Host> host = command();
         if (host && !host->lastSaveSucceeded()) {
             err << "corvelane-host: couldn't save the state";
             if (host->file()) {

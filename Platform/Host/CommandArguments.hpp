@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,8 @@ void expectUtf8(const std::vector<std::string>& arguments);
 
 // Runs a command and gives its exit status: 0 done, 1 not found or failed, 2 bad arguments (with
 // `usage`), 1 too when the state it changed could not be saved. `command` returns the host it
-// opened, if any.
-int runReportingErrors(std::ostream& err, std::string_view usage, const std::function<Host*()>& command);
+// opened, if any, kept open until its save has been looked at.
+int runReportingErrors(std::ostream& err, std::string_view usage,
+                       const std::function<std::shared_ptr<Host>()>& command);
 
 } // namespace platform::host

@@ -295,7 +295,7 @@ std::string_view hostCommandUsage() {
 
 int runHostCommand(const HostSource& source, const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err, std::string_view usage) {
-    return runReportingErrors(err, usage, [&]() -> Host* {
+    return runReportingErrors(err, usage, [&]() -> std::shared_ptr<Host> {
         if (arguments.empty()) {
             throw UsageError("no command given");
         }
@@ -332,7 +332,7 @@ int runHostCommand(const HostSource& source, const std::vector<std::string>& arg
         } else {
             shortcutCommand(host, arguments);
         }
-        return opened.get();
+        return opened;
     });
 }
 

@@ -16,7 +16,7 @@ std::string_view notifyCommandUsage() {
 
 int runNotifyCommand(const std::vector<std::string>& arguments, const std::filesystem::path& appFolder,
                      std::ostream& err, std::string_view usage) {
-    return runReportingErrors(err, usage, [&]() -> Host* {
+    return runReportingErrors(err, usage, [&]() -> std::shared_ptr<Host> {
         expectCount(arguments, 2, 3);
         expectUtf8(arguments);
         const std::string& name = arguments[1];

@@ -19,7 +19,7 @@ std::string_view pasteboardCommandUsage() {
 
 int runPasteboardCommand(const HostSource& source, const std::vector<std::string>& arguments,
                          std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage) {
-    return runReportingErrors(err, usage, [&]() -> Host* {
+    return runReportingErrors(err, usage, [&]() -> std::shared_ptr<Host> {
         expectCount(arguments, 1, 1);
         if (arguments[0] == "pbpaste") {
             out << Pasteboard(*source()).string().value_or("");
@@ -37,7 +37,7 @@ int runPasteboardCommand(const HostSource& source, const std::vector<std::string
         Pasteboard pasteboard(*opened);
         pasteboard.clearContents();
         pasteboard.setString(text);
-        return opened.get();
+        return opened;
     });
 }
 

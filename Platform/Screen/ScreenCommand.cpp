@@ -213,7 +213,7 @@ std::string_view screenCommandUsage() {
 int runScreenCommand(const host::HostSource& source, const std::vector<std::string>& a,
                      const std::optional<std::filesystem::path>& appFolder, std::ostream& out,
                      std::ostream& err, std::string_view usage) {
-    return host::runReportingErrors(err, usage, [&]() -> host::Host* {
+    return host::runReportingErrors(err, usage, [&]() -> std::shared_ptr<host::Host> {
         const std::string& command = a.at(0);
         if (command == "screenshot") {
             host::expectCount(a, 2, 2);
@@ -226,7 +226,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             if (const auto error = takeScreenshot(server, file)) {
                 throw NotFound(*error);
             }
-            return host.get();
+            return host;
         }
         if (command == "elements") {
             host::expectCount(a, 1, 1);
@@ -246,7 +246,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const auto host = source();
             auto server = withoutTheApp(host);
             clickAt(server, p, right ? MouseButton::right : MouseButton::left, flags, count);
-            return host.get();
+            return host;
         }
         if (command == "drag") {
             auto arguments = a;
@@ -262,7 +262,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const auto host = source();
             auto server = withoutTheApp(host);
             dragFrom(server, from, to, flags);
-            return host.get();
+            return host;
         }
         if (command == "scroll") {
             host::expectCount(a, 4, 4);
@@ -275,7 +275,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const auto host = source();
             auto server = withoutTheApp(host);
             scrollAt(server, p, dy);
-            return host.get();
+            return host;
         }
         if (command == "key") {
             host::expectCount(a, 2, 2);
@@ -288,7 +288,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const auto host = source();
             err << "corvelane-host: Corvelane is not running; the key went to " << frontAppName(host->state())
                 << "\n";
-            return host.get();
+            return host;
         }
         const auto host = source();
         if (command == "pointer") {
@@ -309,7 +309,7 @@ int runScreenCommand(const host::HostSource& source, const std::vector<std::stri
             const bool trusted = host::onOff(a[1], "trust");
             host->change([&](host::HostState& state) { state.accessibilityTrusted = trusted; });
         }
-        return host.get();
+        return host;
     });
 }
 

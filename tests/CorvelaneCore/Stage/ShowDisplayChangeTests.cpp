@@ -51,6 +51,11 @@ struct Loop {
         }
         stage.show->tick();
     }
+    void seconds(int count) {
+        for (int s = 0; s < count; ++s) {
+            second();
+        }
+    }
 
     Stage stage;
     CaptureWatcher watcher{DetectionOptions()};
@@ -72,9 +77,7 @@ TEST(ShowDisplayChangeTest, OneShowLastsAsLongAsTheShareAndPutsTheScreenBack) {
         SCOPED_TRACE(setup.name);
         Loop loop(setup);
         const std::string before = loop.stage.value("displayMode[1]");
-        for (int s = 0; s < 3; ++s) {
-            loop.second();
-        }
+        loop.seconds(3);
         ASSERT_TRUE(loop.stage.show->isLive());
         EXPECT_NE(loop.stage.value("displayMode[1]"), before);
         for (int s = 0; s < 20; ++s) {
@@ -84,13 +87,9 @@ TEST(ShowDisplayChangeTest, OneShowLastsAsLongAsTheShareAndPutsTheScreenBack) {
         EXPECT_TRUE(loop.stage.show->sheets().empty());
 
         loop.sharing = false;
-        for (int s = 0; s < 3; ++s) {
-            loop.second();
-        }
+        loop.seconds(3);
         EXPECT_TRUE(loop.stage.show->isDark());
-        for (int s = 0; s < 10; ++s) {
-            loop.second();
-        }
+        loop.seconds(10);
         ASSERT_EQ(loop.stage.show->sheets().size(), 1u);
         EXPECT_EQ(loop.stage.show->sheets().front().reason, EndReason::captureEnded);
         EXPECT_EQ(loop.stage.value("displayMode[1]"), before);
@@ -99,15 +98,11 @@ TEST(ShowDisplayChangeTest, OneShowLastsAsLongAsTheShareAndPutsTheScreenBack) {
 
 TEST(ShowDisplayChangeTest, AModeTheUserPicksMidShowKeepsItLive) {
     Loop loop(setups[0]);
-    for (int s = 0; s < 3; ++s) {
-        loop.second();
-    }
+    loop.seconds(3);
     ASSERT_TRUE(loop.stage.show->isLive());
     for (const double mode : {14.0, 11.0, 13.0}) {
         loop.stage.mac->userSet(mainMode, JournalValue::number(mode));
-        for (int s = 0; s < 6; ++s) {
-            loop.second();
-        }
+        loop.seconds(6);
         EXPECT_TRUE(loop.stage.show->isLive()) << mode;
     }
     EXPECT_TRUE(loop.stage.show->sheets().empty());
@@ -117,18 +112,12 @@ TEST(ShowDisplayChangeTest, AShareThatEndsAsTheShowChangesTheDisplayEndsIt) {
     Loop loop(setups[0]);
     // The watcher reports the start on the third second, the show goes live and switches the
     // display, and the frame is gone from the next window list on.
-    for (int s = 0; s < 3; ++s) {
-        loop.second();
-    }
+    loop.seconds(3);
     ASSERT_TRUE(loop.stage.show->isLive());
     loop.sharing = false;
-    for (int s = 0; s < 3; ++s) {
-        loop.second();
-    }
+    loop.seconds(3);
     EXPECT_TRUE(loop.stage.show->isDark());
-    for (int s = 0; s < 10; ++s) {
-        loop.second();
-    }
+    loop.seconds(10);
     EXPECT_EQ(loop.stage.show->sheets().size(), 1u);
     EXPECT_EQ(loop.stage.value("displayMode[1]"), "12");
 }

@@ -71,39 +71,39 @@ void AppPlatform::runSnapshots(const std::string& dir) {
     Snapshotter::run(dir, {app_.loop(), std::move(services), [this](int status) { app_.terminate(status); }});
 }
 
-std::optional<std::filesystem::path> AppPlatform::runtimeFolder() {
+std::filesystem::path AppPlatform::runtimeFolder() {
     try {
         // The clients find the app under its known identifier, whatever the bundle says.
         return platform::runtime::preparePrivateFolder(paths_.runtimeDir(), KnownApps::corvelane);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Corvelane: the runtime folder cannot be used (%s).\n", error.what());
-        return std::nullopt;
+        throw std::runtime_error("Corvelane cannot use its runtime folder, so it does not run (" +
+                                 std::string(error.what()) + ").");
     }
 }
 
-AppPlatform::InstanceHolder AppPlatform::instanceLock() {
+bool AppPlatform::takeInstanceLock() {
     if (lock_) {
-        return InstanceHolder::thisCopy;
+        return true;
     }
     const auto folder = runtimeFolder();
-    if (!folder) {
-        return InstanceHolder::nobody;
-    }
     try {
-        lock_ = platform::runtime::InstanceLock::acquire(*folder);
+        lock_ = platform::runtime::InstanceLock::acquire(folder);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Corvelane: the instance lock cannot be taken (%s).\n", error.what());
-        return InstanceHolder::nobody;
+        throw std::runtime_error("Corvelane cannot take its instance lock, so it does not run (" +
+                                 std::string(error.what()) + ").");
     }
     if (!lock_) {
-        return InstanceHolder::anotherCopy;
+        return false;
     }
     try {
         openSocket();
     } catch (const std::exception& error) {
-        sayLinksCannotReach(error);
+        // A live copy that no link or cue could reach is worse than none.
+        lock_.reset();
+        throw std::runtime_error("Corvelane cannot listen for links and cues, so it does not run (" +
+                                 std::string(error.what()) + ").");
     }
-    return InstanceHolder::thisCopy;
+    return true;
 }
 
 std::string AppPlatform::linksCannotReach(const std::string& why) {
@@ -131,14 +131,14 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
     // The runtime folder first, its socket opened with its lock: links and cues sent while this
     // copy starts wait there, and a client that finds the data folder held but no socket knows
     // that the copy holding it runs out of its reach.
-    InstanceHolder holder = instanceLock();
+    bool held = takeInstanceLock();
     // An app bundle with an identifier is one copy among others in its runtime folder. Only a
     // process that listens there is such a copy: one starting does so at once, or once it has made
     // its folder again, so it is waited for as a link waits for it.
     const bool oneCopyPerFolder = bundle_.identifier() && bundle_.path().extension() == ".app";
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds);
-    while (oneCopyPerFolder && holder == InstanceHolder::anotherCopy) {
+    while (oneCopyPerFolder && !held) {
         switch (CueClient::awaitListener(paths_.runtimeDir(), deadline)) {
         case CueClient::Holder::listening:
             return OtherCopy::reachable;
@@ -149,7 +149,7 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
                     .string() +
                 " and does not answer).");
         case CueClient::Holder::none:
-            holder = instanceLock(); // let go of meanwhile: this copy may take it
+            held = takeInstanceLock(); // let go of meanwhile: this copy may take it
             break;
         }
     }
@@ -157,14 +157,12 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
     if (holdDataFolder()) {
         return OtherCopy::none;
     }
-    return holder == InstanceHolder::anotherCopy ? OtherCopy::reachable : OtherCopy::unreachable;
+    return held ? OtherCopy::unreachable : OtherCopy::reachable;
 }
 
 CueClient::Outcome AppPlatform::forwardToRunningCopy(const std::string& url) {
     // As any sender: the other copy may still be starting.
-    return runtimeFolder()
-               ? CueClient::deliver(IpcMessage::url(url), paths_.runtimeDir(), AppPaths::support())
-               : CueClient::Outcome::notSent;
+    return CueClient::deliver(IpcMessage::url(url), paths_.runtimeDir(), AppPaths::support());
 }
 
 void AppPlatform::printError(const std::string& sentence) {
@@ -206,8 +204,7 @@ void AppPlatform::routeSignals(std::function<void()> handler) {
 void AppPlatform::startListening() {
     app_.loop().scheduleRepeating(1.0, 0.15, [this] { keepFolders(); });
     if (!listener_) {
-        // Another copy answers links and cues in this runtime folder, or none can.
-        return;
+        return; // another copy answers links and cues in this runtime folder
     }
     try {
         serve();

@@ -54,15 +54,15 @@ public:
     static std::string linksCannotReach(const std::string& why);
 
 private:
-    // Who holds the instance lock of this copy's runtime folder.
-    enum class InstanceHolder { thisCopy, anotherCopy, nobody };
-
     StageStore::LiveParts liveParts();
-    // This app's private folder in the runtime folder, made when missing; absent without one.
-    std::optional<std::filesystem::path> runtimeFolder();
-    // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder
-    // cannot be used.
-    InstanceHolder instanceLock();
+    // This app's private folder in the runtime folder, made when missing and closed to others when
+    // open to them. Throws std::runtime_error, whose what() is the sentence for the user, when it
+    // cannot be made safe.
+    std::filesystem::path runtimeFolder();
+    // Takes the runtime folder's instance lock and opens its socket, unless another process holds
+    // the lock: false then. Throws as runtimeFolder() when the folder cannot be used, the lock
+    // cannot be taken or the socket cannot be opened: no copy goes live out of every link's reach.
+    bool takeInstanceLock();
     // Locks the data folder, made when missing, and its path, so that nothing deleted there lets a
     // second copy in; false when another copy holds either. Throws std::runtime_error when it
     // cannot be taken.

@@ -1,7 +1,8 @@
 // The live copy's hold on its two folders. A folder deleted at its place, or renamed away from it
 // and perhaps replaced, is no longer this copy's: within a second the copy makes the folder again
 // at its place and locks it, so no second copy takes it, and writes in it what belongs there. A
-// folder renamed away is left as it is. A journal deleted from the folder is written again too.
+// folder renamed away is left as it is. A journal deleted from the folder is written again too,
+// and a runtime folder opened to others is closed to them again.
 
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
@@ -32,13 +33,16 @@ void AppPlatform::keepRuntimeFolder() {
     std::optional<std::string> problem;
     try {
         if (!lock_->inPlace()) {
-            // Made again as at launch, and checked private; the path's lock kept every other copy
+            // Made again as at launch, and closed to others; the path's lock kept every other copy
             // out meanwhile.
             platform::runtime::preparePrivateFolder(paths_.runtimeDir(), KnownApps::corvelane);
             if (!lock_->retake()) {
                 problem = "another process holds " +
                           platform::runtime::InstanceLock::file(lock_->folder()).string();
             }
+        } else {
+            // Opened to others since, it would turn every sender away.
+            platform::runtime::closePrivateFolder(lock_->folder());
         }
         if (!problem && !(listener_ && listener_->inPlace())) {
             // No client can reach the socket that went: links and cues wait on the new one.

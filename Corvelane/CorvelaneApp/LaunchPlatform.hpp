@@ -32,8 +32,9 @@ public:
     // From an app bundle, another copy with its bundle identifier in this runtime folder; from
     // anywhere, another copy live on this data folder. A copy that takes its runtime folder here
     // opens its socket with it: links and cues sent from then on wait for startListening().
-    // Throws std::runtime_error, whose what() is the sentence for the user, when the data folder
-    // cannot be locked, or a process holds the runtime folder and does not answer.
+    // Throws std::runtime_error, whose what() is the sentence for the user, when the runtime folder
+    // cannot be made private or listened in, its lock or the data folder's cannot be taken, or a
+    // process holds the runtime folder and does not answer.
     virtual OtherCopy anotherCopyRuns() = 0;
     // Hands a link to the copy that runs, waiting for it while it starts: what became of it.
     virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;

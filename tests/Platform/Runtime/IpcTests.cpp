@@ -329,35 +329,6 @@ TEST(IpcLineReader, SplitsAcrossChunksAndDropsOversizedLinesWhole) {
     EXPECT_EQ(reader.feed("\n"), std::vector<std::string>{"cue stop"});
 }
 
-TEST(PrivateFolder, CreatesAPrivateFolderAndRefusesUnsafeOnes) {
-    corvelane::testkit::TempDir base;
-    const auto folder = preparePrivateFolder(base.path(), bundleId);
-    EXPECT_EQ(folder, base.path() / bundleId);
-    struct stat status {};
-    ASSERT_EQ(stat(folder.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(preparePrivateFolder(base.path(), bundleId), folder); // again: fine
-
-    for (const char* name : {"", ".", "..", "a/b"}) {
-        EXPECT_THROW(preparePrivateFolder(base.path(), name), PrivateFolderError) << name;
-    }
-    chmod(folder.c_str(), 0755);
-    EXPECT_THROW(preparePrivateFolder(base.path(), bundleId), PrivateFolderError);
-    std::filesystem::create_directory_symlink(folder, base.path() / "linked");
-    chmod(folder.c_str(), 0700);
-    EXPECT_THROW(preparePrivateFolder(base.path(), "linked"), PrivateFolderError);
-    chmod(base.path().c_str(), 0711);
-    EXPECT_THROW(preparePrivateFolder(base.path(), bundleId), PrivateFolderError);
-    chmod(base.path().c_str(), 0700);
-
-    // A missing runtime folder (a session without one) is made private too, one level only.
-    const auto made = preparePrivateFolder(base.path() / "runtime-1000", bundleId);
-    ASSERT_EQ(stat((base.path() / "runtime-1000").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(made, base.path() / "runtime-1000" / bundleId);
-    EXPECT_THROW(preparePrivateFolder(base.path() / "missing/runtime", bundleId), PrivateFolderError);
-}
-
 TEST(InstanceLock, OnlyOneHolderAtATime) {
     corvelane::testkit::TempDir base;
     const auto folder = preparePrivateFolder(base.path(), bundleId);

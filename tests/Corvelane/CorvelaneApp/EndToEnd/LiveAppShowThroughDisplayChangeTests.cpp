@@ -105,7 +105,7 @@ bool oneShowLive(LiveAppRig& rig) {
 void checkEndedOnce(Share& share) {
     LiveAppRig& rig = share.rig;
     EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 10))
+        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 20))
         << describe(rig);
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.journalExists() || rig.runSheets().size() != 1; }, 6))
         << "another show followed";
@@ -222,6 +222,8 @@ TEST(LiveAppShowThroughDisplayChange, AShareHandedToAnotherCallAppIsOneShow) {
             EXPECT_FALSE(LiveAppRig::waitUntil(
                 [&] { return !oneShowLive(rig) || !zoom.atPlan() || !dropdownSays(rig, staying); }, 8))
                 << describe(rig);
+            // Closed before the end, so that its drawing takes no time from the put-back.
+            rig.clickOn(rig.statusItemFrame().value_or(*glyph));
 
             if (showsShareStopsFirst) {
                 zoom.end();

@@ -187,7 +187,7 @@ void StageStore::tick() {
     if (LiveServices* live = liveServices();
         live && (settings_.autoStart || show_->isLive() || show_->countdownRemaining())) {
         const CaptureSnapshot snapshot = live->windowSnapshot(settings_.detection);
-        if (auto change = watcher_->observe(snapshot, now_)) {
+        if (auto change = watcher_->observe(snapshot, now_, show_->isLive())) {
             captureChanged(*change);
         }
     }

@@ -76,7 +76,7 @@ void StageStore::demoObserve(const CaptureSnapshot& snapshot) {
         t = demoClock_->now;
     }
     publish(now_, [t] { return t; });
-    if (auto change = watcher_->observe(snapshot, t)) {
+    if (auto change = watcher_->observe(snapshot, t, show_->isLive())) {
         captureChanged(*change);
     }
     stepShowAndBoard();

@@ -116,18 +116,20 @@ void StageStore::screensChanged() {
 }
 
 void StageStore::didWake() {
+    std::optional<CaptureSnapshot> snapshot;
     std::optional<CaptureSource> source;
     if (LiveServices* live = liveServices()) {
         // The watcher still knows the displays the show's share was found on: a resolution the
-        // show set does not end it.
-        source = watcher_->find(live->windowSnapshot(settings_.detection));
+        // show set does not end it, nor hide a share handed to another app meanwhile.
+        snapshot = live->windowSnapshot(settings_.detection);
+        source = watcher_->find(*snapshot, show_->isLive());
     }
     show_->wake(source);
     if (source && show_->isLive()) {
         show_->captureChanged(CaptureWatcher::Change::started(*source));
         // In place of a reset, so that the share ends after the stop delay even when the start
         // delay never sees it again.
-        watcher_->adopt(*source, clockNow());
+        watcher_->adopt(*snapshot, clockNow());
     } else {
         watcher_->reset();
     }

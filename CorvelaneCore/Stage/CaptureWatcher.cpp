@@ -11,26 +11,29 @@ bool CaptureWatcher::countsAsActive(const std::optional<CaptureSource>& found) c
     return active_ && found && found->bundleID == active_->bundleID && found->kind == active_->kind;
 }
 
-CaptureWatcher::Sighting CaptureWatcher::sight(const CaptureSnapshot& snapshot) const {
+// The current displays first; the active share, then (only while a show is live) any other, on
+// the displays the active one was last found on. Nothing new starts from those.
+CaptureWatcher::Sighting CaptureWatcher::sight(const CaptureSnapshot& snapshot, bool showLive) const {
     std::optional<CaptureSource> found = CaptureRules::evaluate(snapshot, options);
     if (countsAsActive(found) || !activeDisplays_ || *activeDisplays_ == snapshot.displays) {
         return {std::move(found), false};
     }
     CaptureSnapshot asDrawn = snapshot;
     asDrawn.displays = *activeDisplays_;
-    if (std::optional<CaptureSource> held = CaptureRules::evaluate(asDrawn, options); countsAsActive(held)) {
+    std::optional<CaptureSource> held = CaptureRules::evaluate(asDrawn, options);
+    if (countsAsActive(held) || (!found && held && showLive)) {
         return {std::move(held), true};
     }
     return {std::move(found), false};
 }
 
-std::optional<CaptureSource> CaptureWatcher::find(const CaptureSnapshot& snapshot) const {
-    return sight(snapshot).source;
+std::optional<CaptureSource> CaptureWatcher::find(const CaptureSnapshot& snapshot, bool showLive) const {
+    return sight(snapshot, showLive).source;
 }
 
-std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnapshot& snapshot,
-                                                              TimePoint now) {
-    auto [found, held] = sight(snapshot);
+std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnapshot& snapshot, TimePoint now,
+                                                              bool showLive) {
+    auto [found, held] = sight(snapshot, showLive);
     if (countsAsActive(found) && !held) {
         activeDisplays_ = snapshot.displays;
     }
@@ -61,7 +64,10 @@ std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnaps
     }
     candidate_.reset();
     candidateSince_.reset();
-    activeDisplays_ = snapshot.displays;
+    // A share handed over on the earlier displays is judged on those, as the one before it was.
+    if (!held) {
+        activeDisplays_ = snapshot.displays;
+    }
     std::optional<CaptureSource> previous = std::exchange(active_, *found);
     if (!previous) {
         return Change::started(std::move(*found));
@@ -69,11 +75,17 @@ std::optional<CaptureWatcher::Change> CaptureWatcher::observe(const CaptureSnaps
     return Change::switched(std::move(*previous), std::move(*found));
 }
 
-void CaptureWatcher::adopt(CaptureSource source, TimePoint now) {
-    if (!countsAsActive(source)) {
-        activeDisplays_.reset();
+void CaptureWatcher::adopt(const CaptureSnapshot& snapshot, TimePoint now) {
+    auto [found, held] = sight(snapshot, true);
+    if (!found) {
+        reset();
+        return;
     }
-    active_ = std::move(source);
+    if (!held) {
+        // Found on the current displays: judged on those from now on.
+        activeDisplays_ = snapshot.displays;
+    }
+    active_ = std::move(found);
     candidate_.reset();
     candidateSince_.reset();
     lastSeen_ = now;

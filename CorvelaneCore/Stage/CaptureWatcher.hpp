@@ -14,6 +14,8 @@ namespace corvelane {
 // A display change does not end the active share: its mark stays where it was drawn while the
 // display's size changes under it, so the screen is judged against the displays the active
 // source was last found on until the mark goes or changes so that those no longer take it.
+// While a show is live, another share drawn for those displays counts there too, so that a share
+// handed from one app to another through the show's own display change is one switch of source.
 class CaptureWatcher {
 public:
     class Change {
@@ -56,29 +58,31 @@ public:
     double startDelay = 1.5;
     double stopDelay = 3.0;
 
-    // The caller's times must not go backwards.
-    std::optional<Change> observe(const CaptureSnapshot& snapshot, TimePoint now);
+    // The caller's times must not go backwards. `showLive` lets any share found on the displays
+    // the active one was last found on count (as a switch, never as a start).
+    std::optional<Change> observe(const CaptureSnapshot& snapshot, TimePoint now, bool showLive);
     void reset();
-    // What the rules find in `snapshot`, the active share held on the displays it was last found
-    // on; without debounce and without changing what was observed.
-    std::optional<CaptureSource> find(const CaptureSnapshot& snapshot) const;
-    // Takes a source found without debounce (on wake, while a show is live with it) as the
-    // active one, seen at `now`, so that its end is reported after the stop delay like any other.
-    // The active share adopted again is still judged on the displays it was last found on.
-    void adopt(CaptureSource source, TimePoint now);
+    // What the rules find in `snapshot`, a share held on the displays the active one was last
+    // found on counted as observe() counts it; without debounce and without changing anything.
+    std::optional<CaptureSource> find(const CaptureSnapshot& snapshot, bool showLive) const;
+    // Takes what find(snapshot, true) gives, found without debounce (on wake, while a show is
+    // live with it), as the active source seen at `now`, so that its end is reported after the
+    // stop delay like any other; nothing found forgets everything, as reset() does. A share found
+    // on the displays the active one was last found on is still judged on those.
+    void adopt(const CaptureSnapshot& snapshot, TimePoint now);
     const std::optional<CaptureSource>& active() const { return active_; }
 
 private:
     struct Sighting {
         std::optional<CaptureSource> source;
-        // The active share, found only on the displays it was last found on.
+        // Found only on the displays the active share was last found on.
         bool held = false;
     };
-    Sighting sight(const CaptureSnapshot& snapshot) const;
+    Sighting sight(const CaptureSnapshot& snapshot, bool showLive) const;
     bool countsAsActive(const std::optional<CaptureSource>& found) const;
 
     std::optional<CaptureSource> active_;
-    // The displays the active source was last found on; absent when it was adopted unseen.
+    // The displays the active source was last found on; absent while none is active.
     std::optional<std::vector<DisplayInfo>> activeDisplays_;
     std::optional<CaptureSource> candidate_;
     std::optional<TimePoint> candidateSince_;

@@ -50,7 +50,7 @@ void CaptureWatcherObserve(benchmark::State& state) {
     TimePoint now{};
     for (auto _ : state) {
         now = addSeconds(now, 1);
-        benchmark::DoNotOptimize(watcher.observe(snapshot, now));
+        benchmark::DoNotOptimize(watcher.observe(snapshot, now, true));
     }
 }
 BENCHMARK(CaptureWatcherObserve)->Unit(benchmark::kMicrosecond);

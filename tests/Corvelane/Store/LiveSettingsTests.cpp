@@ -196,16 +196,17 @@ TEST(LiveSettings, WakeLooksAtTheScreenBeforeTheShowReconciles) {
     EXPECT_EQ(store->show().sheets().front().reason, EndReason::captureEnded);
 }
 
+// The same windows, as they were drawn, on a display that has grown larger than them.
+CaptureSnapshot grown(CaptureSnapshot snapshot) {
+    snapshot.displays.front().frame.size = {snapshot.displays.front().frame.width() * 1.5,
+                                            snapshot.displays.front().frame.height() * 1.5};
+    return snapshot;
+}
+
 TEST(LiveSettings, AWakeAfterTheDisplayGrewUnderTheShareKeepsTheShowUntilTheShareEnds) {
     LiveRig rig;
     auto store = liveOnAShare(rig);
     ASSERT_TRUE(store->phase().isLive());
-    // The frame stays as it was drawn on a display that is now larger than it.
-    const auto grown = [](CaptureSnapshot snapshot) {
-        snapshot.displays.front().frame.size = {snapshot.displays.front().frame.width() * 1.5,
-                                                snapshot.displays.front().frame.height() * 1.5};
-        return snapshot;
-    };
     rig.services->snapshot = grown(DemoCapture::zoomSharing());
     ASSERT_FALSE(CaptureRules::evaluate(rig.services->snapshot, store->settings().detection));
     for (int i = 0; i < 5; ++i) {
@@ -215,6 +216,47 @@ TEST(LiveSettings, AWakeAfterTheDisplayGrewUnderTheShareKeepsTheShowUntilTheShar
     rig.clock->advance(3600);
     store->didWake();
     EXPECT_TRUE(store->phase().isLive());
+
+    rig.services->snapshot = grown(testkit::deskOnly());
+    for (int i = 1; i <= 3; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+        EXPECT_EQ(store->phase().isLive(), i < 3) << i << " s after the share ended";
+    }
+    EXPECT_EQ(store->show().sheets().size(), 1u);
+}
+
+TEST(LiveSettings, AWakeAfterTheShareWasHandedToAnotherAppOnTheGrownDisplayKeepsTheShow) {
+    LiveRig rig;
+    // Teams shares in front of Zoom, both frames drawn around the display.
+    CaptureSnapshot both = DemoCapture::zoomSharing();
+    both.windows.insert(both.windows.begin(), WindowInfo{520, "Microsoft Teams", "com.microsoft.teams2", 3,
+                                                         DemoCapture::display().frame, 1.0});
+    rig.services->snapshot = both;
+    auto store = rig.make();
+    for (int i = 0; i < 3; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+    }
+    ASSERT_TRUE(store->phase().isLive());
+    ASSERT_EQ(store->show().source()->name, "Microsoft Teams");
+    rig.services->snapshot = grown(both);
+    rig.clock->advance(1);
+    store->tick();
+
+    // Teams stops while the Mac sleeps; Zoom's frame goes on, as drawn.
+    rig.services->snapshot = grown(DemoCapture::zoomSharing());
+    rig.clock->advance(3600);
+    store->didWake();
+    ASSERT_TRUE(store->phase().isLive());
+    ASSERT_TRUE(store->show().source());
+    EXPECT_EQ(store->show().source()->name, "Zoom");
+    EXPECT_EQ(store->detecting(), store->show().source());
+    for (int i = 0; i < 10; ++i) {
+        rig.clock->advance(1);
+        store->tick();
+        EXPECT_TRUE(store->phase().isLive()) << i;
+    }
 
     rig.services->snapshot = grown(testkit::deskOnly());
     for (int i = 1; i <= 3; ++i) {

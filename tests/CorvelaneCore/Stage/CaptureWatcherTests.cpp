@@ -12,6 +12,7 @@ using Change = CaptureWatcher::Change;
 const CaptureSource zoomShare{"us.zoom.xos", "Zoom", CaptureKind::callShare};
 const CaptureSource zoomCall{"us.zoom.xos", "Zoom", CaptureKind::call};
 const CaptureSource chromeShare{"com.google.Chrome", "Chrome", CaptureKind::browserShare};
+const CaptureSource teamsShare{"com.microsoft.teams2", "Microsoft Teams", CaptureKind::callShare};
 
 TimePoint at(double seconds) {
     return addSeconds(TimePoint{}, seconds);
@@ -27,9 +28,10 @@ struct Step {
     std::optional<Change> expected;
 };
 
-void play(CaptureWatcher& watcher, const std::vector<Step>& steps) {
+// `showLive`: as the store tells the watcher whether a show is live.
+void play(CaptureWatcher& watcher, const std::vector<Step>& steps, bool showLive = false) {
     for (const Step& step : steps) {
-        EXPECT_EQ(watcher.observe(*step.screen, at(step.seconds)), step.expected)
+        EXPECT_EQ(watcher.observe(*step.screen, at(step.seconds), showLive), step.expected)
             << "at " << step.seconds << " s";
     }
 }
@@ -111,7 +113,7 @@ TEST(CaptureWatcherTest, AlternatingSourcesNeverReplaceTheActiveOne) {
     CaptureWatcher watcher{DetectionOptions()};
     play(watcher, {{0, &zoom, std::nullopt}, {2, &zoom, Change::started(zoomShare)}});
     for (int t = 3; t < 20; ++t) {
-        EXPECT_EQ(watcher.observe(t % 2 ? chrome : zoom, at(t)), std::nullopt) << t;
+        EXPECT_EQ(watcher.observe(t % 2 ? chrome : zoom, at(t), false), std::nullopt) << t;
     }
     EXPECT_EQ(watcher.active(), zoomShare);
 }
@@ -119,7 +121,7 @@ TEST(CaptureWatcherTest, AlternatingSourcesNeverReplaceTheActiveOne) {
 TEST(CaptureWatcherTest, ZeroStartDelayReportsAtOnce) {
     CaptureWatcher watcher{DetectionOptions()};
     watcher.startDelay = 0;
-    EXPECT_EQ(watcher.observe(zoom, at(0)), Change::started(zoomShare));
+    EXPECT_EQ(watcher.observe(zoom, at(0), false), Change::started(zoomShare));
 }
 
 TEST(CaptureWatcherTest, ResetForgetsTheActiveSource) {
@@ -138,7 +140,7 @@ TEST(CaptureWatcherTest, AnAdoptedSourceEndsAfterTheStopDelayFromItsAdoption) {
     CaptureWatcher watcher{DetectionOptions()};
     play(watcher, {{0, &zoom, std::nullopt}, {2, &zoom, Change::started(zoomShare)}});
     watcher.reset();
-    watcher.adopt(zoomShare, at(10));
+    watcher.adopt(zoom, at(10));
     EXPECT_EQ(watcher.active(), zoomShare);
     play(watcher, {
                       {11, &nothing, std::nullopt},
@@ -149,8 +151,8 @@ TEST(CaptureWatcherTest, AnAdoptedSourceEndsAfterTheStopDelayFromItsAdoption) {
 
 TEST(CaptureWatcherTest, AnAdoptedSourceSeenAgainStaysWithoutAStart) {
     CaptureWatcher watcher{DetectionOptions()};
-    watcher.observe(chrome, at(0));
-    watcher.adopt(zoomShare, at(1));
+    watcher.observe(chrome, at(0), false);
+    watcher.adopt(zoom, at(1));
     play(watcher, {
                       {1.5, &chrome, std::nullopt}, // the sighting before the adoption is forgotten
                       {2, &zoom, std::nullopt},
@@ -222,7 +224,7 @@ TEST(CaptureWatcherTest, AMarkHoldsThroughADisplayChangeUntilItGoesOrChangesByIt
         CaptureWatcher watcher{DetectionOptions()};
         play(watcher, {{0, &drawn, std::nullopt}, {2, &drawn, Change::started(mark.source)}});
         for (int t = 3; t <= 22; ++t) {
-            EXPECT_EQ(watcher.observe(moved, at(t)), std::nullopt) << t;
+            EXPECT_EQ(watcher.observe(moved, at(t), false), std::nullopt) << t;
         }
         play(watcher,
              {{23, &gone, std::nullopt}, {24, &gone, std::nullopt}, {25, &gone, Change::ended(mark.source)}});
@@ -287,6 +289,103 @@ TEST(CaptureWatcherTest, OnlyTheActiveShareHoldsOnEarlierDisplays) {
     watching.options.watchCalls = false;
     play(watching,
          {{4, &large, std::nullopt}, {5, &large, std::nullopt}, {6, &large, Change::ended(zoomShare)}});
+}
+
+// Two call apps share the 1440 × 900 screen, Teams in front, and the show's plan grows the display
+// to 1920 × 1080, where neither frame counts any more.
+struct HandOver {
+    const WindowInfo teams = window("com.microsoft.teams2", 3, Rect(0, 0, 1440, 900));
+    const WindowInfo zoom = window("us.zoom.xos", 3, Rect(0, 0, 1440, 900));
+    const CaptureSnapshot both = on(1440, 900, {teams, zoom});
+    const CaptureSnapshot grownBoth = on(1920, 1080, {teams, zoom});
+    const CaptureSnapshot grownZoom = on(1920, 1080, {zoom});
+    const CaptureSnapshot grownTeams = on(1920, 1080, {teams});
+    const CaptureSnapshot grownEmpty = on(1920, 1080, {});
+
+    // Teams started while no show was live, then the display grew.
+    void begin(CaptureWatcher& watcher) const {
+        play(watcher, {{0, &both, std::nullopt}, {2, &both, Change::started(teamsShare)}});
+        play(watcher, {{3, &grownBoth, std::nullopt}}, true);
+    }
+};
+
+TEST(CaptureWatcherTest, WhileAShowIsLiveAShareHandedOverOnTheEarlierDisplaysIsOneSwitch) {
+    const HandOver h;
+    struct Case {
+        const char* name;
+        const CaptureSnapshot* left;
+        CaptureSource staying;
+        std::optional<Change> handedOver;
+    };
+    const Case cases[] = {
+        {"the show's share stops first", &h.grownZoom, zoomShare, Change::switched(teamsShare, zoomShare)},
+        {"the other share stops first", &h.grownTeams, teamsShare, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureWatcher watcher{DetectionOptions()};
+        h.begin(watcher);
+        play(watcher, {{4, c.left, std::nullopt}, {5, c.left, std::nullopt}, {6, c.left, c.handedOver}},
+             true);
+        for (int t = 7; t <= 20; ++t) {
+            EXPECT_EQ(watcher.observe(*c.left, at(t), true), std::nullopt) << t;
+        }
+        EXPECT_EQ(watcher.active(), c.staying);
+        play(watcher,
+             {{21, &h.grownEmpty, std::nullopt},
+              {22, &h.grownEmpty, std::nullopt},
+              {23, &h.grownEmpty, Change::ended(c.staying)}},
+             true);
+    }
+}
+
+TEST(CaptureWatcherTest, NothingNewStartsFromTheEarlierDisplays) {
+    const HandOver h;
+    // With no show live, Teams gone is an end though Zoom's frame still fits the earlier displays.
+    CaptureWatcher watcher{DetectionOptions()};
+    h.begin(watcher);
+    play(watcher, {{4, &h.grownZoom, std::nullopt},
+                   {5, &h.grownZoom, std::nullopt},
+                   {6, &h.grownZoom, Change::ended(teamsShare)}});
+    // Nor does a show live by hand make it count once nothing is active.
+    for (int t = 7; t <= 12; ++t) {
+        EXPECT_EQ(watcher.observe(h.grownZoom, at(t), true), std::nullopt) << t;
+    }
+    // A share on the current displays comes before one only on the earlier ones.
+    CaptureWatcher sharing{DetectionOptions()};
+    h.begin(sharing);
+    const CaptureSnapshot chromeToo =
+        on(1920, 1080, {h.zoom, window("com.google.Chrome", 3, Rect(760, 980, 400, 60))});
+    play(sharing,
+         {{4, &chromeToo, std::nullopt},
+          {5, &chromeToo, std::nullopt},
+          {6, &chromeToo, Change::switched(teamsShare, chromeShare)}},
+         true);
+}
+
+TEST(CaptureWatcherTest, AShareAdoptedFromTheEarlierDisplaysIsJudgedOnThem) {
+    const HandOver h;
+    CaptureWatcher watcher{DetectionOptions()};
+    h.begin(watcher);
+    watcher.adopt(h.grownZoom, at(10));
+    EXPECT_EQ(watcher.active(), zoomShare);
+    for (int t = 11; t <= 20; ++t) {
+        EXPECT_EQ(watcher.observe(h.grownZoom, at(t), true), std::nullopt) << t;
+    }
+    play(watcher,
+         {{21, &h.grownEmpty, std::nullopt},
+          {22, &h.grownEmpty, std::nullopt},
+          {23, &h.grownEmpty, Change::ended(zoomShare)}},
+         true);
+
+    // Adopting a screen with nothing on it forgets everything, the earlier displays too.
+    CaptureWatcher emptied{DetectionOptions()};
+    h.begin(emptied);
+    emptied.adopt(h.grownEmpty, at(4));
+    EXPECT_EQ(emptied.active(), std::nullopt);
+    for (int t = 5; t <= 8; ++t) {
+        EXPECT_EQ(emptied.observe(h.grownBoth, at(t), true), std::nullopt) << t;
+    }
 }
 
 } // namespace

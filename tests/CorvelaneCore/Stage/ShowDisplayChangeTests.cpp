@@ -27,7 +27,7 @@ struct ShareSetup {
 };
 
 struct Loop {
-    explicit Loop(const ShareSetup& setup) : stage(settingsFor(setup)), mark(setup.mark) {
+    explicit Loop(const ShareSetup& setup) : stage(settingsFor(setup)), marks{setup.mark} {
         stage.mac->values[mainMode] = JournalValue::number(setup.startMode);
     }
 
@@ -38,7 +38,7 @@ struct Loop {
     }
 
     CaptureSnapshot screen() const {
-        CaptureSnapshot s = snapshot(sharing ? std::vector{mark} : std::vector<WindowInfo>{});
+        CaptureSnapshot s = snapshot(marks);
         s.displays = {DisplayInfo{1, Rect(Point(0, 0), modeSizes.at(stage.value("displayMode[1]")))}};
         return s;
     }
@@ -46,7 +46,8 @@ struct Loop {
     // One second of the store's loop: a window list, its change to the show, the show's tick.
     void second() {
         stage.advance(1);
-        if (auto change = watcher.observe(screen(), stage.now())) {
+        if (auto change = watcher.observe(screen(), stage.now(), stage.show->isLive())) {
+            changes.push_back(*change);
             stage.show->captureChanged(*change);
         }
         stage.show->tick();
@@ -59,8 +60,9 @@ struct Loop {
 
     Stage stage;
     CaptureWatcher watcher{DetectionOptions()};
-    WindowInfo mark;
-    bool sharing = true;
+    // The marks on the screen, front first.
+    std::vector<WindowInfo> marks;
+    std::vector<CaptureWatcher::Change> changes;
 };
 
 const ShareSetup setups[] = {
@@ -86,7 +88,7 @@ TEST(ShowDisplayChangeTest, OneShowLastsAsLongAsTheShareAndPutsTheScreenBack) {
         }
         EXPECT_TRUE(loop.stage.show->sheets().empty());
 
-        loop.sharing = false;
+        loop.marks.clear();
         loop.seconds(3);
         EXPECT_TRUE(loop.stage.show->isDark());
         loop.seconds(10);
@@ -114,12 +116,52 @@ TEST(ShowDisplayChangeTest, AShareThatEndsAsTheShowChangesTheDisplayEndsIt) {
     // display, and the frame is gone from the next window list on.
     loop.seconds(3);
     ASSERT_TRUE(loop.stage.show->isLive());
-    loop.sharing = false;
+    loop.marks.clear();
     loop.seconds(3);
     EXPECT_TRUE(loop.stage.show->isDark());
     loop.seconds(10);
     EXPECT_EQ(loop.stage.show->sheets().size(), 1u);
     EXPECT_EQ(loop.stage.value("displayMode[1]"), "12");
+}
+
+TEST(ShowDisplayChangeTest, AShareHandedToAnotherCallAppIsOneShow) {
+    using Change = CaptureWatcher::Change;
+    const ShareSetup& frame = setups[0];
+    const WindowInfo teams = window("com.microsoft.teams2", 3, frame.mark.bounds);
+    const CaptureSource teamsShare{"com.microsoft.teams2", "Microsoft Teams", CaptureKind::callShare};
+    const CaptureSource zoomShare{"us.zoom.xos", "Zoom", CaptureKind::callShare};
+    struct Case {
+        const char* name;
+        WindowInfo left;
+        std::vector<Change> changes;
+    };
+    const Case cases[] = {
+        {"the show's share stops first",
+         frame.mark,
+         {Change::started(teamsShare), Change::switched(teamsShare, zoomShare), Change::ended(zoomShare)}},
+        {"the other share stops first", teams, {Change::started(teamsShare), Change::ended(teamsShare)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop loop(frame);
+        loop.marks = {teams, frame.mark};
+        loop.seconds(3);
+        ASSERT_TRUE(loop.stage.show->isLive());
+        EXPECT_EQ(loop.stage.value("displayMode[1]"), "13");
+
+        loop.marks = {c.left};
+        for (int s = 0; s < 20; ++s) {
+            loop.second();
+            EXPECT_TRUE(loop.stage.show->isLive()) << s;
+        }
+        loop.marks.clear();
+        loop.seconds(13);
+        EXPECT_TRUE(loop.stage.show->isDark());
+        EXPECT_EQ(loop.changes, c.changes);
+        ASSERT_EQ(loop.stage.show->sheets().size(), 1u);
+        EXPECT_EQ(loop.stage.show->sheets().front().reason, EndReason::captureEnded);
+        EXPECT_EQ(loop.stage.value("displayMode[1]"), "12");
+    }
 }
 
 } // namespace

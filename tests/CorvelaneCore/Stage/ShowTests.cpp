@@ -33,7 +33,7 @@ TEST(ShowTest, AutomaticShowFromAZoomShareToItsEnd) {
     const auto before = stage.mac->state(false);
 
     auto observe = [&](const CaptureSnapshot& screen) {
-        if (auto change = watcher.observe(screen, stage.now())) {
+        if (auto change = watcher.observe(screen, stage.now(), show.isLive())) {
             show.captureChanged(*change);
         }
         show.tick();

@@ -58,6 +58,8 @@ private:
     enum class InstanceHolder { thisCopy, anotherCopy, nobody };
 
     StageStore::LiveParts liveParts();
+    // The bundle's identifier, or the app's known one without it.
+    std::string appIdentifier() const;
     // This app's private folder in the runtime folder, made when missing; absent without one.
     std::optional<std::filesystem::path> runtimeFolder();
     // Takes the runtime folder's instance lock unless it is held; nobody holds it when the folder

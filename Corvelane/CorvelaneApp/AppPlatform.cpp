@@ -1,5 +1,6 @@
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 
+#include "Corvelane/CorvelaneApp/RunningApp.hpp"
 #include "Corvelane/DesignKit/Theme.hpp"
 #include "Corvelane/Launch/AppPaths.hpp"
 #include "Corvelane/SelfTest/SelfTest.hpp"
@@ -68,7 +69,16 @@ void AppPlatform::startKit() {
 void AppPlatform::runSnapshots(const std::string& dir) {
     SettingsServices services;
     services.updates = ostrel::UpdateModel::shared();
-    Snapshotter::run(dir, {app_.loop(), std::move(services), [this](int status) { app_.terminate(status); }});
+    Snapshotter::run(dir, {app_.loop(), std::move(services),
+                           [this] {
+                               listAsRunningApp(*platform::host::Host::shared(), appIdentifier(),
+                                                platform::host::ActivationPolicy::regular);
+                           },
+                           [this](int status) { app_.terminate(status); }});
+}
+
+std::string AppPlatform::appIdentifier() const {
+    return bundle_.identifier().value_or(std::string(KnownApps::corvelane));
 }
 
 std::filesystem::path AppPlatform::runtimeFolder() {
@@ -179,7 +189,7 @@ StageStore& AppPlatform::store() {
 
 StageStore::LiveParts AppPlatform::liveParts() {
     BASE_ASSERT(dataFolderLock_.has_value(), "only the copy that holds the data folder reads its journal");
-    live_ = std::make_unique<LiveMac>(app_, bundle_.identifier(), policy_);
+    live_ = std::make_unique<LiveMac>(app_, appIdentifier(), policy_);
     services_ = std::make_shared<LiveMacServices>(*live_, bundle_, paths_);
     StageStore::LiveParts parts;
     parts.system = live_->system;

@@ -55,6 +55,8 @@ public:
 
 private:
     StageStore::LiveParts liveParts();
+    // The bundle's identifier, or the app's known one without it.
+    std::string appIdentifier() const;
     // This app's private folder in the runtime folder, made when missing and closed to others when
     // open to them. Throws std::runtime_error, whose what() is the sentence for the user, when it
     // cannot be made safe.

@@ -1,9 +1,9 @@
 #include "Corvelane/CorvelaneApp/LiveMac.hpp"
 
+#include "Corvelane/CorvelaneApp/RunningApp.hpp"
 #include "Corvelane/Dropdown/PopoverView.hpp"
 #include "Corvelane/Settings/SettingsTabs.hpp"
 #include "Corvelane/Store/StageStore.hpp"
-#include "CorvelaneCore/Stage/KnownApps.hpp"
 #include "OstrelKit/UpdateUI/AppIconView.hpp"
 #include "OstrelKit/UpdateUI/ScreenWindowFactory.hpp"
 #include "OstrelKit/UpdateUI/UpdateModel.hpp"
@@ -23,8 +23,6 @@ using namespace platform::screen;
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr const char* appName = "Corvelane";
 
 std::optional<std::string> environment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
@@ -52,10 +50,8 @@ ui::View aboutPanel() {
 
 } // namespace
 
-LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
-                 platform::host::ActivationPolicy policy)
-    : app(app), bundleIdentifier(identifier.value_or(std::string(KnownApps::corvelane))),
-      host(platform::host::Host::shared()), mac(host),
+LiveMac::LiveMac(Application& app, std::string identifier, platform::host::ActivationPolicy policy)
+    : app(app), bundleIdentifier(std::move(identifier)), host(platform::host::Host::shared()), mac(host),
       server(host, {static_cast<std::int32_t>(::getpid()), appName}), toolTips(server, app.loop()),
       tidy(std::make_shared<MenuBarTidy>(server.statusBar(), [this] { return status->item; })),
       scenery(std::make_shared<Scenery>(mac, server, server.events(), app.loop())),
@@ -86,7 +82,7 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
         chooseImage(std::move(done));
     };
     ostrel::WindowHost::setFactory(std::make_shared<ostrel::ScreenWindowFactory>(server, app.loop()));
-    registerApp(policy);
+    listAsRunningApp(*host, bundleIdentifier, policy);
     menus.install();
     sleepWithTheMac();
     if (const auto file = host->file()) {
@@ -101,21 +97,6 @@ LiveMac::LiveMac(Application& app, std::optional<std::string> identifier,
         server.events().setHostWatched(watcher->isWatching());
     }
     startPresenter();
-}
-
-void LiveMac::registerApp(platform::host::ActivationPolicy policy) {
-    // This process as the workspace lists it, gone with the process.
-    const auto pid = static_cast<std::int32_t>(::getpid());
-    host->change([&](platform::host::HostState& state) {
-        std::erase_if(state.apps, [pid](const platform::host::AppRecord& app) { return app.pid == pid; });
-        platform::host::AppRecord record;
-        record.pid = pid;
-        record.bundleID = bundleIdentifier;
-        record.name = std::string(appName);
-        record.policy = policy;
-        record.realProcess = true;
-        state.apps.push_back(std::move(record));
-    });
 }
 
 void LiveMac::sleepWithTheMac() {

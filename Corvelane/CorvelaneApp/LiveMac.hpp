@@ -30,8 +30,7 @@ namespace corvelane {
 class LiveMac {
 public:
     // `policy`: how this app appears in the workspace (the live app is a menu-bar app).
-    LiveMac(Application& app, std::optional<std::string> bundleIdentifier,
-            platform::host::ActivationPolicy policy);
+    LiveMac(Application& app, std::string bundleIdentifier, platform::host::ActivationPolicy policy);
     LiveMac(const LiveMac&) = delete;
     LiveMac& operator=(const LiveMac&) = delete;
 
@@ -64,7 +63,6 @@ public:
     std::shared_ptr<platform::screen::Window> openPanel;
 
 private:
-    void registerApp(platform::host::ActivationPolicy policy);
     // Nothing of this app runs on a sleeping Mac: its timers wait for the wake.
     void sleepWithTheMac();
     void startPresenter();

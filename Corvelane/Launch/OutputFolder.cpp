@@ -1,14 +1,38 @@
 #include "Corvelane/Launch/OutputFolder.hpp"
 
 #include "Foundation/AtomicFile.hpp"
+#include "Foundation/UniqueFd.hpp"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace corvelane::OutputFolder {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> prepare(const fs::path& folder) {
+namespace {
+
+// An empty file fits on a full disk: only blocks taken for `room` bytes prove the room is there.
+std::error_code roomRefused(const fs::path& folder, std::uintmax_t room) {
+    if (room == 0) {
+        return {};
+    }
+    std::string name = (folder / ".room-XXXXXX").string();
+    const base::UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (!fd.valid()) {
+        return {errno, std::generic_category()};
+    }
+    const int failed = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(room));
+    ::unlink(name.c_str());
+    return failed == 0 ? std::error_code() : std::error_code(failed, std::generic_category());
+}
+
+} // namespace
+
+std::optional<std::string> prepare(const fs::path& folder, std::uintmax_t room) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (!error && !fs::is_directory(folder, error) && !error) {
@@ -18,6 +42,9 @@ std::optional<std::string> prepare(const fs::path& folder) {
     // so no file of the folder's is touched).
     if (!error) {
         error = base::replacementRefused(folder / "output");
+    }
+    if (!error) {
+        error = roomRefused(folder, room);
     }
     return error ? std::optional(error.message()) : std::nullopt;
 }

@@ -52,15 +52,14 @@ void Scenario::crashScenes() {
     std::filesystem::remove_all(crash, ignored);
     const auto mac = demoMac();
     const auto baseline = mac->state(true);
-    const auto storeB = StageStore::demo(Harness::demoNow(), crash, StageStore::demoSettings(), mac, true);
+    const auto storeB = filedStore(Harness::demoNow(), crash, mac);
     storeB->startShow("Started from the menu", std::nullopt);
     storeB->setSwitch(SwitchKind::muteMic, true);
     check(exists("journal.json", crash), "crash fixture: journal on disk mid-show");
 
     // Store B is never shut down: the next launch finds its journal.
     mac->processDied();
-    const auto storeC =
-        StageStore::demo(addSeconds(Harness::demoNow(), 600), crash, StageStore::demoSettings(), mac, true);
+    const auto storeC = filedStore(addSeconds(Harness::demoNow(), 600), crash, mac);
     storeC->setRecovered(storeC->show().recoverAtLaunch());
     check(mac->state(true) == baseline, "next launch puts everything back");
     const auto& recovered = storeC->recovered();

@@ -1,6 +1,7 @@
 #include "Corvelane/SelfTest/Scenario.hpp"
 
 #include "Corvelane/Dropdown/PopoverView.hpp"
+#include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Platform/UI/OffscreenHost.hpp"
 
 #include <cmath>
@@ -11,6 +12,25 @@ namespace {
 
 std::string whole(double value) {
     return std::to_string(static_cast<long long>(std::trunc(value)));
+}
+
+// Why the store could not save one of its files (the journal, the settings, the run sheets), in
+// the system's words; absent while every save went through.
+std::optional<std::string> refusedSave(const StageStore& store) {
+    if (store.director().journalRefusal()) {
+        JournalStore& journal = *store.director().store();
+        // A journal with nothing to rewrite is refused by its folder's taking no new file.
+        const auto why = journal.saveFailure() ? journal.saveFailure() : journal.creationRefused(store.now());
+        if (why) {
+            return why.message();
+        }
+    }
+    for (const std::error_code* failure : {&store.settingsSaveFailure(), &store.sheetsSaveFailure()}) {
+        if (*failure) {
+            return failure->message();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -35,6 +55,24 @@ void observe(StageStore& store, const CaptureSnapshot& snapshot, int times) {
     for (int i = 0; i < times; ++i) {
         store.demoObserve(snapshot);
     }
+}
+
+void Scenario::check(bool passed, const std::string& text) {
+    for (const auto& filed : filed_) {
+        if (const auto store = filed.lock()) {
+            if (auto why = refusedSave(*store)) {
+                throw FolderRefusal{dir_, std::move(*why)};
+            }
+        }
+    }
+    report_.step(passed, text);
+}
+
+std::shared_ptr<StageStore> Scenario::filedStore(TimePoint now, const std::filesystem::path& folder,
+                                                 std::shared_ptr<FakeStageSystem> mac) {
+    auto store = StageStore::demo(now, folder, StageStore::demoSettings(), std::move(mac), true);
+    filed_.push_back(store);
+    return store;
 }
 
 void Scenario::render(const std::shared_ptr<StageStore>& store, const std::string& state) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace corvelane::SelfTest {
 
@@ -30,7 +31,12 @@ public:
     void noMicrophoneScenes();
 
 private:
-    void check(bool passed, const std::string& text) { report_.step(passed, text); }
+    // Records the check, unless a store's save into the folder has failed by now: then the
+    // scenario stops with a FolderRefusal, since what it checks may be the folder's fault.
+    void check(bool passed, const std::string& text);
+    // A demo store with the demo settings and its files in `folder`, whose saves check() watches.
+    std::shared_ptr<StageStore> filedStore(TimePoint now, const std::filesystem::path& folder,
+                                           std::shared_ptr<FakeStageSystem> mac);
     // Lays the dropdown out off-screen over `store` and checks its size.
     void render(const std::shared_ptr<StageStore>& store, const std::string& state);
     // Store A's steps, in groups.
@@ -45,6 +51,7 @@ private:
     std::shared_ptr<FakeStageSystem> macA_;
     std::map<std::string, std::string> baseline_;
     std::shared_ptr<StageStore> storeA_;
+    std::vector<std::weak_ptr<StageStore>> filed_;
 };
 
 // The demo Mac: the ten demo apps, Keynote in front, display 1 and one microphone.

@@ -5,26 +5,62 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Platform/Host/Host.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <system_error>
 
 namespace corvelane::SelfTest {
 
-std::optional<std::filesystem::path> folder(const std::string& dir) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The room removing `tree` gives back: the blocks of its files that are linked nowhere else.
+std::uintmax_t freedByRemoving(const fs::path& tree) {
+    std::error_code error;
+    if (fs::symlink_status(tree, error).type() != fs::file_type::directory) {
+        return 0;
+    }
+    std::uintmax_t bytes = 0;
+    for (fs::recursive_directory_iterator entry(tree, error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat info {};
+        if (::lstat(entry->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
+            bytes += static_cast<std::uintmax_t>(info.st_blocks) * 512;
+        }
+    }
+    return bytes;
+}
+
+void sayRefused(const FolderRefusal& refusal) {
+    // Played there, every check that keeps a file would fail for the folder's sake, not the app's.
+    std::fprintf(stderr, "Corvelane: the self-test cannot write into the folder %s (%s).\n",
+                 refusal.folder.c_str(), refusal.why.c_str());
+}
+
+} // namespace
+
+std::optional<fs::path> folder(const std::string& dir) {
     if (!dir.empty()) {
         return dir;
     }
     std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "corvelane-selftest-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path(error) / "corvelane-selftest-XXXXXX").string();
     if (error || ::mkdtemp(pattern.data()) == nullptr) {
         return std::nullopt;
     }
     return pattern;
 }
 
-SelfTestReport play(const std::filesystem::path& dir, const std::filesystem::path& screen) {
+std::uintmax_t roomToPlay(const fs::path& dir) {
+    return roomForARun - std::min(roomForARun, freedByRemoving(dir / "state"));
+}
+
+SelfTestReport play(const fs::path& dir, const fs::path& screen) {
     SelfTestReport report;
     Scenario scenario{dir, screen, report};
     scenario.stageScenes();
@@ -35,14 +71,18 @@ SelfTestReport play(const std::filesystem::path& dir, const std::filesystem::pat
     return report;
 }
 
-int finish(const std::filesystem::path& dir, const SelfTestReport& report) {
+int finish(const fs::path& dir, const SelfTestReport& report) {
     std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    fs::create_directories(dir, ignored);
     const std::string text = report.text();
-    base::writeFileAtomically(dir / "selftest.txt", text);
+    const bool written = base::writeFileAtomically(dir / "selftest.txt", text);
+    const int why = errno;
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    if (!written) {
+        throw FolderRefusal{dir, std::generic_category().message(why)};
+    }
     return report.failed() == 0 ? 0 : 1;
 }
 
@@ -51,15 +91,18 @@ void run(const std::string& dir) {
     const auto where = folder(dir);
     if (!where) {
         std::fputs("Corvelane: the self-test has no folder of its own to work in.\n", stderr);
-    } else if (const auto why = OutputFolder::prepare(*where)) {
-        // Played there, every check that keeps a file would fail for the folder's sake, not the app's.
-        std::fprintf(stderr, "Corvelane: the self-test cannot write into the folder %s (%s).\n",
-                     where->c_str(), why->c_str());
+    } else if (const auto why = OutputFolder::prepare(*where, roomToPlay(*where))) {
+        sayRefused({*where, *why});
     } else {
-        status = finish(*where, play(*where, platform::host::Host::processStateFile()));
-        if (dir.empty()) {
-            // A folder of its own, which nobody named: say which.
-            std::fprintf(stderr, "Corvelane: selftest.txt is in %s\n", where->c_str());
+        try {
+            status = finish(*where, play(*where, platform::host::Host::processStateFile()));
+            if (dir.empty()) {
+                // A folder of its own, which nobody named: say which.
+                std::fprintf(stderr, "Corvelane: selftest.txt is in %s\n", where->c_str());
+            }
+        } catch (const FolderRefusal& refusal) {
+            status = 1;
+            sayRefused(refusal);
         }
     }
     std::fflush(stderr);

@@ -48,7 +48,7 @@ void Scenario::stageScenes() {
     std::filesystem::create_directories(state, ignored);
     macA_ = demoMac();
     baseline_ = macA_->state(false);
-    storeA_ = StageStore::demo(Harness::demoNow(), state, StageStore::demoSettings(), macA_, true);
+    storeA_ = filedStore(Harness::demoNow(), state, macA_);
 
     automaticShow();
     outsideCues();

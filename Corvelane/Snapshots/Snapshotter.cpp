@@ -203,6 +203,7 @@ void run(const std::string& dir, App app) {
         failure =
             "Corvelane: the snapshot folder " + folder.string() + " cannot be written into (" + *why + ").";
     }
+    app.becomeRegular();
     app.loop.post(
         [folder, failure, services = std::move(app.services), terminate = std::move(app.terminate)] {
             std::optional<std::string> sentence = failure;

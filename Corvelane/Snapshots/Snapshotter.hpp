@@ -15,8 +15,8 @@
 
 // The snapshot mode: every face of the app (the dropdown and the settings window in light and
 // dark, the overlays, the backdrop presets and the menu-bar glyphs) rendered off-screen into PNG
-// files, each from a demo store over a fresh simulated Mac scripted into its state. Nothing
-// touches the emulated host or the user's folders. Main thread only.
+// files, each from a demo store over a fresh simulated Mac scripted into its state. The stores
+// touch neither the emulated host nor the user's folders. Main thread only.
 namespace corvelane::Snapshotter {
 
 // A look: the suffix of its file names and the appearance its images are drawn in.
@@ -64,16 +64,18 @@ struct App {
     platform::runtime::Scheduler& loop;
     // The settings window's Mac and updater (its Updates tab).
     SettingsServices services;
+    // Makes this process a regular app of the Mac, listed with a Dock icon, for as long as it runs.
+    std::function<void()> becomeRegular;
     // The ordinary quit, ending the process with this status.
     std::function<void(int status)> terminate;
 };
 
 // Entry of the mode: makes the folder (a relative name is taken in the current folder, so the
-// empty name is the current folder itself; missing parents are made), then on the loop's next
-// turn renders every shot and quits the app with status 0, unless CORVELANE_SNAPSHOT_STAY is in
-// the environment (any value). Returns at once. A folder that cannot be made or takes no files,
-// or any picture that could not be written, is named in one sentence on standard error and the
-// app quits with status 1, stay or not.
+// empty name is the current folder itself; missing parents are made) and the app a regular one,
+// then on the loop's next turn renders every shot and quits the app with status 0, unless
+// CORVELANE_SNAPSHOT_STAY is in the environment (any value): then it stays up as a regular app. Returns at
+// once. A folder that cannot be made or takes no files, or any picture that could not be written, is named in
+// one sentence on standard error and the app quits with status 1, stay or not.
 void run(const std::string& dir, App app);
 
 } // namespace corvelane::Snapshotter

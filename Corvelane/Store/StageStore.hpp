@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace corvelane {
@@ -108,6 +109,9 @@ public:
     const std::shared_ptr<ManualClock>& demoClock() const { return demoClock_; }
     const std::optional<std::filesystem::path>& settingsURL() const { return settingsFile_.url(); }
     const std::optional<std::filesystem::path>& sheetsURL() const { return sheetsFile_.url(); }
+    // Why the last save of the settings, or of the run sheets, failed; no error when it was made.
+    const std::error_code& settingsSaveFailure() const { return settingsFile_.failure(); }
+    const std::error_code& sheetsSaveFailure() const { return sheetsFile_.failure(); }
 
     // Fires before every assignment of a published value and once at the start of sync().
     ChangeSignal& willChange() { return willChange_; }

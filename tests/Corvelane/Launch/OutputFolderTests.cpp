@@ -1,4 +1,5 @@
 #include "Corvelane/Launch/OutputFolder.hpp"
+#include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
 
 #include <fstream>
@@ -41,6 +42,24 @@ TEST(OutputFolder, SaysWhyItCannotBeUsed) {
         EXPECT_EQ(OutputFolder::prepare(c.folder), c.why) << c.folder;
     }
     EXPECT_EQ(entriesIn(temp.path()), 1u);
+}
+
+// An empty file fits on a full disk; the room asked for must be free, and the probe that proved it
+// gives it back.
+TEST(OutputFolder, ProvesTheRoomAskedFor) {
+    TempDir temp;
+    testkit::FullFolder disk(temp.path(), "64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error;
+    }
+    EXPECT_EQ(OutputFolder::prepare(temp.path()), std::nullopt);
+    EXPECT_EQ(OutputFolder::prepare(temp.path(), 4096), "No space left on device");
+    disk.free();
+    EXPECT_EQ(OutputFolder::prepare(temp.path(), 80 * 1024), "No space left on device");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(OutputFolder::prepare(temp.path(), 48 * 1024), std::nullopt);
+    }
+    EXPECT_EQ(entriesIn(temp.path()), 0u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "Corvelane/Launch/OutputFolder.hpp"
 #include "Corvelane/SelfTest/SelfTest.hpp"
 #include "Foundation/AtomicFile.hpp"
 #include "Platform/Host/Host.hpp"
 #include "Platform/Runtime/Process.hpp"
 #include "Support/EmptiedEnvironment.hpp"
+#include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,69 @@ TEST(SelfTest, WholeScenarioPassesAndWritesItsReport) {
     EXPECT_EQ(printed, *written + "\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "state" / "settings.json"));
     EXPECT_TRUE(std::filesystem::exists(dir / "crash" / "runsheets.json"));
+}
+
+// The room a run asks for is enough for it, and a run that finds less, its disk filled since that
+// check, stops at the save that failed: no check is marked for the folder's sake.
+TEST(SelfTest, RunsInTheRoomItAsksForAndStopsAtASaveTheFolderRefuses) {
+    const struct {
+        std::uintmax_t kib;
+        std::optional<std::string> refused;
+    } cases[] = {{SelfTest::roomForARun / 1024, std::nullopt}, {48, "No space left on device"}};
+    for (const auto& c : cases) {
+        TempDir temp;
+        testkit::FullFolder disk(temp.path(), std::to_string(c.kib) + "k");
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.error;
+        }
+        disk.free();
+        const auto dir = temp / "selftest";
+        ASSERT_EQ(OutputFolder::prepare(dir, SelfTest::roomToPlay(dir)) == std::nullopt, !c.refused) << c.kib;
+        try {
+            const SelfTestReport report = SelfTest::play(dir, temp / "no-host.json");
+            EXPECT_FALSE(c.refused) << c.kib;
+            EXPECT_EQ(report.failed(), 0) << report.text();
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(SelfTest::finish(dir, report), 0);
+            testing::internal::GetCapturedStdout();
+        } catch (const SelfTest::FolderRefusal& refusal) {
+            EXPECT_EQ(refusal.folder, dir);
+            EXPECT_EQ(refusal.why, c.refused) << c.kib;
+        }
+    }
+}
+
+// What an earlier run left in `state` is removed before anything is written: its room counts.
+TEST(SelfTest, TheRoomAnEarlierRunLeftCountsAsFree) {
+    TempDir temp;
+    std::filesystem::create_directories(temp / "state" / "deeper");
+    ASSERT_TRUE(
+        base::writeFileAtomically(temp / "state" / "deeper" / "runsheets.json", std::string(64 * 1024, 'x')));
+    ASSERT_TRUE(base::writeFileAtomically(temp / "elsewhere.json", std::string(64 * 1024, 'x')));
+    std::filesystem::create_hard_link(temp / "elsewhere.json", temp / "state" / "linked.json");
+    EXPECT_EQ(SelfTest::roomToPlay(temp.path()), SelfTest::roomForARun - 64 * 1024);
+    ASSERT_TRUE(
+        base::writeFileAtomically(temp / "state" / "big.json", std::string(SelfTest::roomForARun, 'x')));
+    EXPECT_EQ(SelfTest::roomToPlay(temp.path()), 0u);
+}
+
+// A report that cannot be written still reaches standard output, and the folder is named.
+TEST(SelfTest, AReportThatCannotBeWrittenIsPrintedAndItsFolderRefused) {
+    TempDir temp;
+    std::filesystem::create_directories(temp / "selftest.txt");
+    SelfTestReport report;
+    report.step(true, "only");
+    std::optional<SelfTest::FolderRefusal> refused;
+    testing::internal::CaptureStdout();
+    try {
+        SelfTest::finish(temp.path(), report);
+    } catch (const SelfTest::FolderRefusal& refusal) {
+        refused = refusal;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), report.text() + "\n");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->folder, temp.path());
+    EXPECT_EQ(refused->why, "Is a directory");
 }
 
 TEST(SelfTestDeathTest, PlantedFailureIsMarkedAndEndsWithStatusOne) {

@@ -37,6 +37,8 @@ std::vector<fs::path> pngsIn(const fs::path& folder) {
 struct Outcome {
     // The status of each quit asked for.
     std::vector<int> quits;
+    // Whether the app had become a regular one before the loop turned to the shots.
+    bool regularBeforeTheShots = false;
     bool ranBeforeTheLoopTurned = false;
     std::string errors;
 };
@@ -45,7 +47,8 @@ Outcome runInProcess(const std::string& dir) {
     platform::runtime::ManualScheduler loop;
     Outcome run;
     testing::internal::CaptureStderr();
-    Snapshotter::run(dir, {loop, SettingsServices(), [&run](int status) { run.quits.push_back(status); }});
+    Snapshotter::run(dir, {loop, SettingsServices(), [&run] { run.regularBeforeTheShots = true; },
+                           [&run](int status) { run.quits.push_back(status); }});
     run.ranBeforeTheLoopTurned = !run.quits.empty();
     loop.runPending();
     run.errors = testing::internal::GetCapturedStderr();
@@ -73,6 +76,7 @@ TEST(SnapshotRun, StaysUpWhenToldEvenByAnEmptyValue) {
         run = runInProcess("shots/of/today");
     }
     EXPECT_TRUE(run.quits.empty());
+    EXPECT_TRUE(run.regularBeforeTheShots);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(pngsIn(folder / "shots/of/today").size(), 51u);
 }

@@ -1,7 +1,9 @@
 // The self-test run on the emulated Mac a user shares from: its window-list line reads the screen
-// as corvelane-host made it, and the run leaves that Mac exactly as it found it.
+// as corvelane-host made it, and the run leaves that Mac exactly as it found it. A folder on a full
+// disk is named before anything is played.
 #include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
+#include "Support/FullFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -44,6 +46,24 @@ TEST(LiveAppSelfTest, TheWindowListLineReadsTheSharedScreenAndTheRunChangesNothi
     rig.host({"window", "remove", share});
     EXPECT_EQ(windowListLine(rig, reports / "shared-no-more"),
               "✓ read 5 on-screen windows; detector says: nothing is being shared");
+}
+
+// A folder on a full disk takes an empty file, but not the run's files: nothing is played, so no
+// check is marked failed for the disk's sake; the folder and why are said on standard error, and
+// the status is 1.
+TEST(LiveAppSelfTest, AFolderOnAFullDiskIsNamedAndNothingIsPlayed) {
+    LiveAppRig rig;
+    testkit::TempDir reports;
+    testkit::FullFolder disk(reports.path(), "256k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error;
+    }
+    std::string output;
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, {{"CORVELANE_SELFTEST", reports.path().string()}}, 120), 1);
+    EXPECT_EQ(output, "Corvelane: the self-test cannot write into the folder " + reports.path().string() +
+                          " (No space left on device).\n");
+    EXPECT_FALSE(std::filesystem::exists(reports / "selftest.txt"));
+    EXPECT_FALSE(std::filesystem::exists(reports / "state"));
 }
 
 } // namespace

@@ -37,19 +37,34 @@ void closeDropdown(LiveAppRig& rig) {
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, 10));
 }
 
-// The element the footer starts with, and the one just before it: the end of the page's middle.
+// The footer's controls, the element just before them (the end of the page's middle) and the
+// window that holds them, all read at once.
 struct Foot {
     std::vector<LiveAppRig::Element> controls;
     std::optional<LiveAppRig::Element> pageEnd;
+    base::Rect window;
+
+    // Where the footer starts in its window. The dropdown follows the glyph, which shifts by a
+    // fraction of a point whenever the clock's or the show's time changes width.
+    base::Point topInWindow() const {
+        const auto& top = controls.front().frame;
+        return {top.minX() - window.minX(), top.minY() - window.minY()};
+    }
 };
 
 Foot footOf(const std::vector<LiveAppRig::Element>& elements) {
     Foot foot;
+    base::Rect window;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].role == "button" &&
-            std::find(footer.begin(), footer.end(), elements[i].label) != footer.end()) {
-            if (foot.controls.empty() && i > 0) {
-                foot.pageEnd = elements[i - 1];
+        if (elements[i].role == "window") {
+            window = elements[i].frame;
+        } else if (elements[i].role == "button" &&
+                   std::find(footer.begin(), footer.end(), elements[i].label) != footer.end()) {
+            if (foot.controls.empty()) {
+                foot.window = window;
+                if (i > 0) {
+                    foot.pageEnd = elements[i - 1];
+                }
             }
             foot.controls.push_back(elements[i]);
         }
@@ -69,8 +84,8 @@ void checkReach(LiveAppRig& rig, const base::Rect& window) {
         EXPECT_LE(control.frame.maxY(), window.maxY()) << control.label;
     }
     ASSERT_TRUE(before.pageEnd);
-    const double footerTop = before.controls.front().frame.minY();
-    ASSERT_GT(before.pageEnd->frame.maxY(), footerTop) << "the page fits: nothing to scroll";
+    ASSERT_GT(before.pageEnd->frame.maxY(), before.controls.front().frame.minY())
+        << "the page fits: nothing to scroll";
 
     rig.host({"scroll", std::to_string(static_cast<int>(window.midX())),
               std::to_string(static_cast<int>(window.midY())), "2000"});
@@ -78,12 +93,15 @@ void checkReach(LiveAppRig& rig, const base::Rect& window) {
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] {
             after = footOf(rig.elements());
-            return after.pageEnd && after.pageEnd->frame.maxY() <= footerTop;
+            return after.pageEnd && after.controls.size() == footer.size() &&
+                   after.pageEnd->frame.maxY() <= after.controls.front().frame.minY();
         },
         10))
         << before.pageEnd->label << " stays below the footer";
     ASSERT_EQ(after.controls.size(), footer.size());
-    EXPECT_EQ(after.controls.front().frame, before.controls.front().frame);
+    EXPECT_EQ(after.topInWindow(), before.topInWindow())
+        << "the footer moved in its window from " << before.topInWindow().y << " to "
+        << after.topInWindow().y;
 }
 
 bool dropdownShows(LiveAppRig& rig, const std::string& start) {

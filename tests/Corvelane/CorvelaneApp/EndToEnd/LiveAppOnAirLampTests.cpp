@@ -62,11 +62,11 @@ bool cancelACountdownWithItsButton(LiveAppRig& rig) {
         if (isLive(rig)) {
             optionClickOn(rig, rig.statusItemFrame().value_or(*glyph));
         }
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && !isLive(rig); }, 10);
+        LiveAppRig::waitUntil([&] { return !rig.journalExists() && !isLive(rig); }, LiveAppRig::settleTime);
         if (rig.ourWindow(101)) {
             rig.clickOn(rig.statusItemFrame().value_or(*glyph));
         }
-        LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10);
+        LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, LiveAppRig::settleTime);
     }
     return false;
 }
@@ -115,13 +115,14 @@ TEST(LiveAppOnAirLamp, BlinksInTheShowAfterACountdownCancelledWithItsButton) {
     const auto glyph = rig.statusItemFrame();
     ASSERT_TRUE(glyph);
     optionClickOn(rig, *glyph);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return isLive(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return isLive(rig); }, LiveAppRig::settleTime));
     if (rig.ourWindow(101)) {
         rig.clickOn(*rig.statusItemFrame());
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10));
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, LiveAppRig::settleTime));
     }
     rig.clickOn(*rig.statusItemFrame());
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, 10));
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, LiveAppRig::settleTime));
     const base::Rect dropdown = *rig.ourWindow(101);
 
     // Screenshots until the lamp has been seen both bright and dim: its red fades from 229 to 161

@@ -398,7 +398,7 @@ std::optional<base::Rect> LiveAppRig::element(const std::string& role, const std
 
 std::optional<base::Rect> LiveAppRig::waitForElement(const std::string& role, const std::string& label) {
     std::optional<base::Rect> found;
-    waitUntil([&] { return (found = element(role, label)).has_value(); }, 10);
+    waitUntil([&] { return (found = element(role, label)).has_value(); }, settleTime);
     return found;
 }
 
@@ -411,7 +411,7 @@ base::Rect LiveAppRig::openSettings() {
     host({"app", "activate", std::to_string(pid_)});
     host({"key", "cmd+,"});
     constexpr double settingsWidth = 660;
-    waitUntil([&] { return ourWindow(0, settingsWidth).has_value(); }, 10);
+    waitUntil([&] { return ourWindow(0, settingsWidth).has_value(); }, settleTime);
     return ourWindow(0, settingsWidth).value_or(base::Rect());
 }
 

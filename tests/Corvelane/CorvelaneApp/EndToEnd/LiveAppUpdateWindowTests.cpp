@@ -80,14 +80,15 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     // Dragged by the padding beside its icon, then by its headline, it follows the pointer.
     drag(rig, {opened->minX() + 12, opened->minY() + 50}, 60, 40);
     ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == opened->offsetBy(60, 40); }, 10))
+        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == opened->offsetBy(60, 40); },
+        LiveAppRig::settleTime))
         << "the window stays where it opened";
     const auto headline = rig.element("text", "You\u2019re up to date");
     ASSERT_TRUE(headline);
     drag(rig, headline->center(), -100, -20);
     const base::Rect moved = opened->offsetBy(-40, 20);
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == moved; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == moved; }, LiveAppRig::settleTime));
     rig.screenshot("live-update-window-moved-by-its-background.png");
 
     // From its button: released away from it, nothing moves and the window stays; released on it,
@@ -97,8 +98,9 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     drag(rig, ok->center(), 200, 0);
     EXPECT_EQ(rig.ourWindow(floatingLevel, updateWindowWidth), moved);
     drag(rig, ok->center(), 2, 1);
-    EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); },
+                              LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -202,7 +204,7 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
             seen = look();
             return window && seen.count("notes") && inside("Later") && inside("Open Download Page");
         },
-        10))
+        LiveAppRig::settleTime))
         << "the buttons lie outside the window";
     const base::Rect screen = rig.state().displays.front().frame;
     EXPECT_GE(window->minY(), 24);
@@ -217,7 +219,7 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
             seen = look();
             return seen.count("notes") && seen["notes"].maxY() <= seen["Later"].minY();
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_GT(seen["notes"].maxY(), window->minY() + 100);
     rig.screenshot("live-update-window-long-notes.png");
 

@@ -90,7 +90,8 @@ TEST(LiveAppFullDisk, AShowStartedOnAFullDiskIsMadeOnceThereIsRoom) {
     EXPECT_EQ(rig.userVisible(), before);
 
     disk.free();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 8)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(rig.journalExists());
     EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig, noRoom)); },
                                       LiveAppRig::settleTime));

@@ -97,11 +97,11 @@ TEST(LiveAppKeys, EscapeClosesTheDropdownAndTheMenusButCancelsACountdownFirst) {
     }
 
     // Return raises the curtain, which counts down with the dropdown closed; open again, the
-    // dropdown's Escape cancels the countdown and the dropdown stays.
-    rig.clickOn(*item);
-    press(rig, "return");
-    rig.clickOn(*item);
-    press(rig, "escape");
+    // dropdown's Escape cancels the countdown and the dropdown stays. All four go at once: the
+    // countdown lasts three seconds, less than a loaded machine may take to start four processes.
+    const std::string clickOnItem = "click " + std::to_string(static_cast<int>(item->midX())) + " " +
+                                    std::to_string(static_cast<int>(item->midY()));
+    ASSERT_TRUE(rig.actAtOnce({clickOnItem, "key return", clickOnItem, "key escape"}));
     EXPECT_TRUE(rig.waitForElement("group", "House open. Nothing is being shared."));
     EXPECT_TRUE(popUpShows(rig));
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return testkit::showChanges(rig)["dock hidden"]; }, 4));

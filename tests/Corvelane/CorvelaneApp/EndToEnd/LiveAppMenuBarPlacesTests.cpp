@@ -235,9 +235,11 @@ TEST(LiveAppMenuBarPlaces,
 
         ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
         if (!c.glyphShows) {
-            EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); },
-                                              LiveAppRig::settleTime));
-            EXPECT_FALSE(rig.listedFrame("CorvelaneMain")) << listedItems(rig);
+            // The dropdown and the glyph's place reach the Mac's state one after the other.
+            EXPECT_TRUE(LiveAppRig::waitUntil(
+                [&] { return !rig.ourWindow(popUpMenuLevel) && !rig.listedFrame("CorvelaneMain"); },
+                LiveAppRig::settleTime))
+                << listedItems(rig);
             continue;
         }
         const auto wholeUnderTheGlyph = [&] {

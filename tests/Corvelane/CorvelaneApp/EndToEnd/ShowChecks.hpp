@@ -184,7 +184,7 @@ inline int extendsSeen(LiveAppRig& rig) {
 // Until the title shows `expected` extends; what it shows last.
 inline int waitForExtends(LiveAppRig& rig, int expected) {
     int seen = -1;
-    LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) == expected; }, 30);
+    LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) == expected; }, LiveAppRig::settleTime);
     return seen;
 }
 

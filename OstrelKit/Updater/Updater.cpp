@@ -137,8 +137,11 @@ void Updater::check(bool userInitiated, Done done) {
         return;
     }
     setPhase(Phase::checking());
-    if (userInitiated && environment_.showWindow) {
-        environment_.showWindow();
+    if (userInitiated) {
+        ++userChecksUnderWay_;
+        if (environment_.showWindow) {
+            environment_.showWindow();
+        }
     }
     platform::net::HttpRequest request{*feedURL_,
                                        {{"User-Agent", appName_ + "/" + currentVersion_},
@@ -176,11 +179,18 @@ void Updater::finishCheck(bool userInitiated, std::optional<UpdateFeed> feed, co
             done();
         }
     };
+    if (userInitiated) {
+        --userChecksUnderWay_;
+    }
     // An overlapping check never disturbs a download under way or an update waiting to install.
     const bool busy = phase_.is<Phase::Downloading>() || phase_.is<Phase::Ready>();
     if (!feed) {
-        if (!busy) {
-            setPhase(userInitiated ? Phase::failed(failure) : Phase::idle());
+        if (userInitiated && !busy) {
+            setPhase(Phase::failed(failure));
+        } else if (!userInitiated && phase_.is<Phase::Checking>() && userChecksUnderWay_ == 0) {
+            // Failing in the background only ends the checking it shows: the answer to a user's
+            // check that overlapped it stays on the window, or is still to come.
+            setPhase(Phase::idle());
         }
         finish();
         return;

@@ -139,6 +139,8 @@ private:
     bool relaunchAfterInstall_ = false;
     std::optional<platform::runtime::TimerId> timer_;
     bool downloadInFlight_ = false;
+    // Checks the user started whose answer has not come back yet.
+    int userChecksUnderWay_ = 0;
     std::vector<std::function<void()>> observers_;
 };
 

@@ -140,6 +140,33 @@ TEST_F(UpdaterTest, AFailedCheckIsIdleInTheBackgroundAndAMessageForTheUser) {
     EXPECT_EQ(checkedOnce(true)->phase(), Phase::failed(UpdateMessages::checkFailed));
 }
 
+// The check the app makes by itself may overlap one the user started from the menu: whichever
+// answer comes last, a failed one of its own never takes the user's answer off the window.
+TEST_F(UpdaterTest, ABackgroundCheckThatFailsLeavesTheUsersCheckItOverlapsToAnswer) {
+    h.limits.maxFeedBytes = 4096;
+    h.http.replies[UpdaterHarness::feedURL] = {200, std::string(5000, 'x')};
+    for (const bool userAnsweredFirst : {true, false}) {
+        auto updater = h.make();
+        updater->check(false);
+        updater->check(true);
+        ASSERT_EQ(h.backgroundQueue.size(), 2u);
+        auto background = std::move(h.backgroundQueue.front());
+        auto user = std::move(h.backgroundQueue.back());
+        h.backgroundQueue.clear();
+        for (auto* answer :
+             userAnsweredFirst ? std::vector{&user, &background} : std::vector{&background, &user}) {
+            (*answer)();
+            h.scheduler.runPending();
+        }
+        EXPECT_EQ(updater->phase(), Phase::failed(UpdateMessages::feedTooLarge)) << userAnsweredFirst;
+    }
+    // A background check that starts after the user's answer is a check of its own.
+    auto updater = checkedOnce(true);
+    updater->check(false);
+    h.drain();
+    EXPECT_EQ(updater->phase(), Phase::idle());
+}
+
 TEST_F(UpdaterTest, SameVersionOrAnUnsupportedSystemIsUpToDate) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"same version", R"({"version": "1.2", "url": "u"})"},

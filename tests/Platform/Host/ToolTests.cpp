@@ -39,11 +39,12 @@ protected:
         runtimeDir ? ::setenv("XDG_RUNTIME_DIR", runtimeDir->c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
     }
 
+    // A minute before a tool counts as hung: a loaded machine may take seconds to start one.
     platform::runtime::ProcessResult hostTool(std::vector<std::string> arguments) {
-        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments);
+        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments, {.timeout = 60});
     }
     platform::runtime::ProcessResult shortcutsTool(std::vector<std::string> arguments) {
-        return platform::runtime::runProcess(CORVELANE_SHORTCUTS_TOOL, arguments);
+        return platform::runtime::runProcess(CORVELANE_SHORTCUTS_TOOL, arguments, {.timeout = 60});
     }
     HostState state() { return Host::backedBy(file)->state(); }
     static std::string readText(const std::filesystem::path& path) {

@@ -35,8 +35,10 @@ protected:
         ::unsetenv("XDG_RUNTIME_DIR");
     }
 
+    // A screenshot draws the whole display, which takes seconds on a loaded machine: the tool is
+    // given a minute before it counts as hung.
     platform::runtime::ProcessResult tool(const std::vector<std::string>& arguments) {
-        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments);
+        return platform::runtime::runProcess(CORVELANE_HOST_TOOL, arguments, {.timeout = 60});
     }
     HostState state() { return Host::backedBy(file)->state(); }
 

@@ -16,10 +16,11 @@ inline std::string journalRefusal(const LiveAppRig& rig, const std::string& why 
            "), so it leaves the Mac as it is and puts it back once it can.";
 }
 
-// Until the app has said so on its standard error; false after 10 s.
+// Until the app has said so on its standard error; false when it never comes.
 inline bool toldJournalRefusal(const LiveAppRig& rig, const std::string& why = notPermitted) {
     return LiveAppRig::waitUntil(
-        [&] { return rig.output().find(journalRefusal(rig, why)) != std::string::npos; }, 10);
+        [&] { return rig.output().find(journalRefusal(rig, why)) != std::string::npos; },
+        LiveAppRig::settleTime);
 }
 
 // How often the app has said so on its standard error.
@@ -33,7 +34,7 @@ inline std::size_t timesToldJournalRefusal(const LiveAppRig& rig, const std::str
     return count;
 }
 
-// Opens the dropdown from the app's status item: whether it then shows `text` (within 10 s).
+// Opens the dropdown from the app's status item: whether it then shows `text`.
 inline bool dropdownShows(LiveAppRig& rig, const std::string& text) {
     const auto item = rig.waitForElement("menuextra", "Corvelane");
     if (!item) {

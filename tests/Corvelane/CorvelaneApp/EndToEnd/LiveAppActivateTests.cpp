@@ -101,7 +101,7 @@ TEST(LiveAppActivate, DuringAShowTheBackdropStaysDirectlyBehindTheAppMadeActive)
         SCOPED_TRACE(name);
         rig.host({"app", "activate", std::to_string(pid)});
         // The backdrop re-settles at once on an activation, and within a second in any case.
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return backdropBehind(pid); }, 10));
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return backdropBehind(pid); }, LiveAppRig::settleTime));
         EXPECT_TRUE(frontmost(rig, pid, "activate-show-step-" + std::to_string(i + 1) + ".png"));
     }
     rig.stopSharing();

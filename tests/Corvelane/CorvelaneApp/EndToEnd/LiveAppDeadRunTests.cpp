@@ -43,7 +43,8 @@ TEST(LiveAppDeadRun, AShowStartedWhileTheRecoveryWaitsTellsOnlyWhatItDid) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, 10)) << rig.output();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, LiveAppRig::settleTime))
+        << rig.output();
     EXPECT_EQ(rig.userVisible(), crashed);
 
     // Past the show's first look for changes made by hand (5 s after it went live), the dropdown's
@@ -58,11 +59,13 @@ TEST(LiveAppDeadRun, AShowStartedWhileTheRecoveryWaitsTellsOnlyWhatItDid) {
 
     // The show ends while the folder still cannot be written; then it can.
     rig.stopSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !titleSeconds(rig).has_value(); }, 10));
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return !titleSeconds(rig).has_value(); }, LiveAppRig::settleTime));
     locked.lift();
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, LiveAppRig::settleTime))
         << sheets.dump(1);
 
     const auto show = sheetEndedFor(sheets, "captureEnded");

@@ -59,14 +59,16 @@ TEST(LiveAppDisplays, ABrowserBarBelowTheSmallerResolutionKeepsOneShowGoing) {
 
     const auto chrome = rig.host({"app", "run", "com.google.Chrome", "Google Chrome"});
     const auto bar = std::stoll(rig.host({"window", "add", chrome, "3", "980", "1300", "600", "60"}));
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && displayIs(rig, 1920, 1080); }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && displayIs(rig, 1920, 1080); },
+                                      LiveAppRig::settleTime))
         << describe(rig);
     // Well past the stop delay: a share the display had lost would have ended the show by now.
     const auto lost = [&] {
         return !onTheDisplay(rig, bar) || !rig.journalExists() || !rig.runSheets().empty();
     };
     EXPECT_FALSE(LiveAppRig::waitUntil(lost, 6)) << describe(rig);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(screenshotIs(rig, "displays-bar-on-full-hd.png", 1920, 1080));
 
     rig.host({"window", "remove", std::to_string(bar)});
@@ -84,7 +86,7 @@ TEST(LiveAppDisplays, AResolutionPickedByHandIsLeftAloneAndStaysAfterTheAppQuits
     LiveAppRig rig;
     planFullHD(rig);
     ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return displayIs(rig, 1920, 1080); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return displayIs(rig, 1920, 1080); }, LiveAppRig::settleTime));
 
     rig.host({"set", "display-mode", "6"}); // 1440 × 900
     EXPECT_TRUE(displayIs(rig, 1440, 900));

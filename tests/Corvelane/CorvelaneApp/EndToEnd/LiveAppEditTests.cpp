@@ -98,12 +98,13 @@ TEST_F(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNam
     rig.clickOn(*on);
     press(rig, "cmd+a");
     press(rig, "cmd+c");
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.state().pasteboardText == "Corvelane Quiet On"; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().pasteboardText == "Corvelane Quiet On"; },
+                                      LiveAppRig::settleTime));
     rig.clickOn(*off);
     press(rig, "cmd+a");
     press(rig, "cmd+v");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(shown(rig, offField), "Corvelane Quiet On");
     EXPECT_EQ(shown(rig, onField), "Corvelane Quiet On");
 
@@ -115,7 +116,8 @@ TEST_F(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNam
 
     // ⌘Z puts the old name back, in the field and in the file.
     press(rig, "cmd+z");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet Off"; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet Off"; },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(shown(rig, offField), "Corvelane Quiet Off");
 
     // In Dark Mode the menu offers Redo, and its item pastes the name again.
@@ -126,7 +128,8 @@ TEST_F(LiveAppEdit, ANameCopiedIntoTheOtherQuietFieldIsSavedAndUndoPutsTheOldNam
     const auto redo = rig.element("menuitem", "Redo");
     ASSERT_TRUE(redo);
     rig.clickOn(*redo);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "Corvelane Quiet On"; },
+                                      LiveAppRig::settleTime));
 }
 
 TEST_F(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
@@ -135,13 +138,15 @@ TEST_F(LiveAppEdit, AQuietNameReachedByTabIsTypedOverWhole) {
     rig.clickOn(*on);
     press(rig, "tab");
     press(rig, "q");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "q"; }, 10)) << savedOffName(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "q"; }, LiveAppRig::settleTime))
+        << savedOffName(rig);
     EXPECT_EQ(shown(rig, offField), "q");
 
     // Shift-Tab back to the first does the same there.
     press(rig, "shift+tab");
     press(rig, "w");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "w"; }, 10)) << savedOnName(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "w"; }, LiveAppRig::settleTime))
+        << savedOnName(rig);
     EXPECT_EQ(shown(rig, onField), "w");
     EXPECT_EQ(savedOffName(rig), "q");
 }
@@ -154,14 +159,16 @@ TEST_F(LiveAppEdit, ShiftArrowsAndADoubleClickSelectInAQuietNameAndWhatReplacesI
         press(rig, "shift+left");
     }
     press(rig, "delete");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOnName(rig) == "Corvelane Quiet"; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return savedOnName(rig) == "Corvelane Quiet"; }, LiveAppRig::settleTime))
         << savedOnName(rig);
     EXPECT_EQ(shown(rig, onField), "Corvelane Quiet");
 
     // A double-click on "Corvelane" in the second name selects the word, and "x" takes its place.
     clickAt(rig, off->minX() + 25, off->midY(), 2);
     press(rig, "x");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x Quiet Off"; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x Quiet Off"; }, LiveAppRig::settleTime))
         << savedOffName(rig);
     EXPECT_EQ(shown(rig, offField), "x Quiet Off");
     EXPECT_EQ(savedOnName(rig), "Corvelane Quiet");
@@ -179,7 +186,8 @@ TEST_F(LiveAppEdit, ANameBetweenLineBreaksPutOnThePasteboardByPbcopyIsPastedWhol
     rig.clickOn(*off);
     press(rig, "cmd+a");
     press(rig, "cmd+v");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return savedOffName(rig) == "My Quiet Off"; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return savedOffName(rig) == "My Quiet Off"; }, LiveAppRig::settleTime))
         << savedOffName(rig);
     EXPECT_EQ(shown(rig, offField), "My Quiet Off");
     EXPECT_EQ(rig.state().pasteboardText, copied);

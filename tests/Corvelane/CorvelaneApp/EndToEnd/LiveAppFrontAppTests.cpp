@@ -43,14 +43,14 @@ void hideOthersKeeps(LiveAppRig& rig, std::int32_t kept) {
     }
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] { return std::all_of(others.begin(), others.end(), [&](auto pid) { return hidden(rig, pid); }); },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_FALSE(hidden(rig, kept));
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/hideOtherApps/off"}), 0);
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] {
             return std::none_of(others.begin(), others.end(), [&](auto pid) { return hidden(rig, pid); });
         },
-        10));
+        LiveAppRig::settleTime));
 }
 
 TEST(LiveAppFrontApp, QuittingWhileActiveLeavesTheAppActiveBeforeInFrontAndTheNextCopyKeepsIt) {
@@ -81,7 +81,8 @@ TEST(LiveAppFrontApp, QuittingWhileActiveLeavesTheAppActiveBeforeInFrontAndTheNe
         const auto item = rig.statusItemFrame();
         ASSERT_TRUE(item);
         rig.clickOn(*item);
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == rig.pid(); }, 10));
+        ASSERT_TRUE(
+            LiveAppRig::waitUntil([&] { return rig.state().frontPID == rig.pid(); }, LiveAppRig::settleTime));
         way.quit(rig);
         ASSERT_EQ(rig.waitForExit(), way.status);
         EXPECT_EQ(listedFront(rig), way.before);

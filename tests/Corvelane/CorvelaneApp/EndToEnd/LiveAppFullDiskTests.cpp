@@ -90,9 +90,11 @@ TEST(LiveAppFullDisk, AShowStartedOnAFullDiskIsMadeOnceThereIsRoom) {
     EXPECT_EQ(rig.userVisible(), before);
 
     disk.free();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 8)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(rig.journalExists());
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig, noRoom)); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig, noRoom)); },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(timesToldJournalRefusal(rig, noRoom), 1u) << rig.output();
 
     rig.stopSharing();
@@ -154,9 +156,10 @@ TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChang
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     // A switch holds its change past the show's end, so the journal outlives the show.
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/keepAwake/on"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return journalled(rig).size() == 1; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return journalled(rig).size() == 1; }, LiveAppRig::settleTime));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     disk.fill();
     rig.stopSharing();
@@ -164,7 +167,7 @@ TEST(LiveAppFullDisk, WhatIsPutBackOnAFullDiskLeavesTheJournalSoTheUsersOwnChang
         [&] {
             return rig.userVisible() == before && journalled(rig) == std::vector<std::string>{"keepAwake"};
         },
-        10))
+        LiveAppRig::settleTime))
         << rig.userVisible().dump(1) << "\n"
         << base::readWholeFile(rig.support() / "journal.json").value_or("");
 
@@ -209,7 +212,8 @@ TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
         const auto frame = rig.waitForElement("button", "Dark Mode");
         ASSERT_TRUE(frame);
         rig.clickOn(*frame);
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return lamp(rig, "Dark Mode") == shows; }, 10));
+        ASSERT_TRUE(
+            LiveAppRig::waitUntil([&] { return lamp(rig, "Dark Mode") == shows; }, LiveAppRig::settleTime));
     };
     const auto savedDarkMode = [&] { return SettingsFile::load(file).plan.darkMode; };
     rig.launch();
@@ -221,7 +225,7 @@ TEST(LiveAppFullDisk, ASettingChangedOnAFullDiskIsSavedOnceThereIsRoom) {
     clickDarkMode("Off");
     EXPECT_EQ(base::readWholeFile(file), before);
     disk.free();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !savedDarkMode(); }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !savedDarkMode(); }, LiveAppRig::settleTime))
         << "not saved while the app runs";
 
     disk.fill();

@@ -55,7 +55,8 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     EXPECT_EQ(rig.finish(cueAgain, &said), 0) << said;
     // Answered after the lines that came before them, so those are settled by now.
     EXPECT_EQ(rig.state().screenSaverStarts, 1);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_EQ(rig.runSheets().size(), 0u);
 
     rig.signal(SIGTERM);

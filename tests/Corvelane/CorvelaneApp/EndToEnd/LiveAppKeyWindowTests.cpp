@@ -81,7 +81,8 @@ struct Cover {
 // "x" over the off field's selected name: the field and settings.json hold "x".
 bool typeIntoOffField(LiveAppRig& rig) {
     press(rig, "x");
-    const bool saved = LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x"; }, 10);
+    const bool saved =
+        LiveAppRig::waitUntil([&] { return savedOffName(rig) == "x"; }, LiveAppRig::settleTime);
     EXPECT_EQ(shownOffName(rig), "x");
     return saved;
 }
@@ -96,7 +97,8 @@ const std::vector<Cover> covers = {
      },
      [](LiveAppRig& rig) {
          press(rig, "cmd+w");
-         return LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10);
+         return LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); },
+                                      LiveAppRig::settleTime);
      },
      typeIntoOffField},
     // The Backdrop page's darkening slider has the focus; the panel, key, is cancelled.
@@ -108,12 +110,12 @@ const std::vector<Cover> covers = {
      },
      [](LiveAppRig& rig) {
          return clickOnElement(rig, "button", "Cancel") &&
-                LiveAppRig::waitUntil([&] { return !rig.element("window", "Open"); }, 10);
+                LiveAppRig::waitUntil([&] { return !rig.element("window", "Open"); }, LiveAppRig::settleTime);
      },
      [](LiveAppRig& rig) {
          const double before = savedDarkening(rig);
          press(rig, "right");
-         return LiveAppRig::waitUntil([&] { return savedDarkening(rig) > before; }, 10);
+         return LiveAppRig::waitUntil([&] { return savedDarkening(rig) > before; }, LiveAppRig::settleTime);
      }},
     {"dropdown",
      [](LiveAppRig& rig) {
@@ -125,11 +127,11 @@ const std::vector<Cover> covers = {
              return false;
          }
          rig.clickOn(*item);
-         return LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, 10);
+         return LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, LiveAppRig::settleTime);
      },
      [](LiveAppRig& rig) {
          press(rig, "escape");
-         return LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10);
+         return LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, LiveAppRig::settleTime);
      },
      typeIntoOffField},
 };
@@ -147,7 +149,8 @@ TEST(LiveAppKeyWindow, TheSettingsWindowTakesTheKeysBackWithItsControlFocusedWhe
         EXPECT_TRUE(settingsDrawnAsKey(rig, std::string("live-keys-settings-after-") + cover.name + ".png"));
         EXPECT_TRUE(cover.typeIntoFocus(rig));
         press(rig, "cmd+w");
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, settingsWidth); }, 10));
+        EXPECT_TRUE(
+            LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, settingsWidth); }, LiveAppRig::settleTime));
 
         rig.signal(SIGTERM);
         EXPECT_EQ(rig.waitForExit(), 0);

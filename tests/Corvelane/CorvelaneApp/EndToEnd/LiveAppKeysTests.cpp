@@ -81,7 +81,7 @@ TEST(LiveAppKeys, EscapeClosesTheDropdownAndTheMenusButCancelsACountdownFirst) {
         rig.clickOn(*item);
         ASSERT_TRUE(popUpShows(rig)) << time;
         press(rig, "escape");
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, 10)) << time;
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, LiveAppRig::settleTime)) << time;
     }
 
     // The app menu and the "Show" menu, open in the menu bar while the app is in front.
@@ -93,21 +93,21 @@ TEST(LiveAppKeys, EscapeClosesTheDropdownAndTheMenusButCancelsACountdownFirst) {
         rig.clickOn(*title);
         ASSERT_TRUE(rig.waitForElement("menuitem", entry)) << menu;
         press(rig, "escape");
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, 10)) << menu;
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, LiveAppRig::settleTime)) << menu;
     }
 
     // Return raises the curtain, which counts down with the dropdown closed; open again, the
-    // dropdown's Escape cancels the countdown and the dropdown stays.
-    rig.clickOn(*item);
-    press(rig, "return");
-    rig.clickOn(*item);
-    press(rig, "escape");
+    // dropdown's Escape cancels the countdown and the dropdown stays. All four go at once: the
+    // countdown lasts three seconds, less than a loaded machine may take to start four processes.
+    const std::string clickOnItem = "click " + std::to_string(static_cast<int>(item->midX())) + " " +
+                                    std::to_string(static_cast<int>(item->midY()));
+    ASSERT_TRUE(rig.actAtOnce({clickOnItem, "key return", clickOnItem, "key escape"}));
     EXPECT_TRUE(rig.waitForElement("group", "House open. Nothing is being shared."));
     EXPECT_TRUE(popUpShows(rig));
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return testkit::showChanges(rig)["dock hidden"]; }, 4));
     EXPECT_TRUE(rig.runSheets().empty());
     press(rig, "escape");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !popUpShows(rig); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -135,7 +135,7 @@ TEST(LiveAppKeys, TheShowHotkeyTypedInTheCuesPagesFieldIsRecordedAndStartsNoShow
 
     // The recording is over: the same keys start the show again.
     press(rig, "ctrl+opt+cmd+s");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, LiveAppRig::settleTime))
         << testkit::describe(rig);
     press(rig, "ctrl+opt+cmd+s");
     EXPECT_EQ(testkit::sheetNumber(rig, 1)["how"], "Started with ⌃⌥⌘S");
@@ -170,9 +170,11 @@ TEST(LiveAppKeys, TheLetterFAloneIsRefusedByTheCuesPagesFieldWhileF5AloneIsTaken
     EXPECT_FALSE(holdsHotKey(rig, keyCodeF, 0));
     press(rig, "f5");
     const Hotkey f5{keyCodeF5, 0, "F5"};
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).stageHotkey == f5; }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).stageHotkey == f5; },
+                                      LiveAppRig::settleTime))
         << SettingsFile::load(settingsFile).stageHotkey.value_or(Hotkey{}).display();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return holdsHotKey(rig, keyCodeF5, 0); }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return holdsHotKey(rig, keyCodeF5, 0); }, LiveAppRig::settleTime));
     EXPECT_FALSE(holdsHotKey(rig, keyCodeF, 0));
 
     rig.signal(SIGTERM);
@@ -229,7 +231,7 @@ TEST(LiveAppKeys, TheBackdropsHotkeyTypedInKeepAwakesFieldIsRecordedAndLeavesThe
             return SettingsFile::load(rig.support() / "settings.json").prefs(SwitchKind::keepAwake).hotkey ==
                    controlOptionB;
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return backdropIsUp(rig); }, 2));
 
     rig.signal(SIGTERM);
@@ -275,7 +277,8 @@ TEST(LiveAppKeys, WhileAFieldRecordsTheAutoOffPopUpTakesItsKeysAndTheRecordingGo
     press(rig, "down");
     rig.screenshot("keys-auto-off-open-while-recording.png"); // the field asks for nothing
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return keepAwake().autoOffMinutes == 15; }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return keepAwake().autoOffMinutes == 15; }, LiveAppRig::settleTime));
     EXPECT_FALSE(menuIsOpen(rig));
     EXPECT_EQ(keepAwake().hotkey, std::nullopt);
     const auto shown = controlOf(rig, "Keep Awake", "button", "Hotkey");
@@ -286,11 +289,12 @@ TEST(LiveAppKeys, WhileAFieldRecordsTheAutoOffPopUpTakesItsKeysAndTheRecordingGo
     rig.clickOn(popUp->frame);
     ASSERT_TRUE(rig.waitForElement("menuitem", "Stays on"));
     press(rig, "escape");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, LiveAppRig::settleTime));
     press(rig, "ctrl+opt+cmd+k");
     const Hotkey controlOptionCommandK{/* the K key */ 40, Hotkey::control | Hotkey::option | Hotkey::cmd,
                                        "K"};
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return keepAwake().hotkey == controlOptionCommandK; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return keepAwake().hotkey == controlOptionCommandK; },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(keepAwake().autoOffMinutes, 15);
 
     rig.signal(SIGTERM);
@@ -311,11 +315,13 @@ TEST(LiveAppKeys, WhileTheShowsFieldRecordsTheAddMenuTakesItsKeysAndTheFirstEsca
     rig.clickOn(*field);
     rig.clickOn(*add);
     std::vector<LiveAppRig::Element> entries;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (entries = menuEntries(rig)).size() >= 2; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (entries = menuEntries(rig)).size() >= 2; },
+                                      LiveAppRig::settleTime));
     for (const std::string key : {"down", "down", "return"}) {
         press(rig, key);
     }
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).detection.startWhenOpen.size() == 1; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).detection.startWhenOpen.size() == 1; },
+                                      LiveAppRig::settleTime));
     const auto added = saved(rig).detection.startWhenOpen;
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(KnownApps::name(added.front()).value_or(added.front()), entries[1].label);
@@ -330,12 +336,12 @@ TEST(LiveAppKeys, WhileTheShowsFieldRecordsTheAddMenuTakesItsKeysAndTheFirstEsca
     const auto addAnother = rig.element("menu", "Add");
     ASSERT_TRUE(addAnother);
     rig.clickOn(*addAnother);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return menuIsOpen(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return menuIsOpen(rig); }, LiveAppRig::settleTime));
     press(rig, "escape");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !menuIsOpen(rig); }, LiveAppRig::settleTime));
     press(rig, "escape");
     press(rig, "ctrl+opt+cmd+s");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, LiveAppRig::settleTime))
         << testkit::describe(rig);
     EXPECT_EQ(saved(rig).detection.startWhenOpen, added);
 
@@ -355,10 +361,11 @@ TEST(LiveAppKeys, CommandASelectsAllInASettingsFieldAndCommandWClosesTheWindow) 
     press(rig, "cmd+a");
     press(rig, "x");
     EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return SettingsFile::load(rig.support() / "settings.json").focusOnShortcut == "x"; }, 10));
+        [&] { return SettingsFile::load(rig.support() / "settings.json").focusOnShortcut == "x"; },
+        LiveAppRig::settleTime));
 
     press(rig, "cmd+w");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, 660); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, 660); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -140,7 +140,8 @@ TEST(LiveAppLockHolders, AnotherUsersSocketsOnTheLockNamesKeepNoOneOut) {
         ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
         std::string output;
         EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}, &output), 0) << output;
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+            << describe(rig);
 
         // The user's own second copy is still kept out by the live one.
         EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, elsewhere), 1);
@@ -191,7 +192,8 @@ TEST(LiveAppLockHolders, AProcessHoldingTheInstanceLockWithoutListeningMakesNoLa
     rig.launch({"corvelane://start"});
     held.reset();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
     EXPECT_EQ(rig.userVisible(), before);

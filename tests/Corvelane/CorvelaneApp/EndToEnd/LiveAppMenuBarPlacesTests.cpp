@@ -50,13 +50,14 @@ TEST(LiveAppMenuBarPlaces, AnItemDraggedLeftOfTheDividerStaysThereAfterARelaunch
         [&] {
             return leftOf(rig, "CorvelaneDivider", "CorvelaneMain") && leftOf(rig, "CorvelaneMain", "Sun");
         },
-        10))
+        LiveAppRig::settleTime))
         << listedItems(rig);
 
     // ⌘-dragged onto the divider's left half, it goes left of the divider.
     const auto divider = *rig.listedFrame("CorvelaneDivider");
     commandDrag(rig, *rig.listedFrame("Sun"), {divider.minX() + 2, divider.midY()});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); },
+                                      LiveAppRig::settleTime));
 
     // The next launch puts the app's items back right of it.
     relaunch(rig);
@@ -64,7 +65,7 @@ TEST(LiveAppMenuBarPlaces, AnItemDraggedLeftOfTheDividerStaysThereAfterARelaunch
         [&] {
             return leftOf(rig, "Sun", "CorvelaneDivider") && leftOf(rig, "CorvelaneDivider", "CorvelaneMain");
         },
-        10));
+        LiveAppRig::settleTime));
     rig.screenshot("live-menubar-dragged-left-of-the-divider.png");
 
     // A click on the divider collapses it: too long for the bar, it shows nowhere, nor does the
@@ -75,12 +76,13 @@ TEST(LiveAppMenuBarPlaces, AnItemDraggedLeftOfTheDividerStaysThereAfterARelaunch
             return !rig.listedStatusItem("Sun").is_null() && !rig.listedFrame("Sun") &&
                    !rig.listedFrame("CorvelaneDivider");
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_TRUE(rig.listedFrame("CorvelaneMain"));
     rig.screenshot("live-menubar-collapsed-after-the-drag.png");
     // The tidy switch turned off brings both back.
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/tidyMenuBar/off"}), 0);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "Sun", "CorvelaneDivider"); },
+                                      LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -107,7 +109,8 @@ TEST(LiveAppMenuBarPlaces, TheGlyphKeepsThePlaceItWasDraggedTo) {
     rig.host({"statusitem", "add", weather, "Sun"});
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedFrame("CorvelaneMain").has_value(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedFrame("CorvelaneMain").has_value(); },
+                                      LiveAppRig::settleTime));
     const auto glyphAtTheRightEnd = [&] { return rightOfEveryOtherAppsItem(rig, "CorvelaneMain"); };
     ASSERT_FALSE(glyphAtTheRightEnd());
 
@@ -145,27 +148,30 @@ TEST(LiveAppMenuBarPlaces, TheGlyphStaysClickableAfterItsDividerIsDraggedRightOf
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(
-            LiveAppRig::waitUntil([&] { return leftOf(rig, "CorvelaneDivider", "CorvelaneMain"); }, 10))
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "CorvelaneDivider", "CorvelaneMain"); },
+                                          LiveAppRig::settleTime))
             << listedItems(rig);
         commandDrag(rig, *rig.listedFrame("CorvelaneDivider"), c.dropAt(rig));
-        ASSERT_TRUE(
-            LiveAppRig::waitUntil([&] { return leftOf(rig, "CorvelaneMain", "CorvelaneDivider"); }, 10))
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return leftOf(rig, "CorvelaneMain", "CorvelaneDivider"); },
+                                          LiveAppRig::settleTime))
             << listedItems(rig);
         EXPECT_TRUE(rightOfEveryOtherAppsItem(rig, "CorvelaneDivider")) << listedItems(rig);
 
         // A click on the divider collapses it: it leaves the bar, the glyph stays.
         rig.clickOn(*rig.listedFrame("CorvelaneDivider"));
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.listedFrame("CorvelaneDivider"); }, 10));
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.listedFrame("CorvelaneDivider"); },
+                                          LiveAppRig::settleTime));
         const auto glyph = rig.listedFrame("CorvelaneMain");
         ASSERT_TRUE(glyph) << listedItems(rig);
         rig.screenshot(std::string("live-menubar-collapsed-divider-dragged-") + c.shot + ".png");
         rig.clickOn(*glyph);
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(popUpMenuLevel).has_value(); }, 10));
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(popUpMenuLevel).has_value(); },
+                                          LiveAppRig::settleTime));
 
         // Closed again, and the icons back through the tidy switch.
         rig.clickOn(*glyph);
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, 10));
+        ASSERT_TRUE(
+            LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, LiveAppRig::settleTime));
         ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/tidyMenuBar/off"}), 0);
     }
 
@@ -211,24 +217,29 @@ TEST(LiveAppMenuBarPlaces,
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(rig.pickDisplayMode(2560, 1440));
         ASSERT_TRUE(LiveAppRig::waitUntil(
-            [&] { return rig.listedFrame("CorvelaneMain") && rig.listedFrame(wide(7)); }, 10))
+            [&] { return rig.listedFrame("CorvelaneMain") && rig.listedFrame(wide(7)); },
+            LiveAppRig::settleTime))
             << listedItems(rig);
         const auto before = *rig.listedFrame("CorvelaneMain");
         commandDrag(rig, before, c.dropAt(rig));
         std::optional<base::Rect> glyph;
         ASSERT_TRUE(LiveAppRig::waitUntil(
-            [&] { return (glyph = rig.listedFrame("CorvelaneMain")) && glyph->minX() > before.maxX(); }, 10))
+            [&] { return (glyph = rig.listedFrame("CorvelaneMain")) && glyph->minX() > before.maxX(); },
+            LiveAppRig::settleTime))
             << listedItems(rig);
         rig.clickOn(*glyph);
         std::optional<base::Rect> dropdown;
         ASSERT_TRUE(LiveAppRig::waitUntil(
-            [&] { return (dropdown = rig.ourWindow(popUpMenuLevel)).has_value(); }, 10));
+            [&] { return (dropdown = rig.ourWindow(popUpMenuLevel)).has_value(); }, LiveAppRig::settleTime));
         ASSERT_GT(dropdown->height(), smallVisibleFrame.height()) << "it would fit the small screen anyway";
 
         ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
         if (!c.glyphShows) {
-            EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, 10));
-            EXPECT_FALSE(rig.listedFrame("CorvelaneMain")) << listedItems(rig);
+            // The dropdown and the glyph's place reach the Mac's state one after the other.
+            EXPECT_TRUE(LiveAppRig::waitUntil(
+                [&] { return !rig.ourWindow(popUpMenuLevel) && !rig.listedFrame("CorvelaneMain"); },
+                LiveAppRig::settleTime))
+                << listedItems(rig);
             continue;
         }
         const auto wholeUnderTheGlyph = [&] {

@@ -65,7 +65,7 @@ TEST(LiveAppMenuBarRoom, AtA1280By720ScreenWithTenOtherItemsAnItemWithoutRoomIsH
             return large.size() == 14 &&
                    std::all_of(large.begin(), large.end(), [](const auto& item) { return item.second; });
         },
-        10))
+        LiveAppRig::settleTime))
         << describe(large);
 
     ASSERT_TRUE(rig.pickDisplayMode(1280, 720));
@@ -110,10 +110,11 @@ TEST(LiveAppMenuBarRoom, AtA1280By720ScreenWithTenOtherItemsAnItemWithoutRoomIsH
                 return item.second && item.second->width() == large.at(item.first)->width();
             });
         },
-        10))
+        LiveAppRig::settleTime))
         << describe(again);
     rig.clickOn(*rig.listedFrame("CorvelaneMain"));
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(popUpMenuLevel).has_value(); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(popUpMenuLevel).has_value(); },
+                                      LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

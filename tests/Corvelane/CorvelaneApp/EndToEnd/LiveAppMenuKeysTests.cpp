@@ -66,11 +66,12 @@ TEST(LiveAppMenuKeys, DownAndReturnInTheTimeLimitPopUpSaveTheNextOption) {
     rig.host({"set", "dark-mode", "on"});
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] { return drawnHighlighted(rig, *entry, 0x0A84FF, "menu-keys-time-limit-highlighted-dark.png"); },
-        10));
+        LiveAppRig::settleTime));
 
     // Return chooses it: saved, the menu gone, the button showing it.
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).timeLimitMinutes == 15; }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return saved(rig).timeLimitMinutes == 15; }, LiveAppRig::settleTime));
     EXPECT_FALSE(rig.element("menuitem", "15 min"));
     const auto elements = rig.elements();
     EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const LiveAppRig::Element& e) {
@@ -104,7 +105,7 @@ TEST(LiveAppMenuKeys, AnAddMenuOpensUnderItsButtonPastTheWindowAndDownReturnAdds
             }
             return !entries.empty();
         },
-        10));
+        LiveAppRig::settleTime));
     rig.screenshot("menu-keys-add-menu.png");
     // Lined up with the button, reaching past the window's edge rather than moved back inside.
     EXPECT_NEAR(entries.front().frame.minX(), add->minX(), 0.5);
@@ -119,7 +120,8 @@ TEST(LiveAppMenuKeys, AnAddMenuOpensUnderItsButtonPastTheWindowAndDownReturnAdds
     const std::string bundleID = *first->bundleID;
     press(rig, "down");
     press(rig, "return");
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).keepVisible.size() == kept + 1; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return saved(rig).keepVisible.size() == kept + 1; },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(saved(rig).keepVisible.back(), bundleID);
 
     rig.signal(SIGTERM);
@@ -138,7 +140,8 @@ TEST(LiveAppMenuKeys, TheShowMenuOpensWithNothingHighlightedAndDownReturnRaisesT
     rig.clickOn(*title);
     ASSERT_TRUE(rig.waitForElement("menuitem", "Raise the Curtain"));
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("menuitem", "Raise the Curtain"); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("menuitem", "Raise the Curtain"); },
+                                      LiveAppRig::settleTime));
     EXPECT_TRUE(rig.runSheets().empty());
 
     rig.clickOn(*title);
@@ -147,7 +150,8 @@ TEST(LiveAppMenuKeys, TheShowMenuOpensWithNothingHighlightedAndDownReturnRaisesT
     press(rig, "down");
     EXPECT_TRUE(drawnHighlighted(rig, *raise, 0x007AFF, "menu-keys-show-menu-highlighted.png"));
     press(rig, "return");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showChanges(rig)["dock hidden"]; }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showChanges(rig)["dock hidden"]; },
+                                      LiveAppRig::settleTime))
         << describe(rig);
 
     rig.signal(SIGTERM);

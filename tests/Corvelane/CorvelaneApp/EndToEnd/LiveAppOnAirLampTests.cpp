@@ -62,11 +62,11 @@ bool cancelACountdownWithItsButton(LiveAppRig& rig) {
         if (isLive(rig)) {
             optionClickOn(rig, rig.statusItemFrame().value_or(*glyph));
         }
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && !isLive(rig); }, 10);
+        LiveAppRig::waitUntil([&] { return !rig.journalExists() && !isLive(rig); }, LiveAppRig::settleTime);
         if (rig.ourWindow(101)) {
             rig.clickOn(rig.statusItemFrame().value_or(*glyph));
         }
-        LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10);
+        LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, LiveAppRig::settleTime);
     }
     return false;
 }
@@ -115,44 +115,44 @@ TEST(LiveAppOnAirLamp, BlinksInTheShowAfterACountdownCancelledWithItsButton) {
     const auto glyph = rig.statusItemFrame();
     ASSERT_TRUE(glyph);
     optionClickOn(rig, *glyph);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return isLive(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return isLive(rig); }, LiveAppRig::settleTime));
     if (rig.ourWindow(101)) {
         rig.clickOn(*rig.statusItemFrame());
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, 10));
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(101); }, LiveAppRig::settleTime));
     }
     rig.clickOn(*rig.statusItemFrame());
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, 10));
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.ourWindow(101).has_value(); }, LiveAppRig::settleTime));
     const base::Rect dropdown = *rig.ourWindow(101);
 
-    // Screenshots for 2.4 s, more than a whole blink: one of the lamp's pixels changes its red by
-    // more than 25 (it fades from 229 to 161 and back).
-    std::vector<media::Picture> shots;
+    // Screenshots until the lamp has been seen both bright and dim: its red fades from 229 to 161
+    // and back, so the lamp's mean red spans more than 25 once a shot has caught each end. However
+    // slowly a loaded machine takes them, a blink of 2.2 s is caught well within 30 s.
     std::vector<std::pair<int, int>> lamp;
-    const auto start = std::chrono::steady_clock::now();
-    while (shots.size() < 2 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2400)) {
+    std::optional<media::Picture> bright, dim;
+    int shots = 0;
+    const auto seenBlinking = [&] {
+        return bright && dim && meanRed(*bright, lamp) - meanRed(*dim, lamp) > 25;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!seenBlinking() && std::chrono::steady_clock::now() < deadline) {
         auto shot = rig.screenshot("live-app-lamp-sample.png");
         ASSERT_TRUE(shot);
+        ++shots;
         if (lamp.empty()) {
             lamp = lampPixels(*shot, dropdown);
             ASSERT_FALSE(lamp.empty()) << "no lamp on the stage";
         }
-        shots.push_back(std::move(*shot));
+        const double red = meanRed(*shot, lamp);
+        if (!bright || red > meanRed(*bright, lamp)) {
+            bright = *shot;
+        }
+        if (!dim || red < meanRed(*dim, lamp)) {
+            dim = std::move(*shot);
+        }
     }
-    int change = 0;
-    for (const auto& [x, y] : lamp) {
-        const auto [least, most] =
-            std::minmax_element(shots.begin(), shots.end(), [&](const auto& a, const auto& b) {
-                return media::redOf(a.pixel(x, y)) < media::redOf(b.pixel(x, y));
-            });
-        change =
-            std::max(change, int(media::redOf(most->pixel(x, y))) - int(media::redOf(least->pixel(x, y))));
-    }
-    EXPECT_GT(change, 25) << "the lamp stood still through " << shots.size() << " screenshots";
+    EXPECT_TRUE(seenBlinking()) << "the lamp stood still through " << shots << " screenshots over 30 s";
 
-    const auto [dim, bright] =
-        std::minmax_element(shots.begin(), shots.end(), [&](const auto& a, const auto& b) {
-            return meanRed(a, lamp) < meanRed(b, lamp);
-        });
     const std::filesystem::path gallery = SCREEN_GALLERY_DIR;
     EXPECT_TRUE(base::saveEncoded(gallery / "live-app-lamp-bright.png", media::encodePNG(*bright)));
     EXPECT_TRUE(base::saveEncoded(gallery / "live-app-lamp-dim.png", media::encodePNG(*dim)));

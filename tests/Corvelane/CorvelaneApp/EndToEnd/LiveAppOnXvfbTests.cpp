@@ -56,7 +56,7 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
     rig.launch({}, display);
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, LiveAppRig::settleTime))
         << testkit::describe(rig);
 
     // Find the status item by its on-air dot, and the presenter's window and scale.
@@ -80,7 +80,8 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
                       {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"},
                       nullptr, display),
               0);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return testkit::ourWindowAtLayer(rig, 101); }, 10))
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return testkit::ourWindowAtLayer(rig, 101); }, LiveAppRig::settleTime))
         << "no dropdown after a click at " << x << ", " << y;
     rig.screenshot("live-app-dropdown.png");
     const auto liveHeight = dropdownHeight(rig);
@@ -94,14 +95,14 @@ TEST(LiveAppOnXvfb, AClickOnTheStatusItemInThePresenterOpensTheDropdown) {
             const auto height = dropdownHeight(rig);
             return height && *height > *liveHeight;
         },
-        10))
+        LiveAppRig::settleTime))
         << "the dropdown kept its live height " << *liveHeight;
     const auto withoutFront = [](nlohmann::json state) {
         state.erase("frontPID");
         return state;
     };
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return withoutFront(rig.userVisible()) == withoutFront(before); }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return withoutFront(rig.userVisible()) == withoutFront(before); },
+                                      LiveAppRig::settleTime))
         << nlohmann::json::diff(before, rig.userVisible()).dump(1);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -43,9 +43,10 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder) {
     return contents;
 }
 
-// Until the live copy has said `sentence` on its standard error; false after 10 s.
+// Until the live copy has said `sentence` on its standard error; false when it never does.
 bool said(const LiveAppRig& rig, const std::string& sentence) {
-    return LiveAppRig::waitUntil([&] { return rig.output().find(sentence + "\n") != std::string::npos; }, 10);
+    return LiveAppRig::waitUntil([&] { return rig.output().find(sentence + "\n") != std::string::npos; },
+                                 LiveAppRig::settleTime);
 }
 
 TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
@@ -55,7 +56,8 @@ TEST(LiveAppOneCopy, ASecondCopyOnTheSameDataFolderNeverRunsLive) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     // Out of the live copy's reach, a copy says so and ends; a link or a cue says it cannot reach
     // the copy that runs.
@@ -145,7 +147,8 @@ TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
             }
             if (!noticed) {
                 rig.signal(SIGCONT);
-                EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 10));
+                EXPECT_TRUE(
+                    LiveAppRig::waitUntil([&] { return rig.journalExists(); }, LiveAppRig::settleTime));
             }
         }
         const auto listed = glyphs(rig);
@@ -189,7 +192,7 @@ TEST(LiveAppOneCopy, FilesDeletedFromTheDataFolderMidShowAreWrittenAgain) {
             }
             return std::includes(there.begin(), there.end(), deleted.begin(), deleted.end());
         },
-        10))
+        LiveAppRig::settleTime))
         << nlohmann::json(there).dump();
 
     ASSERT_TRUE(relaunchedAfterAKill(rig));
@@ -235,7 +238,7 @@ TEST(LiveAppOneCopy, ADataFolderThatCannotBeMadeAgainIsMadeOnceItCan) {
                                  " again (Not a directory), so its journal is not on disk until it can.";
     EXPECT_TRUE(said(rig, sentence)) << rig.output();
     fs::remove(rig.support());
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, LiveAppRig::settleTime));
     EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
     const auto output = rig.output();
     EXPECT_EQ(output.find(sentence), output.rfind(sentence)); // once

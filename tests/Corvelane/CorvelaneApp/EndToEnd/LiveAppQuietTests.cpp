@@ -40,14 +40,16 @@ TEST(LiveAppQuiet, AShareTurnsDoNotDisturbOnThroughTheShortcutsAndItsEndTurnsItO
     }
 
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().doNotDisturb; }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().doNotDisturb; }, LiveAppRig::settleTime))
+        << describe(rig);
     rig.stopSharing();
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return !rig.state().doNotDisturb && rig.userVisible() == before; }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] { return !rig.state().doNotDisturb && rig.userVisible() == before; }, LiveAppRig::settleTime))
         << rig.userVisible().dump(1);
 
     nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 1; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 1; },
+                                      LiveAppRig::settleTime));
     EXPECT_EQ(outcomesOf(sheets[0]["cues"], "doNotDisturb"), std::vector<std::string>{"applied"})
         << sheets[0].dump(1);
     EXPECT_EQ(outcomesOf(sheets[0]["strike"], "doNotDisturb"), std::vector<std::string>{"restored"})
@@ -100,7 +102,7 @@ TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
         }
         return nullptr;
     };
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return shortcutsApp() != nullptr; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return shortcutsApp() != nullptr; }, LiveAppRig::settleTime));
     const std::int32_t pid = shortcutsApp()->pid;
     EXPECT_EQ(rig.state().frontPID, pid);
     const platform::host::WindowRecord* front = nullptr;
@@ -119,7 +121,7 @@ TEST(LiveAppQuiet, OpenShortcutsBringsTheShortcutsAppToTheFrontWithItsWindow) {
     // Pressed again, the same app comes forward again; no second copy starts.
     rig.host({"app", "activate", std::to_string(rig.pid())});
     rig.clickOn(*open);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == pid; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.state().frontPID == pid; }, LiveAppRig::settleTime));
     const auto apps = rig.state().apps; // one reading: the app may write the file meanwhile
     EXPECT_EQ(std::count_if(apps.begin(), apps.end(),
                             [](const auto& app) { return app.bundleID == "com.apple.shortcuts"; }),

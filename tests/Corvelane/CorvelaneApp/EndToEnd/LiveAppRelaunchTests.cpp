@@ -27,7 +27,8 @@ TEST(LiveAppRelaunch, AKilledCopysWindowsAreGoneFromTheNextCopysScreen) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
     for (int round = 1; round <= 4; ++round) {
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << "round " << round;
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+            << "round " << round;
         const pid_t killed = rig.pid();
         rig.signal(SIGKILL);
         rig.launch();
@@ -36,7 +37,8 @@ TEST(LiveAppRelaunch, AKilledCopysWindowsAreGoneFromTheNextCopysScreen) {
         rig.reap(killed);
         EXPECT_TRUE(live) << "round " << round;
         // The show goes on in the new copy; its panels are the only ones of this app.
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << "round " << round;
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+            << "round " << round;
         for (const auto& window : windowsOnFile(rig.stateFile())) {
             EXPECT_FALSE(window.realProcess && window.ownerPID != rig.pid())
                 << "round " << round << ": window " << window.number << " of "

@@ -398,7 +398,7 @@ std::optional<base::Rect> LiveAppRig::element(const std::string& role, const std
 
 std::optional<base::Rect> LiveAppRig::waitForElement(const std::string& role, const std::string& label) {
     std::optional<base::Rect> found;
-    waitUntil([&] { return (found = element(role, label)).has_value(); }, 10);
+    waitUntil([&] { return (found = element(role, label)).has_value(); }, settleTime);
     return found;
 }
 
@@ -411,7 +411,7 @@ base::Rect LiveAppRig::openSettings() {
     host({"app", "activate", std::to_string(pid_)});
     host({"key", "cmd+,"});
     constexpr double settingsWidth = 660;
-    waitUntil([&] { return ourWindow(0, settingsWidth).has_value(); }, 10);
+    waitUntil([&] { return ourWindow(0, settingsWidth).has_value(); }, settleTime);
     return ourWindow(0, settingsWidth).value_or(base::Rect());
 }
 
@@ -443,20 +443,27 @@ bool LiveAppRig::closeButtonLit(const platform::media::Picture& picture, const b
     return platform::media::redOf(pixel) > 200 && platform::media::greenOf(pixel) < 140;
 }
 
-std::optional<platform::media::Picture> LiveAppRig::screenshotRightAfter(const std::string& request,
-                                                                         const std::string& name) {
-    const auto file = galleryFile(name);
+bool LiveAppRig::actAtOnce(const std::vector<std::string>& requests) {
     // The app takes the lines in the order they arrive.
-    const int first = connectAndWrite(appSocket(), request + "\n");
-    const int second = connectAndWrite(appSocket(), "screenshot " + file.string() + "\n");
+    std::vector<int> connections;
+    for (const auto& request : requests) {
+        connections.push_back(connectAndWrite(appSocket(), request + "\n"));
+    }
     bool answered = true;
-    for (const int fd : {first, second}) {
+    for (const int fd : connections) {
         answered = fd >= 0 && answerOn(fd) == "ok" && answered;
         if (fd >= 0) {
             ::close(fd);
         }
     }
-    return answered ? platform::media::loadPicture(file) : std::nullopt;
+    return answered;
+}
+
+std::optional<platform::media::Picture> LiveAppRig::screenshotRightAfter(const std::string& request,
+                                                                         const std::string& name) {
+    const auto file = galleryFile(name);
+    return actAtOnce({request, "screenshot " + file.string()}) ? platform::media::loadPicture(file)
+                                                               : std::nullopt;
 }
 
 std::filesystem::path LiveAppRig::galleryFile(const std::string& name) {

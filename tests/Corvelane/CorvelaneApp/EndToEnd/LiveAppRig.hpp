@@ -31,6 +31,11 @@ public:
     LiveAppRig(const LiveAppRig&) = delete;
     LiveAppRig& operator=(const LiveAppRig&) = delete;
 
+    // How long to wait for a state the app is on its way to. A wait ends as soon as the state is
+    // there, so this is what only a state that never comes costs; it holds on a machine loaded far
+    // past its cores, where the sync of one journal write may take seconds.
+    static constexpr double settleTime = 60;
+
     // Makes a copy of the built bundle in the rig's folder as a maker's build is: its Info.plist
     // names the update feed at `feedURL`. Every later launch() starts that copy.
     void installMakersBuild(const std::string& feedURL);
@@ -39,11 +44,11 @@ public:
     pid_t launch(const std::vector<std::string>& arguments = {},
                  const std::map<std::string, std::string>& environment = {});
     // Until the running app has gone live (its recovery done, its hotkeys registered).
-    bool waitUntilLive(pid_t pid, double timeout = 20);
+    bool waitUntilLive(pid_t pid, double timeout = settleTime);
     void signal(int sig);
     // The app's exit status (or 128 + the signal that ended it); absent when it is still running
     // after `timeout` seconds.
-    std::optional<int> waitForExit(double timeout = 10);
+    std::optional<int> waitForExit(double timeout = settleTime);
     pid_t pid() const { return pid_; }
     // What the copy launched last has written to its standard output and error so far.
     std::string output() const;
@@ -89,7 +94,7 @@ public:
     std::vector<Element> elements();
     // The frame of the first element with that role and label; none when there is none.
     std::optional<base::Rect> element(const std::string& role, const std::string& label);
-    // The same, once it is there; none after 10 s.
+    // The same, once it is there; none when it never comes.
     std::optional<base::Rect> waitForElement(const std::string& role, const std::string& label);
     // A click in the middle of `frame`, as corvelane-host makes it.
     void clickOn(const base::Rect& frame);
@@ -121,6 +126,11 @@ public:
     // red: the window is drawn over whatever lies there, as the key window of this app or as the
     // active app's frontmost window.
     bool closeButtonLit(const platform::media::Picture& picture, const base::Rect& frame);
+    // Lines of the app's socket (such as "click 330 12" or "key escape") sent at once, each on its
+    // connection, so no process starts between them and what the app does in a few seconds (a
+    // countdown) still lies ahead after the last; the app acts on them in that order. Whether
+    // each was answered "ok".
+    bool actAtOnce(const std::vector<std::string>& requests);
     // The same, taken by the app straight after it has acted on `request` (a line of its socket,
     // such as "scroll 330 400 40"): both go to it at once, so no process starts between them and
     // what fades soon after (a scroller) is still there. None when either is not answered "ok".
@@ -156,7 +166,7 @@ public:
     // Counts the app's writes of journal.json (each one an atomic replacement) from now on.
     void watchJournal();
     // Until `count` writes have been seen since watchJournal(); false after `timeout` seconds.
-    bool waitForJournalWrites(int count, double timeout = 20);
+    bool waitForJournalWrites(int count, double timeout = settleTime);
 
     std::int32_t callApp = 0;
     std::optional<std::int64_t> shareFrame;

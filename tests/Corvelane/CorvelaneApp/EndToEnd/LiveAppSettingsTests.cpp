@@ -74,7 +74,8 @@ TEST(LiveAppSettings, ASwitchClickedInTheSettingsWindowIsSavedAndTheShowFollowsI
     // The Dark Mode switch, the last row of "Clear the Stage".
     click(rig, window, 604, 487);
     const auto settingsFile = rig.support() / "settings.json";
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; },
+                                      LiveAppRig::settleTime));
     const auto saved = SettingsFile::load(settingsFile);
     EXPECT_TRUE(saved.plan.hideDesktopIcons && saved.plan.hideDock && saved.plan.keepAwake);
 
@@ -84,7 +85,7 @@ TEST(LiveAppSettings, ASwitchClickedInTheSettingsWindowIsSavedAndTheShowFollowsI
             auto changes = testkit::showChanges(rig);
             return changes["dock hidden"] && changes["desktop covered"] && changes["kept awake"];
         },
-        10))
+        LiveAppRig::settleTime))
         << describe(rig);
     EXPECT_FALSE(testkit::showChanges(rig)["dark mode"]);
 
@@ -108,7 +109,8 @@ TEST(LiveAppSettings, AFolderWhereTheSettingsBelongIsKeptAsideByTheFirstChange) 
     const auto darkMode = rig.waitForElement("button", "Dark Mode"); // off by default
     ASSERT_TRUE(darkMode);
     rig.clickOn(*darkMode);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return std::filesystem::is_regular_file(file); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return std::filesystem::is_regular_file(file); },
+                                      LiveAppRig::settleTime));
     auto expected = StageSettings();
     expected.plan.darkMode = true;
     EXPECT_EQ(SettingsFile::load(file), expected);
@@ -131,12 +133,14 @@ TEST(LiveAppSettings, ASwitchIsClickedThroughTheShareFrameMidShow) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     const auto window = openSettings(rig);
     rig.startSharing(); // a frame around the whole screen, in front of the settings window
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return testkit::showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     // The Dark Mode switch takes the click; the call app stays behind.
     click(rig, window, 604, 487);
     const auto settingsFile = rig.support() / "settings.json";
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).plan.darkMode; },
+                                      LiveAppRig::settleTime));
     EXPECT_NE(rig.state().frontPID, rig.callApp);
 
     rig.stopSharing();
@@ -156,14 +160,16 @@ TEST(LiveAppSettings, APictureChosenInTheOpenPanelIsSaved) {
     click(rig, window, 231, 52);  // the Backdrop tab
     click(rig, window, 293, 434); // the Picture kind
     click(rig, window, 588, 506); // "Choose…"
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.ourWindow(8, 480).has_value(); }, 10));
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.ourWindow(8, 480).has_value(); }, LiveAppRig::settleTime));
     const auto panel = *rig.ourWindow(8, 480);
     click(rig, panel, 100, 84); // the first row: curtain.png in Pictures
     rig.host({"key", "return"});
 
     const auto settingsFile = rig.support() / "settings.json";
     ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] { return SettingsFile::load(settingsFile).backdropStyle.picturePath.has_value(); }, 10));
+        [&] { return SettingsFile::load(settingsFile).backdropStyle.picturePath.has_value(); },
+        LiveAppRig::settleTime));
     const auto style = SettingsFile::load(settingsFile).backdropStyle;
     EXPECT_EQ(style.kind, BackdropStyle::Kind::picture);
     EXPECT_EQ(style.picturePath, (home / "Pictures/curtain.png").string());
@@ -197,8 +203,8 @@ TEST(LiveAppSettings, TheHandScrollsHoversAndRightClicksOnTheCuesPage) {
     act(rig, "rightclick", window, 566, 360);
     pixels(rig, window, copy, "settings-hotkey-context-menu.png");
     click(rig, window, 596, 376); // "Clear"
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return !SettingsFile::load(settingsFile).stageHotkey.has_value(); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil(
+        [&] { return !SettingsFile::load(settingsFile).stageHotkey.has_value(); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -215,7 +221,8 @@ TEST(LiveAppSettings, TheWheelReachesTheFootOfTheStagePage) {
     const auto settingsFile = rig.support() / "settings.json";
     ASSERT_FALSE(SettingsFile::load(settingsFile).launchAtLogin);
     click(rig, window, 605, 646);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).launchAtLogin; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return SettingsFile::load(settingsFile).launchAtLogin; },
+                                      LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

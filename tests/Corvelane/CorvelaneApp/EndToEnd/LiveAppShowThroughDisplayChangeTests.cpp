@@ -104,8 +104,8 @@ bool oneShowLive(LiveAppRig& rig) {
 // ended by the share, no other show follows, and the Mac is as it was before the share.
 void checkEndedOnce(Share& share) {
     LiveAppRig& rig = share.rig;
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 20))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; },
+                                      LiveAppRig::settleTime))
         << describe(rig);
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return rig.journalExists() || rig.runSheets().size() != 1; }, 6))
         << "another show followed";
@@ -124,7 +124,8 @@ TEST(LiveAppShowThroughDisplayChange, OneShowForAsLongAsTheMarkStays) {
         LiveAppRig rig;
         Share share(rig, setup);
         share.begin();
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && share.atPlan(); }, 10))
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && share.atPlan(); },
+                                          LiveAppRig::settleTime))
             << describe(rig);
         // A share lost to the display change ends within seconds and starts the next show after.
         EXPECT_FALSE(LiveAppRig::waitUntil([&] { return !oneShowLive(rig) || !share.atPlan(); }, 20))
@@ -143,7 +144,8 @@ TEST(LiveAppShowThroughDisplayChange, AModeTheUserPicksMidShowKeepsItLive) {
     LiveAppRig rig;
     Share share(rig, frameOnASmallScreen);
     share.begin();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && share.atPlan(); }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && share.atPlan(); }, LiveAppRig::settleTime))
         << describe(rig);
     for (const auto& [width, height] : {std::pair{2560, 1440}, std::pair{1280, 720}}) {
         ASSERT_TRUE(rig.pickDisplayMode(width, height));
@@ -151,8 +153,8 @@ TEST(LiveAppShowThroughDisplayChange, AModeTheUserPicksMidShowKeepsItLive) {
     }
 
     share.end();
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists() && rig.runSheets().size() == 1; },
+                                      LiveAppRig::settleTime));
     // The user's pick is theirs: left as it is.
     EXPECT_TRUE(displayIs(rig, 1280, 720));
     rig.signal(SIGTERM);
@@ -163,7 +165,7 @@ TEST(LiveAppShowThroughDisplayChange, AShareThatEndsAsTheShowChangesTheDisplayEn
     LiveAppRig rig;
     Share share(rig, frameOnASmallScreen);
     share.begin();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return share.atPlan(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return share.atPlan(); }, LiveAppRig::settleTime));
     share.end();
     checkEndedOnce(share);
 }

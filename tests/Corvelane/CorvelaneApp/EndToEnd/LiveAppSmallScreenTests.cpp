@@ -28,28 +28,45 @@ std::optional<base::Rect> openDropdown(LiveAppRig& rig) {
     }
     rig.clickOn(*item);
     std::optional<base::Rect> window;
-    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(popUpMenuLevel)).has_value(); }, 10);
+    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(popUpMenuLevel)).has_value(); },
+                          LiveAppRig::settleTime);
     return window;
 }
 
 void closeDropdown(LiveAppRig& rig) {
     rig.clickOn(*rig.statusItemFrame());
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return !rig.ourWindow(popUpMenuLevel); }, LiveAppRig::settleTime));
 }
 
-// The element the footer starts with, and the one just before it: the end of the page's middle.
+// The footer's controls, the element just before them (the end of the page's middle) and the
+// window that holds them, all read at once.
 struct Foot {
     std::vector<LiveAppRig::Element> controls;
     std::optional<LiveAppRig::Element> pageEnd;
+    base::Rect window;
+
+    // Where the footer starts in its window. The dropdown follows the glyph, which shifts by a
+    // fraction of a point whenever the clock's or the show's time changes width.
+    base::Point topInWindow() const {
+        const auto& top = controls.front().frame;
+        return {top.minX() - window.minX(), top.minY() - window.minY()};
+    }
 };
 
 Foot footOf(const std::vector<LiveAppRig::Element>& elements) {
     Foot foot;
+    base::Rect window;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].role == "button" &&
-            std::find(footer.begin(), footer.end(), elements[i].label) != footer.end()) {
-            if (foot.controls.empty() && i > 0) {
-                foot.pageEnd = elements[i - 1];
+        if (elements[i].role == "window") {
+            window = elements[i].frame;
+        } else if (elements[i].role == "button" &&
+                   std::find(footer.begin(), footer.end(), elements[i].label) != footer.end()) {
+            if (foot.controls.empty()) {
+                foot.window = window;
+                if (i > 0) {
+                    foot.pageEnd = elements[i - 1];
+                }
             }
             foot.controls.push_back(elements[i]);
         }
@@ -69,8 +86,8 @@ void checkReach(LiveAppRig& rig, const base::Rect& window) {
         EXPECT_LE(control.frame.maxY(), window.maxY()) << control.label;
     }
     ASSERT_TRUE(before.pageEnd);
-    const double footerTop = before.controls.front().frame.minY();
-    ASSERT_GT(before.pageEnd->frame.maxY(), footerTop) << "the page fits: nothing to scroll";
+    ASSERT_GT(before.pageEnd->frame.maxY(), before.controls.front().frame.minY())
+        << "the page fits: nothing to scroll";
 
     rig.host({"scroll", std::to_string(static_cast<int>(window.midX())),
               std::to_string(static_cast<int>(window.midY())), "2000"});
@@ -78,12 +95,15 @@ void checkReach(LiveAppRig& rig, const base::Rect& window) {
     EXPECT_TRUE(LiveAppRig::waitUntil(
         [&] {
             after = footOf(rig.elements());
-            return after.pageEnd && after.pageEnd->frame.maxY() <= footerTop;
+            return after.pageEnd && after.controls.size() == footer.size() &&
+                   after.pageEnd->frame.maxY() <= after.controls.front().frame.minY();
         },
-        10))
+        LiveAppRig::settleTime))
         << before.pageEnd->label << " stays below the footer";
     ASSERT_EQ(after.controls.size(), footer.size());
-    EXPECT_EQ(after.controls.front().frame, before.controls.front().frame);
+    EXPECT_EQ(after.topInWindow(), before.topInWindow())
+        << "the footer moved in its window from " << before.topInWindow().y << " to "
+        << after.topInWindow().y;
 }
 
 bool dropdownShows(LiveAppRig& rig, const std::string& start) {
@@ -110,7 +130,7 @@ TEST(LiveAppSmallScreen, TheDropdownKeepsItsFooterOnA1280By720Screen) {
 
     // A crash mid-show leaves the recovery banner in the next copy; a show started then keeps it.
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
     const pid_t killed = rig.pid();
     rig.signal(SIGKILL);
     rig.stopSharing();
@@ -118,7 +138,7 @@ TEST(LiveAppSmallScreen, TheDropdownKeepsItsFooterOnA1280By720Screen) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.reap(killed);
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
 
     // Live: at the top in dark (the show turned Dark Mode on), scrolled to the end in light.
     window = openDropdown(rig);
@@ -162,7 +182,8 @@ std::optional<LiveAppRig::Element> pageEnd(LiveAppRig& rig) {
 void checkSettingsReach(LiveAppRig& rig) {
     std::optional<base::Rect> window;
     EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return (window = rig.element("window", "Stage")) && within(smallVisibleFrame, *window); }, 10))
+        [&] { return (window = rig.element("window", "Stage")) && within(smallVisibleFrame, *window); },
+        LiveAppRig::settleTime))
         << "the settings window at " << (window ? window->minX() : -1) << ","
         << (window ? window->minY() : -1);
     ASSERT_TRUE(window);
@@ -178,18 +199,19 @@ void checkSettingsReach(LiveAppRig& rig) {
               std::to_string(static_cast<int>(window->midY())), "5000"});
     std::optional<LiveAppRig::Element> end;
     EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return (end = pageEnd(rig)) && end->frame.maxY() <= window->maxY(); }, 10))
+        [&] { return (end = pageEnd(rig)) && end->frame.maxY() <= window->maxY(); }, LiveAppRig::settleTime))
         << "the end of the page, " << (end ? end->label : "none") << ", stays below the window";
 }
 
 // The settings window's own size with its title bar: 660 × 660 of content.
 constexpr double settingsHeight = 688;
 
-// The settings window's frame as the window list holds it, once it is `height` tall or after 10 s;
-// none while there is no settings window.
+// The settings window's frame as the window list holds it, once it is `height` tall (as it stands
+// when it never gets so); none while there is no settings window.
 std::optional<base::Rect> settingsOnceItIs(LiveAppRig& rig, double height) {
     std::optional<base::Rect> window;
-    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(0, 660)) && window->height() == height; }, 10);
+    LiveAppRig::waitUntil([&] { return (window = rig.ourWindow(0, 660)) && window->height() == height; },
+                          LiveAppRig::settleTime);
     return window;
 }
 
@@ -220,7 +242,8 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     ASSERT_TRUE(about);
     ASSERT_GT(about->maxY(), 720);
     rig.clickOn(base::Rect(about->minX() + 8, about->minY() + 8, 12, 12)); // its close button
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("window", "About Corvelane"); },
+                                      LiveAppRig::settleTime));
     // Mail's window right of and below all that a 1280 × 720 display shows, taller than its screen,
     // behind the settings window.
     const auto mail = std::stoll(rig.host({"window", "add", std::to_string(platform::host::emulatedPID::mail),
@@ -259,7 +282,7 @@ TEST(LiveAppSmallScreen, TheAppsWindowsMoveOntoADisplayThatShrinksUnderThem) {
     ASSERT_TRUE(cut);
     ASSERT_EQ(cut->height(), smallVisibleFrame.height());
     rig.clickOn(base::Rect(cut->minX() + 8, cut->minY() + 8, 12, 12)); // its close button
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, 660); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.ourWindow(0, 660); }, LiveAppRig::settleTime));
     ASSERT_TRUE(rig.pickDisplayMode(2560, 1440));
     const base::Rect settingsAgain = rig.openSettings();
     EXPECT_EQ(settingsAgain.height(), settingsHeight) << "grown back when opened again";

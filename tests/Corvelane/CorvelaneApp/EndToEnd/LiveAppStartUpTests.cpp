@@ -23,7 +23,8 @@ using testkit::waitForExtends;
 
 // Until the copy launched last holds its runtime folder, its socket open beside the lock.
 bool tookItsRuntimeFolder(LiveAppRig& rig) {
-    return LiveAppRig::waitUntil([&] { return std::filesystem::exists(rig.appSocket()); }, 10);
+    return LiveAppRig::waitUntil([&] { return std::filesystem::exists(rig.appSocket()); },
+                                 LiveAppRig::settleTime);
 }
 
 // Whether the app has registered its hotkeys, the last step of going live.
@@ -45,7 +46,8 @@ TEST(LiveAppStartUp, AStartSentAsTheAppStartsStartsTheShowOnceItIsLive) {
         std::string output;
         EXPECT_EQ(rig.run(CORVELANE_APP, arguments, &output), 0) << arguments.back() << ": " << output;
         EXPECT_EQ(output, "");
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+            << describe(rig);
         rig.signal(SIGTERM);
         EXPECT_EQ(rig.waitForExit(), 0);
     }

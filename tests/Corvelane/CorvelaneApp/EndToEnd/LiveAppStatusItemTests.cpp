@@ -32,24 +32,28 @@ TEST(LiveAppStatusItem, OptionClickingTheGlyphStartsAShowAndOptionClickingAgainS
     const auto before = rig.userVisible();
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedStatusItem().contains("frame"); }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedStatusItem().contains("frame"); },
+                                      LiveAppRig::settleTime))
         << rig.listedStatusItem().dump();
     EXPECT_EQ(rig.listedStatusItem()["title"], "");
     // The divider's symbol says what it is to assistive software.
     EXPECT_TRUE(rig.element("menuextra", "Corvelane divider"));
 
     optionClickTheGlyph(rig);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     // The title counts the show's time up, as the bar draws it.
-    ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] { return rig.listedStatusItem().value("title", "").rfind(" 0:0", 0) == 0; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.listedStatusItem().value("title", "").rfind(" 0:0", 0) == 0; },
+                              LiveAppRig::settleTime))
         << rig.listedStatusItem().dump();
     EXPECT_FALSE(ourWindowAtLayer(rig, popUpMenuLevel)); // no dropdown: a ⌥-click only starts the show
 
     optionClickTheGlyph(rig);
     ASSERT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     EXPECT_EQ(sheetNumber(rig, 1)["how"], "Started with ⌥-click");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.listedStatusItem()["title"] == ""; }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return rig.listedStatusItem()["title"] == ""; }, LiveAppRig::settleTime));
     EXPECT_FALSE(ourWindowAtLayer(rig, popUpMenuLevel));
 
     rig.signal(SIGTERM);
@@ -78,9 +82,9 @@ TEST(LiveAppStatusItem, TheDropdownStaysUnderTheItemWhenTheMenuBarTimerGoes) {
             timed = rig.statusItemFrame();
             return timed && timed->width() > plain->width() + 20;
         },
-        10));
+        LiveAppRig::settleTime));
     rig.clickOn(*timed);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *timed); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *timed); }, LiveAppRig::settleTime));
 
     // The show ends: the time goes, the item shrinks, and the dropdown follows it.
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://stop"}), 0);
@@ -90,8 +94,8 @@ TEST(LiveAppStatusItem, TheDropdownStaysUnderTheItemWhenTheMenuBarTimerGoes) {
             after = rig.statusItemFrame();
             return after && after->width() < timed->width() - 20;
         },
-        10));
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *after); }, 10))
+        LiveAppRig::settleTime));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return dropdownUnder(rig, *after); }, LiveAppRig::settleTime))
         << "item at " << after->midX() << ", dropdown at "
         << rig.ourWindow(popUpMenuLevel).value_or(base::Rect()).midX();
     rig.screenshot("live-dropdown-after-the-show.png");
@@ -110,8 +114,8 @@ TEST(LiveAppStatusItem, TheDropdownsArrowIsTheColourOfItsBubble) {
     ASSERT_TRUE(item);
     rig.clickOn(*item);
     std::optional<base::Rect> dropdown;
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return (dropdown = rig.ourWindow(popUpMenuLevel)).has_value(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (dropdown = rig.ourWindow(popUpMenuLevel)).has_value(); },
+                                      LiveAppRig::settleTime));
 
     struct Look {
         const char* darkMode;
@@ -135,7 +139,7 @@ TEST(LiveAppStatusItem, TheDropdownsArrowIsTheColourOfItsBubble) {
                 bubble = at(dropdown->minX() + 12, dropdown->maxY() - 2);
                 return arrow == look.canvas && bubble == look.canvas;
             },
-            10))
+            LiveAppRig::settleTime))
             << std::hex << "arrow " << arrow << ", bubble " << bubble;
     }
 

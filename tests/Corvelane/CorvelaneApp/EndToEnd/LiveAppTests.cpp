@@ -27,7 +27,8 @@ TEST(LiveApp, AShareRaisesTheCurtainAndItsEndPutsTheMacBack) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
 
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(rig.journalExists());
 
     rig.stopSharing();
@@ -58,13 +59,13 @@ TEST(LiveApp, WhatTheUserChangedByHandDuringAShowIsLeftAlone) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
 
     rig.host({"set", "alert-volume", "40"});
     rig.stopSharing();
     expected["alertVolume"] = 40;
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); },
+                                      LiveAppRig::settleTime))
         << rig.userVisible().dump(1);
     int leftAlone = 0;
     const auto strike = sheetNumber(rig, 1)["strike"];
@@ -84,7 +85,7 @@ TEST(LiveApp, ASignalMidShowPutsEverythingBack) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -100,15 +101,15 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     // A link with no copy running starts one, which acts on it once it has gone live.
     rig.launch({"corvelane://start"});
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
     EXPECT_EQ(rig.run(CORVELANE_APP, {"--cue", "stop"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
     EXPECT_EQ(sheetNumber(rig, 1)["how"], "Started from a Shortcut or link");
 
     EXPECT_EQ(rig.run(CORVELANE_APP, {"--cue", "START"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://stop"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
     EXPECT_EQ(sheetNumber(rig, 2)["how"], "Cued by another app");
 
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/darkMode/on"}), 0);
@@ -117,9 +118,9 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
             return rig.state().preference(".GlobalPreferences", "AppleInterfaceStyle") ==
                    nlohmann::json("Dark");
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/DARKMODE"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
 
     // A link that is not well-formed as a whole is refused in one sentence naming the rule it
     // breaks and never sent, so nothing changes: no show starts and the title stays empty.
@@ -144,9 +145,9 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     EXPECT_EQ(output, "Corvelane: that link is too long to send (a link holds at most 2044 bytes).\n");
     EXPECT_EQ(rig.userVisible(), before);
     EXPECT_EQ(rig.run(CORVELANE_APP, {longest}), 0);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() != before; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() != before; }, LiveAppRig::settleTime));
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://switch/darkMode/off"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
     // What the app does not understand is named before the forms it takes.
     for (const char* argument : {"--bogus", "-x", "notaurl"}) {
         EXPECT_EQ(rig.run(CORVELANE_APP, {argument}, &output), 2) << argument;
@@ -162,7 +163,7 @@ TEST(LiveApp, LinksAndCuesFromOtherProcessesReachTheRunningCopy) {
     EXPECT_EQ(std::filesystem::last_write_time(rig.support() / "runsheets.json"), sheets);
     EXPECT_FALSE(rig.waitForExit(0)); // the first copy runs on
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
@@ -187,7 +188,7 @@ TEST(LiveApp, AfterAKillMidShowTheNextLaunchPutsTheMacBack) {
     };
     const auto live = [](LiveAppRig& r) {
         r.startSharing();
-        return LiveAppRig::waitUntil([&] { return showIsOnTheMac(r); }, 10);
+        return LiveAppRig::waitUntil([&] { return showIsOnTheMac(r); }, LiveAppRig::settleTime);
     };
     const auto atEndWrite = [live](int n) {
         return [n, live](LiveAppRig& r) {
@@ -222,7 +223,7 @@ TEST(LiveApp, AfterAKillMidShowTheNextLaunchPutsTheMacBack) {
                         [&] {
                             return r.state().preference("com.apple.dock", "autohide") == nlohmann::json(true);
                         },
-                        10) &&
+                        LiveAppRig::settleTime) &&
                     live(r);
          }},
     };

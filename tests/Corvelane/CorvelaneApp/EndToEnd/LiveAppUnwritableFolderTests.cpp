@@ -147,12 +147,14 @@ TEST(LiveAppUnwritableFolder, AShowTheJournalCannotRecordSaysWhyOnceUntilItCan) 
     EXPECT_EQ(timesToldJournalRefusal(rig), 1u) << rig.output();
 
     locked.lift();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig)); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.element("text", journalRefusal(rig)); },
+                                      LiveAppRig::settleTime));
     rig.screenshot("unwritable-folder-show-banner-gone.png");
     rig.stopSharing();
     ASSERT_FALSE(sheetNumber(rig, 1).is_null());
     rig.startSharing();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
     rig.stopSharing();
@@ -174,7 +176,8 @@ TEST(LiveAppUnwritableFolder, AFolderPutWhereTheJournalBelongsIsKeptAsideAndTheS
     ASSERT_TRUE(base::writeFileAtomically(journal / "notes.txt", "mine"));
 
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(std::filesystem::is_regular_file(journal));
     std::vector<std::string> kept;
     for (const auto& name : namesIn(rig.support())) {

@@ -73,8 +73,8 @@ TEST_F(LiveAppUnwritableJournal, AShowEndingWhileTheJournalCannotBeReplacedIsPut
     locked->lift();
     auto expected = before;
     expected["alertVolume"] = 40;
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); },
+                                      LiveAppRig::settleTime))
         << rig.userVisible().dump(1);
     EXPECT_EQ(timesToldJournalRefusal(rig), 1u) << rig.output();
     rig.signal(SIGTERM);
@@ -125,19 +125,22 @@ TEST_F(LiveAppUnwritableJournal, AnEarlierSheetSaysWhatTheUserTookOverIsTheirs) 
     rig.host({"set", "alert-volume", "55"});
     rig.host({"app", "unhide", std::to_string(platform::host::emulatedPID::mail)});
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, 10)) << rig.output();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, LiveAppRig::settleTime))
+        << rig.output();
 
     locked->lift();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     rig.stopSharing();
     auto expected = before;
     expected["alertVolume"] = 55;
-    EXPECT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == expected && !rig.journalExists(); },
+                                      LiveAppRig::settleTime))
         << rig.userVisible().dump(1);
 
     nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, LiveAppRig::settleTime))
         << sheets.dump(1);
     const auto& first = sheets[1]["strike"];
     const auto& second = sheets[0]["strike"];

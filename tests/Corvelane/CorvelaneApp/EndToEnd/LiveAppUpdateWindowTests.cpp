@@ -2,13 +2,17 @@
 // check from the app menu's "Check for Updates…", and the update window that opens moves when it
 // is dragged by its background with corvelane-host; a drag that starts on its button goes to the
 // button, which closes the window only when released on it. A feed too large is called so.
+// Each test lets the check the app makes by itself 8 s after launch reach the feed first: started
+// later, on a slow machine, it would land in the middle of the test.
 #include "LiveAppRig.hpp"
 #include "Platform/Net/LoopbackServer.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace corvelane {
@@ -33,14 +37,19 @@ bool clickOnElement(LiveAppRig& rig, const std::string& role, const std::string&
     return frame.has_value();
 }
 
-// Launches a maker's build checking `feedURL` and starts a check as the user does, from the app
-// menu: whether the menu item was there to click.
-bool checkFromTheAppMenu(LiveAppRig& rig, const std::string& feedURL) {
+// Launches a maker's build checking `feedURL` and, once `appHasChecked` says the app's own check
+// reached the feed, starts a check as the user does, from the app menu: whether the menu item was
+// there to click.
+bool checkFromTheAppMenu(LiveAppRig& rig, const std::string& feedURL,
+                         const std::function<bool()>& appHasChecked) {
     rig.installMakersBuild(feedURL);
     rig.launch();
+    if (!rig.waitUntilLive(rig.pid()) || !LiveAppRig::waitUntil(appHasChecked, 60)) {
+        return false;
+    }
     // A click on the glyph brings the app forward (its dropdown opens); the app menu is then the
     // menu bar's first.
-    const auto glyph = rig.waitUntilLive(rig.pid()) ? rig.statusItemFrame() : std::nullopt;
+    const auto glyph = rig.statusItemFrame();
     if (!glyph) {
         return false;
     }
@@ -50,8 +59,8 @@ bool checkFromTheAppMenu(LiveAppRig& rig, const std::string& feedURL) {
 }
 
 TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
-    // The feed offers nothing newer: the check the app makes by itself soon after launch opens no
-    // window, so the one that shows is the user's.
+    // The feed offers nothing newer: the check the app makes by itself opens no window, so the one
+    // that shows is the user's.
     testing_support::LoopbackServer server;
     std::atomic<int> feedRequests = 0;
     server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
@@ -62,23 +71,24 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     server.start();
 
     LiveAppRig rig;
-    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"), [&] { return feedRequests > 0; }))
+        << rig.output();
     ASSERT_TRUE(rig.waitForElement("text", "You\u2019re up to date"));
-    EXPECT_GE(feedRequests.load(), 1);
     const auto opened = rig.ourWindow(floatingLevel, updateWindowWidth);
     ASSERT_TRUE(opened);
 
     // Dragged by the padding beside its icon, then by its headline, it follows the pointer.
     drag(rig, {opened->minX() + 12, opened->minY() + 50}, 60, 40);
     ASSERT_TRUE(LiveAppRig::waitUntil(
-        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == opened->offsetBy(60, 40); }, 10))
+        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == opened->offsetBy(60, 40); },
+        LiveAppRig::settleTime))
         << "the window stays where it opened";
     const auto headline = rig.element("text", "You\u2019re up to date");
     ASSERT_TRUE(headline);
     drag(rig, headline->center(), -100, -20);
     const base::Rect moved = opened->offsetBy(-40, 20);
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == moved; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil(
+        [&] { return rig.ourWindow(floatingLevel, updateWindowWidth) == moved; }, LiveAppRig::settleTime));
     rig.screenshot("live-update-window-moved-by-its-background.png");
 
     // From its button: released away from it, nothing moves and the window stays; released on it,
@@ -88,27 +98,46 @@ TEST(LiveAppUpdateWindow, TheWindowOfACheckTheUserStartsMovesByItsBackground) {
     drag(rig, ok->center(), 200, 0);
     EXPECT_EQ(rig.ourWindow(floatingLevel, updateWindowWidth), moved);
     drag(rig, ok->center(), 2, 1);
-    EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); }, 10));
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return !rig.ourWindow(floatingLevel, updateWindowWidth).has_value(); },
+                              LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
 // A feed over the updater's limit, served whole by a server that works: the window says the feed
-// is too large, not that the connection failed.
+// is too large, not that the connection failed. The app's own check is answered only once the
+// user's has been, so the two overlap and their answers come back in either order: the failure of
+// the app's own never takes the user's answer off the window.
 TEST(LiveAppUpdateWindow, AFeedTooLargeIsCalledSo) {
     testing_support::LoopbackServer server;
     const std::string notes(2'000'000, 'n');
+    std::mutex mutex;
+    std::condition_variable answered;
+    int requests = 0;
+    bool userAnswered = false;
     server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
+        std::unique_lock lock(mutex);
+        const int number = ++requests;
+        if (number == 1) {
+            answered.wait_for(lock, std::chrono::seconds(60), [&] { return userAnswered; });
+        }
         response.set_content(R"({"version": "9.0", "url": "https://example.com/corvelane", "notes": ")" +
                                  notes + "\"}",
                              "application/json");
+        if (number == 2) {
+            userAnswered = true;
+            answered.notify_all();
+        }
     });
     server.start();
 
     LiveAppRig rig;
-    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"), [&] {
+        const std::lock_guard lock(mutex);
+        return requests > 0;
+    })) << rig.output();
     EXPECT_TRUE(
         rig.waitForElement("text", "Couldn\u2019t check for updates because the update feed is too large."));
     EXPECT_FALSE(rig.element(
@@ -131,16 +160,22 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
     }
     notes.back() = '.';
     const std::string version = "1." + std::string(2998, '7');
+    // The app's own check finds nothing newer and opens no window: the notes are laid out once, in
+    // the window the user's check opens.
+    std::atomic<int> feedRequests = 0;
     server.routes().Get("/feed.json", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(
-            nlohmann::json{{"version", version}, {"url", "https://example.com/corvelane"}, {"notes", notes}}
-                .dump(),
-            "application/json");
+        const auto feed = ++feedRequests == 1
+                              ? nlohmann::json{{"version", "0.1"}, {"url", "https://example.com/corvelane"}}
+                              : nlohmann::json{{"version", version},
+                                               {"url", "https://example.com/corvelane"},
+                                               {"notes", notes}};
+        response.set_content(feed.dump(), "application/json");
     });
     server.start();
 
     LiveAppRig rig;
-    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"))) << rig.output();
+    ASSERT_TRUE(checkFromTheAppMenu(rig, server.url("/feed.json"), [&] { return feedRequests > 0; }))
+        << rig.output();
 
     // The notes, and where each button is, as assistive software reads them.
     const auto look = [&] {
@@ -169,7 +204,7 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
             seen = look();
             return window && seen.count("notes") && inside("Later") && inside("Open Download Page");
         },
-        10))
+        LiveAppRig::settleTime))
         << "the buttons lie outside the window";
     const base::Rect screen = rig.state().displays.front().frame;
     EXPECT_GE(window->minY(), 24);
@@ -184,7 +219,7 @@ TEST(LiveAppUpdateWindow, NotesOfSixtyThousandWordsWrapAndScrollAboveButtonsInTh
             seen = look();
             return seen.count("notes") && seen["notes"].maxY() <= seen["Later"].minY();
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_GT(seen["notes"].maxY(), window->minY() + 100);
     rig.screenshot("live-update-window-long-notes.png");
 

@@ -59,7 +59,8 @@ protected:
             GTEST_SKIP() << locked->error;
         }
         rig.stopSharing();
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !titleSeconds(rig).has_value(); }, 10));
+        ASSERT_TRUE(
+            LiveAppRig::waitUntil([&] { return !titleSeconds(rig).has_value(); }, LiveAppRig::settleTime));
         ASSERT_TRUE(mailHidden(rig));
     }
 
@@ -71,19 +72,22 @@ protected:
 
 TEST_F(LiveAppWaitingRestores, ANewShowKeepsWhatTheLastLeftAndGetsWhatWasRefusedOnceItCan) {
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, 10)) << rig.output();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, LiveAppRig::settleTime))
+        << rig.output();
     EXPECT_FALSE(showChanges(rig).at("kept awake"));
 
     // Once the journal can record, the second show's plan is whole on the screen, and nothing it
     // hides comes back meanwhile.
     locked->lift();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_TRUE(staysHidden(rig, 3)) << describe(rig);
 
     rig.stopSharing();
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, 10))
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() == 2; }, LiveAppRig::settleTime))
         << sheets.dump(1);
     // The second show's sheet has its keep-awake made late in place of the refusal; the first's
     // strike ends with what the second put back for it.
@@ -106,7 +110,7 @@ TEST_F(LiveAppWaitingRestores, WhatTheUserTurnsBackByHandMeanwhileStays) {
     rig.host({"app", "hide", mailPID});
 
     locked->lift();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists(); }, LiveAppRig::settleTime));
     EXPECT_TRUE(showChanges(rig).at("dark mode"));
     EXPECT_TRUE(mailHidden(rig));
     EXPECT_FALSE(showChanges(rig).at("dock hidden"));
@@ -132,10 +136,12 @@ TEST(LiveAppWaitingRecovery, ALiveShowTakesUpWhatTheKilledRunLeft) {
     }
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid())) << rig.output();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, 10)) << rig.output();
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return titleSeconds(rig).has_value(); }, LiveAppRig::settleTime))
+        << rig.output();
 
     locked.lift();
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && rig.state().doNotDisturb; }, 10))
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && rig.state().doNotDisturb; },
+                                      LiveAppRig::settleTime))
         << describe(rig);
     EXPECT_TRUE(staysHidden(rig, 3)) << describe(rig);
     EXPECT_TRUE(rig.state().doNotDisturb);
@@ -143,7 +149,8 @@ TEST(LiveAppWaitingRecovery, ALiveShowTakesUpWhatTheKilledRunLeft) {
     rig.stopSharing();
     EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
     nlohmann::json sheets;
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return !(sheets = rig.runSheets()).empty(); }, 10));
+    ASSERT_TRUE(
+        LiveAppRig::waitUntil([&] { return !(sheets = rig.runSheets()).empty(); }, LiveAppRig::settleTime));
     const auto show = sheetEndedFor(sheets, "captureEnded");
     ASSERT_FALSE(show.is_null()) << sheets.dump(1);
     for (const auto& cue : show["cues"]) {

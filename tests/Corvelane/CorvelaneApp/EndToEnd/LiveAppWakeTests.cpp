@@ -26,7 +26,8 @@ TEST(LiveAppWake, AShareGoneWhileTheMacSleptEndsTheShowAtWake) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     rig.host({"sleep"});
     rig.stopSharing();
@@ -47,7 +48,8 @@ TEST(LiveAppWake, AShareStillThereAtWakeKeepsTheShowUntilItEnds) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.startSharing();
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     rig.host({"sleep"});
     rig.host({"wake"});
@@ -72,20 +74,22 @@ TEST(LiveAppNotifications, TheCueNotificationFromAnyProcessActsOnItsWord) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
 
     rig.host({"notify", cue, "start"});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     // Extending is no toggle: the show goes on (the quarter hour it adds shows only in the menu bar).
     rig.host({"notify", cue, "EXTEND"});
     EXPECT_FALSE(LiveAppRig::waitUntil([&] { return !showIsOnTheMac(rig); }, 2)) << describe(rig);
     rig.host({"notify", cue, "stop"});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
     EXPECT_EQ(sheetNumber(rig, 1)["how"], "Cued by another app");
 
     // Another name is not the app's; an empty word, like any other, toggles the show.
     rig.host({"notify", "app.example.other", "start"});
     rig.host({"notify", cue, ""});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     rig.host({"notify", cue});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.userVisible() == before; }, LiveAppRig::settleTime));
     EXPECT_EQ(sheetNumber(rig, 2)["reason"], "stopped");
 
     rig.signal(SIGTERM);

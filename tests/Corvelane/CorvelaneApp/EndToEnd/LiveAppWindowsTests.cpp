@@ -29,7 +29,7 @@ TEST(LiveAppWindows, TheAboutPanelFillsItsFrameWithTheIconAboveTheName) {
             name = rig.element("text", "Corvelane");
             return window && name;
         },
-        10));
+        LiveAppRig::settleTime));
     EXPECT_EQ(window->width(), 280);
     EXPECT_NEAR(window->height(), 140, 1);
 
@@ -60,12 +60,14 @@ TEST(LiveAppWindows, TheSettingsWindowTakesTheNameOfItsTab) {
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     rig.host({"app", "activate", std::to_string(rig.pid())});
     rig.host({"key", "cmd+,"});
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.element("window", "Stage").has_value(); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.element("window", "Stage").has_value(); },
+                                      LiveAppRig::settleTime));
 
     const auto tab = rig.element("tab", "Switches");
     ASSERT_TRUE(tab);
     click(rig, tab->midX(), tab->midY());
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.element("window", "Switches").has_value(); }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.element("window", "Switches").has_value(); },
+                                      LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -67,19 +67,20 @@ inline std::string describe(LiveAppRig& rig) {
     return text;
 }
 
-// Until the Mac a person sees is as it was `before` and no journal is left; false after 10 s.
+// Until the Mac a person sees is as it was `before` and no journal is left; false when it never comes.
 inline bool waitUntilPutBack(LiveAppRig& rig, const nlohmann::json& before) {
-    return LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); }, 10);
+    return LiveAppRig::waitUntil([&] { return rig.userVisible() == before && !rig.journalExists(); },
+                                 LiveAppRig::settleTime);
 }
 
-// Launches the app and starts a share: whether the show is then on the Mac (within 10 s).
+// Launches the app and starts a share: whether the show is then on the Mac.
 inline bool launchIntoAShow(LiveAppRig& rig) {
     rig.launch();
     if (!rig.waitUntilLive(rig.pid())) {
         return false;
     }
     rig.startSharing();
-    return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10);
+    return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime);
 }
 
 // Launches the app into a show, kills it with SIGKILL mid-show and ends the share: whether it
@@ -109,7 +110,7 @@ inline bool relaunchedAfterAKill(LiveAppRig& rig,
 // put back); null when it never does.
 inline nlohmann::json sheetNumber(LiveAppRig& rig, std::size_t count) {
     nlohmann::json sheets;
-    LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, 10);
+    LiveAppRig::waitUntil([&] { return (sheets = rig.runSheets()).size() >= count; }, LiveAppRig::settleTime);
     return sheets.size() == count ? sheets.front() : nlohmann::json();
 }
 
@@ -147,7 +148,7 @@ inline nlohmann::json sheetEndedFor(const nlohmann::json& sheets, const std::str
 }
 
 // The only sheet of the history once its strike holds `count` records of that kind (the late
-// put-backs saved beside the first ones); null when that is not so within 10 s.
+// put-backs saved beside the first ones); null when that never comes.
 inline nlohmann::json oneSheetStriking(LiveAppRig& rig, const std::string& kind, std::size_t count) {
     nlohmann::json sheets;
     const bool told = LiveAppRig::waitUntil(
@@ -155,7 +156,7 @@ inline nlohmann::json oneSheetStriking(LiveAppRig& rig, const std::string& kind,
             return (sheets = rig.runSheets()).size() == 1 &&
                    outcomesOf(sheets[0]["strike"], kind).size() == count;
         },
-        10);
+        LiveAppRig::settleTime);
     return told ? sheets[0] : nlohmann::json();
 }
 
@@ -183,7 +184,7 @@ inline int extendsSeen(LiveAppRig& rig) {
 // Until the title shows `expected` extends; what it shows last.
 inline int waitForExtends(LiveAppRig& rig, int expected) {
     int seen = -1;
-    LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) == expected; }, 30);
+    LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) == expected; }, LiveAppRig::settleTime);
     return seen;
 }
 

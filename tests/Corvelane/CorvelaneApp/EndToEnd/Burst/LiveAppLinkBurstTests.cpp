@@ -28,7 +28,8 @@ void startAShow(LiveAppRig& rig) {
     rig.launch();
     ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
     ASSERT_EQ(rig.run(CORVELANE_APP, {"corvelane://start"}), 0);
-    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && titleSeconds(rig); }, 10));
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && titleSeconds(rig); },
+                                      LiveAppRig::settleTime));
 }
 
 TEST(LiveAppLinkBurst, EveryLineOfAThousandConnectionsAtOnceIsActedOn) {

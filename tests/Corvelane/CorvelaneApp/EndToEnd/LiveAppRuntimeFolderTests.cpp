@@ -63,18 +63,20 @@ TEST(LiveAppRuntimeFolder, AFolderOfTheUsersOpenToOthersIsClosedToThemAndLinksAn
     };
     linkReaches();
     cueReaches("start");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
 
     // Deleted while the copy runs: made again, and reached there.
     fs::remove_all(folder);
     linkReaches();
     cueReaches("stop");
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !showIsOnTheMac(rig); }, 10)) << describe(rig);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !showIsOnTheMac(rig); }, LiveAppRig::settleTime))
+        << describe(rig);
     EXPECT_EQ(permissions(folder), 0700u);
 
     // Opened to others while the copy runs: closed again.
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return permissions(folder) == 0700u; }, 10));
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return permissions(folder) == 0700u; }, LiveAppRig::settleTime));
     linkReaches();
 
     EXPECT_EQ(glyphs(rig).size(), 1u);

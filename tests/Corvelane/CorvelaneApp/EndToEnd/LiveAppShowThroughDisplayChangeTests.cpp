@@ -209,7 +209,8 @@ TEST(LiveAppShowThroughDisplayChange, AShareHandedToAnotherCallAppIsOneShow) {
             const std::string teamsFrame = addMark(rig, teams, setup->mark, 4);
             zoom.begin();
             ASSERT_TRUE(LiveAppRig::waitUntil(
-                [&] { return showIsOnTheMac(rig) && zoom.atPlan() && dropdownSays(rig, teamsSharing); }, 20))
+                [&] { return showIsOnTheMac(rig) && zoom.atPlan() && dropdownSays(rig, teamsSharing); },
+                LiveAppRig::settleTime))
                 << describe(rig);
 
             if (showsShareStopsFirst) {
@@ -219,8 +220,8 @@ TEST(LiveAppShowThroughDisplayChange, AShareHandedToAnotherCallAppIsOneShow) {
             }
             // Zoom takes the show over after the start delay; Teams simply stays.
             const std::string staying = showsShareStopsFirst ? zoomSharing : teamsSharing;
-            EXPECT_TRUE(
-                LiveAppRig::waitUntil([&] { return !oneShowLive(rig) || dropdownSays(rig, staying); }, 15));
+            EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !oneShowLive(rig) || dropdownSays(rig, staying); },
+                                              LiveAppRig::settleTime));
             EXPECT_FALSE(LiveAppRig::waitUntil(
                 [&] { return !oneShowLive(rig) || !zoom.atPlan() || !dropdownSays(rig, staying); }, 8))
                 << describe(rig);

@@ -5,6 +5,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
 #include "Platform/Media/PictureFile.hpp"
+#include "Platform/Runtime/IpcMessage.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +16,9 @@ namespace {
 
 using testkit::LiveAppRig;
 namespace media = platform::media;
+
+// The ⌥ key among a click's modifier flags, as the Mac numbers it.
+constexpr std::uint64_t optionKey = std::uint64_t{1} << 19;
 
 constexpr const char* houseOpen = "House open. Nothing is being shared.";
 
@@ -39,22 +43,35 @@ bool endedBannerShows(LiveAppRig& rig) {
                        [](const auto& element) { return element.label.starts_with("Curtain down"); });
 }
 
+// The socket's line for a click in the middle of `frame`.
+std::string clickLine(const base::Rect& frame, std::uint64_t modifierFlags = 0) {
+    return *platform::runtime::formatIpcLine(
+        platform::runtime::IpcMessage::click(frame.midX(), frame.midY(), modifierFlags));
+}
+
 // ⌥-click the glyph (the countdown starts), click it (the dropdown opens) and click the
 // dropdown's Cancel button: whether the countdown ended so, before going live (a show brought
 // down would be told of in the dropdown). Three seconds are plenty, but a busy machine may be
 // slower: the show then went live, and once it is down and the dropdown closed, it is tried again.
 bool cancelACountdownWithItsButton(LiveAppRig& rig) {
+    // Where the countdown's Cancel button was seen: from then on the three clicks go at once, so a
+    // loaded machine's slow processes cannot let the three seconds run out between them.
+    std::optional<base::Rect> cancel;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto glyph = rig.statusItemFrame();
         if (!glyph) {
             return false;
         }
-        optionClickOn(rig, *glyph);
-        // The item grows leftwards by its countdown's title, so the glyph stays where it was:
-        // clicked at once, with no time spent looking.
-        rig.clickOn(*glyph);
-        if (const auto cancel = rig.waitForElement("button", "Cancel")) {
-            rig.clickOn(*cancel);
+        if (cancel) {
+            rig.actAtOnce({clickLine(*glyph, optionKey), clickLine(*glyph), clickLine(*cancel)});
+        } else {
+            optionClickOn(rig, *glyph);
+            // The item grows leftwards by its countdown's title, so the glyph stays where it was:
+            // clicked at once, with no time spent looking.
+            rig.clickOn(*glyph);
+            if ((cancel = rig.waitForElement("button", "Cancel"))) {
+                rig.clickOn(*cancel);
+            }
         }
         if (rig.waitForElement("group", houseOpen) && !endedBannerShows(rig)) {
             return true;

@@ -1,5 +1,6 @@
 #include "Foundation/AtomicFile.hpp"
 
+#include "Foundation/StateFolder.hpp"
 #include "Foundation/UniqueFd.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,76 +30,126 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeTemporary(std::string& temp, std::string_view bytes, Durability durability, int& fdOut) {
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.valid()) {
-        return false;
+// A new file beside `file` that nobody else has opened, named from it; its name is left in `temp`
+// (the empty name when none could be made, errno saying why).
+UniqueFd makeTemporary(const FileAt& file, std::string& temp) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = "." + file.name + ".";
+        for (int i = 0; i < 6; ++i) {
+            temp += letters[letter(random)];
+        }
+        UniqueFd fd(::openat(file.folder.get(), temp.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (fd.valid() || errno != EEXIST) {
+            if (!fd.valid()) {
+                temp.clear();
+            }
+            return fd;
+        }
     }
-    fdOut = fd.get();
-    return writeAll(fd.get(), bytes) && (durability != Durability::onDisk || ::fsync(fd.get()) == 0) &&
-           fd.close();
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-}
-
-// The name a replacing write's temporary file is made from, beside `path`.
-std::string temporaryFor(const std::filesystem::path& path) {
-    return (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+    temp.clear();
+    return UniqueFd();
 }
 
 // Cleaning up after a failed step must not hide why it failed.
-void unlinkKeepingErrno(const std::string& path) {
+void unlinkKeepingErrno(const FileAt& file) {
     const int why = errno;
-    ::unlink(path.c_str());
+    ::unlinkat(file.folder.get(), file.name.c_str(), 0);
     errno = why;
+}
+
+bool writeTemporary(const FileAt& temp, UniqueFd fd, std::string_view bytes, Durability durability) {
+    if (writeAll(fd.get(), bytes) && (durability != Durability::onDisk || ::fsync(fd.get()) == 0) &&
+        fd.close()) {
+        return true;
+    }
+    unlinkKeepingErrno(temp);
+    return false;
+}
+
+// Runs `act` on the file at `path` in the folder that lies at the path's folder now; `failed` when
+// that folder cannot be opened (errno says why).
+template <class Act, class Result>
+Result inFolderOf(const std::filesystem::path& path, Result failed, Act act) {
+    const UniqueFd folder = openFolder(path.parent_path());
+    if (!folder.valid()) {
+        return failed;
+    }
+    return act(FileAt{folder, path.filename().string()});
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         Durability durability) noexcept {
+bool writeFileAtomically(const FileAt& file, std::string_view bytes, Durability durability) noexcept {
     try {
-        if (path.filename().empty()) {
+        if (file.name.empty()) {
             errno = EINVAL;
             return false;
         }
-        std::string temp = temporaryFor(path);
-        int fd = -1;
-        if (!writeTemporary(temp, bytes, durability, fd)) {
-            if (fd >= 0) {
-                unlinkKeepingErrno(temp);
-            }
+        std::string name;
+        UniqueFd fd = makeTemporary(file, name);
+        if (!fd.valid()) {
             return false;
         }
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const FileAt temp{file.folder, name};
+        if (!writeTemporary(temp, std::move(fd), bytes, durability)) {
+            return false;
+        }
+        if (::renameat(file.folder.get(), name.c_str(), file.folder.get(), file.name.c_str()) != 0) {
             unlinkKeepingErrno(temp);
             return false;
         }
-        if (durability != Durability::onDisk) {
-            return true;
-        }
         // The rename is only durable once the folder's entry is on disk.
-        UniqueFd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        return dir.valid() && ::fsync(dir.get()) == 0;
+        return durability != Durability::onDisk || ::fsync(file.folder.get()) == 0;
     } catch (...) {
         return false;
+    }
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Durability durability) noexcept {
+    try {
+        return inFolderOf(path, false,
+                          [&](const FileAt& file) { return writeFileAtomically(file, bytes, durability); });
+    } catch (...) {
+        return false;
+    }
+}
+
+std::error_code replacementRefused(const FileAt& file) noexcept {
+    try {
+        std::string name;
+        if (!makeTemporary(file, name).valid()) {
+            return {errno, std::generic_category()};
+        }
+        ::unlinkat(file.folder.get(), name.c_str(), 0);
+        return {};
+    } catch (...) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
 }
 
 std::error_code replacementRefused(const std::filesystem::path& path) noexcept {
     try {
-        std::string temp = temporaryFor(path);
-        UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-        if (!fd.valid()) {
+        const UniqueFd folder = openFolder(path.parent_path());
+        if (!folder.valid()) {
             return {errno, std::generic_category()};
         }
-        ::unlink(temp.c_str());
-        return {};
+        return replacementRefused(FileAt{folder, path.filename().string()});
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
+}
+
+bool saveEncoded(const FileAt& file, const std::optional<std::string>& text, Durability durability) noexcept {
+    if (!text) {
+        errno = EINVAL;
+        return false;
+    }
+    return writeFileAtomically(file, *text, durability);
 }
 
 bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
@@ -111,16 +163,18 @@ bool saveEncoded(const std::filesystem::path& path, const std::optional<std::str
             errno = EINVAL;
             return false;
         }
-        return writeFileAtomically(path, *text, durability);
+        return inFolderOf(path, false,
+                          [&](const FileAt& file) { return saveEncoded(file, text, durability); });
     } catch (...) {
         return false;
     }
 }
 
-std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+std::optional<FileHead> readFileHead(const FileAt& file, std::size_t maxBytes) noexcept {
     try {
         // Opened without blocking: a FIFO put in the file's place would otherwise wait for a writer.
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        UniqueFd fd(
+            ::openat(file.folder.get(), file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd.valid()) {
             return std::nullopt;
         }
@@ -156,6 +210,23 @@ std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::siz
     }
 }
 
+std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
+    try {
+        return inFolderOf(path, std::optional<FileHead>(),
+                          [&](const FileAt& file) { return readFileHead(file, maxBytes); });
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readWholeFile(const FileAt& file, std::size_t maxBytes) noexcept {
+    auto head = readFileHead(file, maxBytes);
+    if (!head || !head->whole) {
+        return std::nullopt;
+    }
+    return std::move(head->bytes);
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) noexcept {
     auto head = readFileHead(path, maxBytes);
     if (!head || !head->whole) {
@@ -164,23 +235,41 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     return std::move(head->bytes);
 }
 
-std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
-                                               std::string_view stamp) noexcept {
+std::optional<std::string> keepAside(const FileAt& file, std::string_view stamp) noexcept {
     try {
-        const std::string stem = path.string() + ".damaged-" + std::string(stamp);
+        const std::string stem = file.name + ".damaged-" + std::string(stamp);
+        const int folder = file.folder.get();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
-            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            std::string target = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+            if (::renameat2(folder, file.name.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
                 return target;
             }
             if (errno == ENOENT) {
-                return std::filesystem::path(); // already gone: nothing left to keep
+                return std::string(); // already gone: nothing left to keep
             }
             if (errno != EEXIST) {
                 return std::nullopt;
             }
         }
         return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
+                                               std::string_view stamp) noexcept {
+    try {
+        const UniqueFd folder = openFolder(path.parent_path());
+        if (!folder.valid()) {
+            // No folder holds nothing to keep.
+            return errno == ENOENT ? std::optional(std::filesystem::path()) : std::nullopt;
+        }
+        const auto copy = keepAside(FileAt{folder, path.filename().string()}, stamp);
+        if (!copy) {
+            return std::nullopt;
+        }
+        return copy->empty() ? std::filesystem::path() : path.parent_path() / *copy;
     } catch (...) {
         return std::nullopt;
     }

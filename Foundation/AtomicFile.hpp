@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/FileAt.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -27,6 +29,9 @@ enum class Durability {
 // renamed over the target, and the folder is flushed when asked. On failure the previous
 // file stays as it was, no temporary is left behind and errno says why (ENOSPC: the disk is
 // full). The folder must exist already; it is never created.
+bool writeFileAtomically(const FileAt& file, std::string_view bytes,
+                         Durability durability = Durability::onDisk) noexcept;
+// The same in the folder that lies at the path's folder now.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability = Durability::onDisk) noexcept;
 
@@ -34,6 +39,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // that writeFileAtomically() would make beside it is made and removed again, and the file itself
 // is not touched. So a folder that may not be written, a read-only disk or an I/O error is found
 // before anything that depends on the write is done.
+std::error_code replacementRefused(const FileAt& file) noexcept;
 std::error_code replacementRefused(const std::filesystem::path& path) noexcept;
 
 // How a state file is saved: the folder that holds `path` is created with its parents (a
@@ -41,6 +47,9 @@ std::error_code replacementRefused(const std::filesystem::path& path) noexcept;
 // Nothing is written when `text` is absent (errno EINVAL), which is how an encoder says that a
 // value cannot be written faithfully. On failure errno says why, as for writeFileAtomically().
 bool saveEncoded(const std::filesystem::path& path, const std::optional<std::string>& text,
+                 Durability durability = Durability::onDisk) noexcept;
+// The same in a folder that is open, and so there already.
+bool saveEncoded(const FileAt& file, const std::optional<std::string>& text,
                  Durability durability = Durability::onDisk) noexcept;
 
 // The most a state file (journal, settings, run sheets, host state, defaults) may hold; a larger
@@ -55,18 +64,24 @@ struct FileHead {
 
 // At most the first `maxBytes` of a regular file, or nothing when it cannot be read or is no
 // regular file (a FIFO or device in its place never blocks the caller).
+std::optional<FileHead> readFileHead(const FileAt& file, std::size_t maxBytes = maxStateFileBytes) noexcept;
 std::optional<FileHead> readFileHead(const std::filesystem::path& path,
                                      std::size_t maxBytes = maxStateFileBytes) noexcept;
 
 // The whole content of a regular file of at most `maxBytes`, or nothing when it cannot be read,
 // is larger, or is no regular file.
+std::optional<std::string> readWholeFile(const FileAt& file,
+                                         std::size_t maxBytes = maxStateFileBytes) noexcept;
 std::optional<std::string> readWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = maxStateFileBytes) noexcept;
 
 // Renames a damaged state file to `<name>.damaged-<stamp>` (with a counter when that name is
 // taken, never replacing another file), so that writing a fresh one never destroys what a
-// person may still want to look at. The copy's path; the empty path when the file is already gone
-// and there is nothing to keep; nothing when it could not be moved and still lies in the way.
+// person may still want to look at, in the same folder. The copy's name; the empty name when the
+// file is already gone and there is nothing to keep; nothing when it could not be moved and still
+// lies in the way.
+std::optional<std::string> keepAside(const FileAt& file, std::string_view stamp) noexcept;
+// The same by path: the copy's path, or the empty path.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
                                                std::string_view stamp) noexcept;
 

@@ -2,17 +2,19 @@
 
 #include "Foundation/AtomicFile.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace base {
 
-bool isDamagedStateFile(const std::filesystem::path& path,
+bool isDamagedStateFile(const FileAt& file,
                         const std::function<bool(std::string_view)>& readsWhole) noexcept {
     try {
-        std::error_code ignored;
-        const auto status = std::filesystem::status(path, ignored);
-        if (!std::filesystem::exists(status)) {
+        struct stat info {};
+        if (::fstatat(file.folder.get(), file.name.c_str(), &info, 0) != 0) {
             return false; // missing is no damage
         }
-        const auto text = std::filesystem::is_regular_file(status) ? readWholeFile(path) : std::nullopt;
+        const auto text = S_ISREG(info.st_mode) ? readWholeFile(file) : std::nullopt;
         return !text || !readsWhole(*text);
     } catch (...) {
         return false;

@@ -9,9 +9,18 @@
 
 namespace base {
 
+namespace {
+
+// What lies at the file's place, never through a link; false when nothing does.
+bool lookAt(const FileAt& file, struct stat& info) {
+    return ::fstatat(file.folder.get(), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
 std::uintmax_t DiskReserve::bytes() const noexcept {
     struct stat info {};
-    if (::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!lookAt(file_, info) || !S_ISREG(info.st_mode)) {
         return 0;
     }
     return static_cast<std::uintmax_t>(info.st_size);
@@ -19,12 +28,13 @@ std::uintmax_t DiskReserve::bytes() const noexcept {
 
 bool DiskReserve::blocked() const noexcept {
     struct stat info {};
-    return ::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    return lookAt(file_, info) && !S_ISREG(info.st_mode);
 }
 
 bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
     // Never through a link, and never blocking on a FIFO someone put in its place.
-    UniqueFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    UniqueFd fd(::openat(file_.folder.get(), file_.name.c_str(),
+                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     struct stat info {};
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
         return false;
@@ -44,7 +54,7 @@ bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
     }
     // What a failed allocation took is given back.
     if (info.st_size == 0) {
-        ::unlink(path_.c_str());
+        ::unlinkat(file_.folder.get(), file_.name.c_str(), 0);
     } else {
         static_cast<void>(::ftruncate(fd.get(), info.st_size));
     }
@@ -53,7 +63,7 @@ bool DiskReserve::holdAtLeast(std::uintmax_t bytes) noexcept {
 }
 
 bool DiskReserve::release() noexcept {
-    return bytes() > 0 && ::unlink(path_.c_str()) == 0;
+    return bytes() > 0 && ::unlinkat(file_.folder.get(), file_.name.c_str(), 0) == 0;
 }
 
 } // namespace base

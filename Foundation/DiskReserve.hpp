@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Foundation/FileAt.hpp"
+
 #include <cstdint>
-#include <filesystem>
+#include <utility>
 
 namespace base {
 
@@ -9,9 +11,8 @@ namespace base {
 // a write that must not fail for want of it (on a full disk, removing a file needs no space).
 class DiskReserve {
 public:
-    explicit DiskReserve(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit DiskReserve(FileAt file) : file_(std::move(file)) {}
 
-    const std::filesystem::path& path() const { return path_; }
     // The bytes it holds now; 0 when there is no reserve (or something else lies in its place).
     std::uintmax_t bytes() const noexcept;
     // Whether something other than a file (a folder, a link, a FIFO) lies in its place, which
@@ -25,7 +26,7 @@ public:
     bool release() noexcept;
 
 private:
-    std::filesystem::path path_;
+    FileAt file_;
 };
 
 } // namespace base

@@ -8,43 +8,44 @@
 
 namespace base {
 
-StateFilePlace::StateFilePlace(std::filesystem::path path, IsDamaged isDamaged)
-    : path_(std::move(path)), isDamaged_(std::move(isDamaged)) {}
+StateFilePlace::StateFilePlace(std::string name, IsDamaged isDamaged)
+    : name_(std::move(name)), isDamaged_(std::move(isDamaged)) {}
 
-bool StateFilePlace::look() {
-    damaged_ = isDamaged_(path_);
+bool StateFilePlace::look(const UniqueFd& folder) {
+    damaged_ = isDamaged_(FileAt{folder, name_});
     if (!damaged_) {
         firstTried_.reset();
     }
     return damaged_;
 }
 
-std::optional<std::filesystem::path> StateFilePlace::keepAside(TimePoint now) {
+std::optional<std::string> StateFilePlace::keepAside(const UniqueFd& folder, TimePoint now) {
     if (!damaged_) {
-        return std::filesystem::path();
+        return std::string();
     }
     // Named for the first try: a copy that could not be moved then keeps that time.
     const TimePoint found = firstTried_.value_or(now);
-    auto copy = base::keepAside(path_, iso8601(found));
+    auto copy = base::keepAside(FileAt{folder, name_}, iso8601(found));
     damaged_ = !copy;
     firstTried_ = damaged_ ? std::optional(found) : std::nullopt;
     return copy;
 }
 
-bool StateFilePlace::write(const Write& write, TimePoint now) {
-    if (!keepAside(now)) {
+bool StateFilePlace::write(const UniqueFd& folder, const Write& write, TimePoint now) {
+    if (!keepAside(folder, now)) {
         return false;
     }
-    if (write(path_)) {
+    const FileAt file{folder, name_};
+    if (write(file)) {
         return true;
     }
     // Looking may touch errno; a failure that was not in the way keeps its own.
     const int why = errno;
-    if (!look()) {
+    if (!look(folder)) {
         errno = why;
         return false;
     }
-    return keepAside(now) && write(path_);
+    return keepAside(folder, now) && write(file);
 }
 
 } // namespace base

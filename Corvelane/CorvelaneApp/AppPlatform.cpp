@@ -198,8 +198,10 @@ StageStore::LiveParts AppPlatform::liveParts() {
     };
     parts.services = services_;
     parts.folder = dataFolder_;
-    // Checked before every write there: a folder put in its place may be another copy's.
-    parts.folderHeld = [this] { return dataFolderLock_ && dataFolderLock_->inPlace(); };
+    // Every file there is written through the folder locked, and only while it is in place: a
+    // folder put in its place may be another copy's.
+    heldFolder_ = base::StateFolder::held(dataFolder_, dataFolderLock_->descriptor());
+    parts.folderHeld = heldFolder_;
     // The run loop outlives the store's use of it: the process ends from inside it.
     parts.scheduler = std::shared_ptr<platform::runtime::Scheduler>(std::shared_ptr<void>(), &app_.loop());
     return parts;

@@ -95,6 +95,8 @@ private:
     // the store reads the journal until the process ends.
     std::filesystem::path dataFolder_;
     std::optional<platform::runtime::PlaceLock> dataFolderLock_;
+    // The folder the lock holds, as the store writes through it: it follows each re-take.
+    std::shared_ptr<base::StateFolder> heldFolder_;
     std::optional<std::string> runtimeFolderProblem_;
     std::optional<std::string> dataFolderProblem_;
     std::unique_ptr<LiveMac> live_;

@@ -1,8 +1,15 @@
 // The live copy's hold on its two folders. A folder deleted at its place, or renamed away from it
 // and perhaps replaced, is no longer this copy's: within a second the copy makes the folder again
 // at its place and locks it, so no second copy takes it, and writes in it what belongs there. A
-// folder renamed away is left as it is. A journal deleted from the folder is written again too,
-// and a runtime folder opened to others is closed to them again.
+// folder renamed away is left as it is. A journal deleted from the folder, or written over from
+// outside, is written again too, and a runtime folder opened to others is closed to them again.
+//
+// The store writes through the data folder's descriptor, so a save let through in the second
+// before this watch notices that the folder was renamed away lands in that folder, wherever it
+// lies now, and never in one put in its place (a folder deleted takes no file at all). That is
+// sound: the folder is still this copy's, locked by it, and already held this run's journal when it
+// went, which the save only brings up to date, whole; nothing of another copy's is touched, and the
+// files are all written again in the folder made anew at the path.
 
 #include "Corvelane/CorvelaneApp/AppPlatform.hpp"
 #include "CorvelaneCore/Stage/KnownApps.hpp"
@@ -87,6 +94,9 @@ void AppPlatform::keepDataFolder() {
         return;
     }
     sayOnce(dataFolderProblem_, std::nullopt);
+    if (heldFolder_) {
+        heldFolder_->hold(dataFolderLock_->descriptor());
+    }
     // The files went with the folder: the journal first, so a crash from now on puts the Mac back.
     store().writeFilesAgain();
 }

@@ -30,8 +30,8 @@ SharedStore& sharedStore() {
 StageStore::StageStore(Passkey, Parts parts)
     : animate(platform::ui::withAnimation), mode_(parts.mode), system_(std::move(parts.system)),
       fake_(std::move(parts.fake)), demoClock_(std::move(parts.demoClock)),
-      settingsFile_(std::move(parts.settingsURL), SettingsFile::isDamaged, parts.folderHeld),
-      sheetsFile_(std::move(parts.sheetsURL), RunSheetFile::isDamaged, parts.folderHeld),
+      settingsFile_(std::move(parts.settingsURL), SettingsFile::isDamaged, parts.folder),
+      sheetsFile_(std::move(parts.sheetsURL), RunSheetFile::isDamaged, parts.folder),
       services_(std::move(parts.services)), scheduler_(std::move(parts.scheduler)),
       settings_(std::move(parts.settings)) {
     if (demoClock_) {
@@ -40,7 +40,9 @@ StageStore::StageStore(Passkey, Parts parts)
         clock_ = std::move(parts.clock);
     }
     director_ = std::make_shared<Director>(system_, std::move(parts.journal), clock_);
-    show_ = std::make_shared<Show>(director_, settings_, RunSheetFile::load(sheetsFile_.url()), clock_);
+    show_ = std::make_shared<Show>(
+        director_, settings_,
+        sheetsFile_.load([](const base::FileAt& file) { return RunSheetFile::load(file); }), clock_);
     board_ = std::make_shared<SwitchBoard>(director_, settings_, clock_);
     watcher_ = std::make_shared<CaptureWatcher>(settings_.detection);
     now_ = clock_();
@@ -96,14 +98,15 @@ void StageStore::setSharedForTesting(std::shared_ptr<StageStore> store) {
 
 std::shared_ptr<StageStore> StageStore::live(LiveParts parts) {
     const std::filesystem::path folder = parts.folder.value_or(AppPaths::support());
+    auto files = parts.folderHeld ? std::move(parts.folderHeld) : base::StateFolder::atPath(folder);
     Parts construction;
     construction.mode = Mode::live;
     construction.system = std::move(parts.system);
-    construction.journal = std::make_shared<JournalStore>(folder / "journal.json", parts.folderHeld);
-    construction.settings = SettingsFile::load(folder / "settings.json");
+    construction.journal = std::make_shared<JournalStore>(folder / "journal.json", files);
+    construction.settings = SettingsFile::load(base::FileAt{files->enter(false), "settings.json"});
     construction.settingsURL = folder / "settings.json";
     construction.sheetsURL = folder / "runsheets.json";
-    construction.folderHeld = std::move(parts.folderHeld);
+    construction.folder = std::move(files);
     construction.clock = std::move(parts.clock);
     construction.services = std::move(parts.services);
     construction.scheduler = std::move(parts.scheduler);
@@ -238,8 +241,7 @@ void StageStore::showEnded(const RunSheet& sheet) {
 
 void StageStore::saveSheets() {
     lastSheetEdits_ = show_->sheetsEdits();
-    sheetsFile_.save([this](const auto& url) { return RunSheetFile::save(show_->sheets(), url); },
-                     clockNow());
+    sheetsFile_.save(RunSheetFile::encode(show_->sheets()), clockNow());
 }
 
 void StageStore::saveOwedFiles() {
@@ -289,13 +291,13 @@ void StageStore::shutdown() {
 void StageStore::sayWhatQuitLoses() {
     // Held when the file reads back as the value would once written: dates keep only what the
     // file can hold, and a missing file reads as the defaults.
-    const auto settingsHeld = [this](const std::filesystem::path& url) {
+    const auto settingsHeld = [this](const base::FileAt& file) {
         const auto text = SettingsFile::encode(settings_);
-        return text && SettingsFile::decode(*text) == SettingsFile::load(url);
+        return text && SettingsFile::decode(*text) == SettingsFile::load(file);
     };
-    const auto sheetsHeld = [this](const std::filesystem::path& url) {
+    const auto sheetsHeld = [this](const base::FileAt& file) {
         const auto text = RunSheetFile::encode(show_->sheets());
-        return text && RunSheetFile::decode(*text) == RunSheetFile::load(url);
+        return text && RunSheetFile::decode(*text) == RunSheetFile::load(file);
     };
     for (const auto& lost : {settingsFile_.lostAtQuit("its settings", settingsHeld),
                              sheetsFile_.lostAtQuit("its run sheets", sheetsHeld)}) {

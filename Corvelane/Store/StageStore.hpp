@@ -20,7 +20,7 @@
 #include "CorvelaneCore/Stage/StageSettings.hpp"
 #include "CorvelaneCore/Stage/SwitchBoard.hpp"
 #include "CorvelaneCore/Stage/SwitchKind.hpp"
-#include "Foundation/HeldFolder.hpp"
+#include "Foundation/StateFolder.hpp"
 #include "Foundation/Url.hpp"
 #include "Platform/Runtime/Scheduler.hpp"
 #include "Platform/UI/Animation.hpp"
@@ -67,8 +67,9 @@ public:
         std::shared_ptr<platform::runtime::Scheduler> scheduler;
         // Absent: the application-support folder.
         std::optional<std::filesystem::path> folder;
-        // Whether that folder is still the one this copy holds; no file is written there while not.
-        base::HeldFolder folderHeld;
+        // That folder as this copy holds it: every file in it is read and written through it, and
+        // only while it is in place. Absent: whatever folder lies at its path.
+        std::shared_ptr<base::StateFolder> folderHeld;
         Clock clock = [] { return std::chrono::system_clock::now(); };
     };
 
@@ -215,7 +216,8 @@ private:
         StageSettings settings;
         std::optional<std::filesystem::path> settingsURL;
         std::optional<std::filesystem::path> sheetsURL;
-        base::HeldFolder folderHeld;
+        // The folder of the three files; absent without files.
+        std::shared_ptr<base::StateFolder> folder;
         std::shared_ptr<ManualClock> demoClock;
         // The time without a manual clock.
         Clock clock;

@@ -18,8 +18,9 @@ std::shared_ptr<StageStore> StageStore::demo(TimePoint now, std::optional<std::f
         journalURL = *dir / "journal.json";
         parts.settingsURL = *dir / "settings.json";
         parts.sheetsURL = *dir / "runsheets.json";
+        parts.folder = base::StateFolder::atPath(*dir);
     }
-    parts.journal = std::make_shared<JournalStore>(std::move(journalURL));
+    parts.journal = std::make_shared<JournalStore>(std::move(journalURL), parts.folder);
     auto store = make(std::move(parts));
     // A folder keeps its own history, even an empty one.
     if (sheets && !dir) {

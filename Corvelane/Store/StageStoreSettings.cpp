@@ -26,7 +26,7 @@ void StageStore::setSettings(StageSettings settings) {
 
 void StageStore::saveSettings() {
     // A failed save stays owed: the next change, a tick or the quit tries again.
-    settingsFile_.save([this](const auto& url) { return SettingsFile::save(settings_, url); }, clockNow());
+    settingsFile_.save(SettingsFile::encode(settings_), clockNow());
 }
 
 void StageStore::editSettings(const std::function<void(StageSettings&)>& edit) {

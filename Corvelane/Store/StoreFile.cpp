@@ -1,5 +1,7 @@
 #include "Corvelane/Store/StoreFile.hpp"
 
+#include "Foundation/AtomicFile.hpp"
+
 #include <cerrno>
 #include <utility>
 
@@ -14,30 +16,40 @@ std::error_code lastError() {
 
 } // namespace
 
-StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged, base::HeldFolder held)
-    : url_(std::move(url)), held_(std::move(held)) {
-    if (url_) {
-        place_.emplace(*url_, std::move(isDamaged));
-        place_->look();
+StoreFile::StoreFile(Location url, base::StateFilePlace::IsDamaged isDamaged,
+                     std::shared_ptr<base::StateFolder> folder)
+    : url_(std::move(url)), folder_(std::move(folder)) {
+    if (!url_) {
+        folder_.reset();
+        return;
+    }
+    if (!folder_) {
+        folder_ = base::StateFolder::atPath(url_->parent_path());
+    }
+    place_.emplace(url_->filename().string(), std::move(isDamaged));
+    if (const auto entered = folder_->enter(false); entered.valid()) {
+        place_->look(entered);
     }
 }
 
-void StoreFile::save(const base::StateFilePlace::Write& write, TimePoint now) {
+void StoreFile::save(const std::optional<std::string>& text, TimePoint now) {
     if (!place_) {
         return;
     }
-    if (!base::mayWriteIn(held_)) {
+    const base::UniqueFd folder = folder_->enter(true);
+    if (!folder.valid()) {
         failure_ = lastError();
         return;
     }
     // Saves are rare (a setting changed, a show ended), so each looks at what lies there first:
     // a damaged file put there since, which a write would replace without a word, is kept aside.
-    place_->look();
+    place_->look(folder);
     std::error_code failure;
     const bool written = place_->write(
-        [&](const std::filesystem::path& path) {
+        folder,
+        [&](const base::FileAt& file) {
             errno = 0;
-            const bool done = write(path);
+            const bool done = base::saveEncoded(file, text);
             failure = done ? std::error_code() : lastError();
             return done;
         },
@@ -49,8 +61,9 @@ void StoreFile::save(const base::StateFilePlace::Write& write, TimePoint now) {
     failure_ = written ? std::error_code() : failure;
 }
 
-std::optional<std::string> StoreFile::lostAtQuit(std::string_view what, const Holds& holds) {
-    if (!failure_ || lossSaid_ || holds(*url_)) {
+std::optional<std::string> StoreFile::lostAtQuit(std::string_view what,
+                                                 const std::function<bool(const base::FileAt&)>& holds) {
+    if (!failure_ || lossSaid_ || load(holds)) {
         return std::nullopt;
     }
     lossSaid_ = true;

@@ -1,10 +1,13 @@
 #include "CorvelaneCore/Effects/JournalStore.hpp"
 
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
+#include "Foundation/Assert.hpp"
 #include "Foundation/DamagedFile.hpp"
+#include "Foundation/DiskReserve.hpp"
 
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -27,16 +30,27 @@ std::error_code lastError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-// Which file lies at the path now (never through a link); nothing when none does.
-std::optional<JournalStore::FileIdentity> identityAt(const std::filesystem::path& path) {
+// Whether something lies at `file` (through a link: a link to nothing is nothing).
+bool existsAt(const base::FileAt& file) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return JournalStore::FileIdentity{info.st_dev, info.st_ino};
+    return ::fstatat(file.folder.get(), file.name.c_str(), &info, 0) == 0;
+}
+
+// Whether a regular file lies at `file`.
+bool isFileAt(const base::FileAt& file) {
+    struct stat info {};
+    return ::fstatat(file.folder.get(), file.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
+
+std::optional<JournalStore::FileIdentity> JournalStore::FileIdentity::at(const base::FileAt& file) {
+    struct stat info {};
+    if (::fstatat(file.folder.get(), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
 
 bool JournalStore::fullDisk(const std::error_code& error) {
     return error == std::errc::no_space_on_device ||
@@ -50,18 +64,23 @@ std::optional<std::string> JournalStore::encode(const std::vector<JournalEntry>&
     return jsoncodec::dumpStrict(file, 2);
 }
 
-JournalStore::JournalStore(std::optional<std::filesystem::path> url, base::HeldFolder held)
-    : url_(std::move(url)), held_(std::move(held)) {
-    if (url_) {
-        place_.emplace(*url_, [](const std::filesystem::path& path) {
-            return base::isDamagedStateFile(path, [](std::string_view text) { return decode(text).whole; });
-        });
-        reserve_.emplace(std::filesystem::path(*url_).replace_extension(".reserve"));
-        reservePlace_.emplace(reserve_->path(), [](const std::filesystem::path& path) {
-            return base::DiskReserve(path).blocked();
-        });
-        quitNote_ = std::filesystem::path(*url_).replace_extension(".quit");
+JournalStore::JournalStore(std::optional<std::filesystem::path> url,
+                           std::shared_ptr<base::StateFolder> folder)
+    : url_(std::move(url)), folder_(std::move(folder)) {
+    if (!url_) {
+        return;
     }
+    if (!folder_) {
+        folder_ = base::StateFolder::atPath(url_->parent_path());
+    }
+    BASE_ASSERT(folder_->path() / url_->filename() == *url_,
+                "the journal lies in the folder it is written through");
+    place_.emplace(url_->filename().string(), [](const base::FileAt& file) {
+        return base::isDamagedStateFile(file, [](std::string_view text) { return decode(text).whole; });
+    });
+    reservePlace_.emplace(std::filesystem::path(*url_).replace_extension(".reserve").filename().string(),
+                          [](const base::FileAt& file) { return base::DiskReserve(file).blocked(); });
+    quitNote_ = std::filesystem::path(*url_).replace_extension(".quit").filename().string();
 }
 
 JournalStore::Decoded JournalStore::decode(std::string_view text) {
@@ -114,8 +133,8 @@ JournalStore::Decoded JournalStore::decode(std::string_view text) {
     return decoded;
 }
 
-std::optional<JournalStore::Decoded> JournalStore::read() const {
-    auto head = readFileHead(*url_);
+std::optional<JournalStore::Decoded> JournalStore::read(const base::UniqueFd& folder) const {
+    auto head = readFileHead(journalIn(folder));
     if (!head) {
         return std::nullopt;
     }
@@ -130,7 +149,7 @@ std::vector<JournalEntry> JournalStore::load() const noexcept {
         if (!url_) {
             return memory_;
         }
-        auto decoded = read();
+        auto decoded = read(folder_->enter(false));
         return decoded ? std::move(decoded->entries) : std::vector<JournalEntry>{};
     } catch (...) {
         return {};
@@ -143,9 +162,13 @@ JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
             return {memory_, std::nullopt, false};
         }
         Opened opened;
-        std::error_code ignored;
-        opened.leftByQuit = std::filesystem::exists(*quitNote_, ignored);
-        if (auto decoded = read()) {
+        // A folder gone holds the empty journal.
+        const base::UniqueFd folder = folder_->enter(false);
+        if (!folder.valid()) {
+            return opened;
+        }
+        opened.leftByQuit = existsAt({folder, quitNote_});
+        if (auto decoded = read(folder)) {
             opened.entries = std::move(decoded->entries);
             if (decoded->whole) {
                 return opened;
@@ -153,17 +176,14 @@ JournalStore::Opened JournalStore::open(TimePoint now) noexcept {
         } else {
             // Missing is the empty journal; anything there that cannot be read as a file (an
             // unreadable file, a folder) is damaged: every save would fail while it stays.
-            if (!std::filesystem::exists(*url_, ignored)) {
+            if (!existsAt(journalIn(folder))) {
                 return opened;
             }
         }
         place_->noteDamaged();
         opened.damage = Damage{};
-        if (!base::mayWriteIn(held_)) {
-            return opened;
-        }
-        if (const auto copy = place_->keepAside(now); copy && !copy->empty()) {
-            opened.damage->keptAs = copy->filename().string();
+        if (const auto copy = place_->keepAside(folder, now); copy && !copy->empty()) {
+            opened.damage->keptAs = *copy;
         }
         return opened;
     } catch (...) {
@@ -199,10 +219,11 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
         memory_ = entries;
         return {};
     }
-    // Checked before anything in the folder is touched, the reserve too: a stat, so the rename
-    // that follows may still, within microseconds, land in a folder just put in its place.
-    if (!base::mayWriteIn(held_)) {
-        return lastError();
+    // Entered before anything in it is touched, the reserve too; every step below stays in it.
+    const base::UniqueFd folder = folder_->enter(!entries.empty());
+    if (!folder.valid()) {
+        // Removing from a folder at a path that is not there leaves no journal, as asked.
+        return entries.empty() && errno == ENOENT && !folder_->held() ? std::error_code() : lastError();
     }
     std::optional<std::string> text;
     if (!entries.empty()) {
@@ -211,13 +232,15 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
             return std::make_error_code(std::errc::illegal_byte_sequence);
         }
     }
-    displaced_ = displaced_ || (written_ && identityAt(*url_) != written_);
+    const base::FileAt journal = journalIn(folder);
+    displaced_ = displaced_ || (written_ && FileIdentity::at(journal) != written_);
     std::error_code failure;
     const bool written = place_->write(
-        [&](const std::filesystem::path& path) {
+        folder,
+        [&](const base::FileAt& file) {
             // Only a file is removed: anything else in its place is kept aside first.
-            const bool done =
-                text ? writeText(*text, now, durability) : ::unlink(path.c_str()) == 0 || errno == ENOENT;
+            const bool done = text ? writeText(folder, *text, now, durability)
+                                   : ::unlinkat(folder.get(), file.name.c_str(), 0) == 0 || errno == ENOENT;
             failure = done ? std::error_code() : lastError();
             return done;
         },
@@ -228,48 +251,48 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
     }
     if (written) {
         // What a later look compares with; a failed write leaves the file it wrote before.
-        written_ = text ? identityAt(*url_) : std::nullopt;
+        written_ = text ? FileIdentity::at(journal) : std::nullopt;
     }
-    std::error_code ignored;
     // A journal just written is there; after a removal or a failure, look.
-    if (!(written && text) && !std::filesystem::is_regular_file(*url_, ignored)) {
+    if (!(written && text) && !isFileAt(journal)) {
         // It only serves a journal that is there, removed or never written: the next change makes
         // it again before it is journalled, and an idle app leaves no file behind.
-        reserve_->release();
+        base::DiskReserve(reserveIn(folder)).release();
     }
     return written ? std::error_code() : failure;
 }
 
-bool JournalStore::holdReserve(std::uintmax_t bytes, TimePoint now) {
-    return reservePlace_->write([&](const std::filesystem::path&) { return reserve_->holdAtLeast(bytes); },
-                                now);
+bool JournalStore::holdReserve(const base::UniqueFd& folder, std::uintmax_t bytes, TimePoint now) {
+    return reservePlace_->write(
+        folder, [&](const base::FileAt& file) { return base::DiskReserve(file).holdAtLeast(bytes); }, now);
 }
 
-bool JournalStore::writeText(const std::string& text, TimePoint now, Durability durability) {
-    std::error_code ignored;
-    std::filesystem::create_directories(url_->parent_path(), ignored);
-    std::error_code missing;
-    const auto size = std::filesystem::file_size(*url_, missing);
-    const bool grows = text.size() > (missing ? 0 : size);
+bool JournalStore::writeText(const base::UniqueFd& folder, const std::string& text, TimePoint now,
+                             Durability durability) {
+    const base::FileAt journal = journalIn(folder);
+    struct stat info {};
+    const bool there = ::fstatat(folder.get(), journal.name.c_str(), &info, 0) == 0;
+    const bool grows = text.size() > (there ? static_cast<std::uintmax_t>(info.st_size) : 0);
     const auto room = reserveFor(text.size());
+    base::DiskReserve reserve(reserveIn(folder));
     // A larger journal is written only while room to write it again is held.
-    if (grows && !holdReserve(room, now)) {
+    if (grows && !holdReserve(folder, room, now)) {
         const int why = errno;
         // Named only when what lies there could not be moved aside.
-        if (reserve_->blocked()) {
-            saveBlockedBy_ = reserve_->path();
+        if (reserve.blocked()) {
+            saveBlockedBy_ = url_->parent_path() / reservePlace_->name();
         }
         errno = why;
         return false;
     }
-    if (!writeFileAtomically(*url_, text, durability)) {
+    if (!writeFileAtomically(journal, text, durability)) {
         const bool full = errno == ENOSPC || errno == EDQUOT;
-        if (grows || !full || !reserve_->release() || !writeFileAtomically(*url_, text, durability)) {
+        if (grows || !full || !reserve.release() || !writeFileAtomically(journal, text, durability)) {
             return false;
         }
     }
     // Made anew once there is room again (a failed try takes nothing).
-    holdReserve(room, now);
+    holdReserve(folder, room, now);
     return true;
 }
 
@@ -278,15 +301,11 @@ std::error_code JournalStore::creationRefused(TimePoint now) noexcept {
         if (!url_) {
             return {};
         }
-        if (!base::mayWriteIn(held_)) {
+        const base::UniqueFd folder = folder_->enter(true);
+        if (!folder.valid() || !place_->keepAside(folder, now)) {
             return lastError();
         }
-        std::error_code ignored;
-        std::filesystem::create_directories(url_->parent_path(), ignored);
-        if (!place_->keepAside(now)) {
-            return lastError();
-        }
-        const auto refused = base::replacementRefused(*url_);
+        const auto refused = base::replacementRefused(journalIn(folder));
         return fullDisk(refused) ? std::error_code() : refused;
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
@@ -295,22 +314,31 @@ std::error_code JournalStore::creationRefused(TimePoint now) noexcept {
 
 void JournalStore::noteQuit(TimePoint now) noexcept {
     try {
-        if (quitNote_ && base::mayWriteIn(held_)) {
-            // Nothing more can be done at a quit: a folder that takes no file leaves no note.
-            base::writeFileAtomically(*quitNote_, iso8601(now) + "\n");
+        if (!url_) {
+            return;
+        }
+        // Nothing more can be done at a quit: a folder that takes no file leaves no note.
+        const base::UniqueFd folder = folder_->enter(false);
+        if (folder.valid()) {
+            base::writeFileAtomically(base::FileAt{folder, quitNote_}, iso8601(now) + "\n");
         }
     } catch (...) {
     }
 }
 
 void JournalStore::forgetQuit() noexcept {
-    if (quitNote_ && base::mayWriteIn(held_)) {
-        ::unlink(quitNote_->c_str());
+    if (!url_) {
+        return;
+    }
+    if (const base::UniqueFd folder = folder_->enter(false); folder.valid()) {
+        ::unlinkat(folder.get(), quitNote_.c_str(), 0);
     }
 }
 
 bool JournalStore::takeDisplaced() noexcept {
-    const bool displaced = std::exchange(displaced_, false) || (written_ && identityAt(*url_) != written_);
+    // A folder that is gone holds nothing this store wrote.
+    const bool displaced = std::exchange(displaced_, false) ||
+                           (written_ && FileIdentity::at(journalIn(folder_->enter(false))) != written_);
     return displaced && !frozen_;
 }
 
@@ -318,8 +346,7 @@ bool JournalStore::existsOnDisk() const noexcept {
     if (!url_) {
         return !memory_.empty();
     }
-    std::error_code ignored;
-    return std::filesystem::exists(*url_, ignored);
+    return existsAt(journalIn(folder_->enter(false)));
 }
 
 } // namespace corvelane

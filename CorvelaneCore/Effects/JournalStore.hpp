@@ -2,13 +2,14 @@
 
 #include "CorvelaneCore/Effects/JournalEntry.hpp"
 #include "CorvelaneCore/Effects/Vocabulary.hpp"
-#include "Foundation/DiskReserve.hpp"
-#include "Foundation/HeldFolder.hpp"
+#include "Foundation/FileAt.hpp"
 #include "Foundation/StateFilePlace.hpp"
+#include "Foundation/StateFolder.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ namespace corvelane {
 // Beside it too, journal.quit says that the app quit while the journal still held changes it could
 // not put back, because it could not write the journal: they were left by a quit, not a crash.
 //
-// None of these files is written, removed or moved aside while the folder is not the one held
-// (`held`): what lies at its path then may be another process's.
+// Every one of these files is read, written, removed or moved aside through the folder that holds
+// them (StateFolder), and only while that folder is the one held: what lies at its path then may be
+// another process's.
 class JournalStore {
 public:
     // The entries of a file's text that decode whole, and whether the rest of it did too.
@@ -59,8 +61,10 @@ public:
         bool leftByQuit = false;
     };
 
+    // `folder`: the folder the file lies in, when it is held; else whatever folder lies at the
+    // file's folder's path.
     explicit JournalStore(std::optional<std::filesystem::path> url = std::nullopt,
-                          base::HeldFolder held = {});
+                          std::shared_ptr<base::StateFolder> folder = {});
     // Shared by reference: a copy would be a second writer of the same file.
     JournalStore(const JournalStore&) = delete;
     JournalStore& operator=(const JournalStore&) = delete;
@@ -99,11 +103,11 @@ public:
     bool existsOnDisk() const noexcept;
     // From now on every save is ignored, for the rest of the store's life.
     void freeze() noexcept { frozen_ = true; }
-    // Whether the journal this store wrote last has gone from its place, or another file lies
-    // there (deleted, or replaced from outside), now or at a save since last asked (which wrote
-    // the journal anew, but not what went with it); then forgotten until it happens again. One
-    // look at the path, none while the store holds no journal on disk (it wrote none, or removed
-    // it); never while frozen.
+    // Whether the journal this store wrote last has gone from its place, or what lies there is not
+    // what it wrote (deleted, replaced, or written over in place from outside), now or at a save
+    // since last asked (which wrote the journal anew, but not what went with it); then forgotten
+    // until it happens again. One look at the file, none while the store holds no journal on disk
+    // (it wrote none, or removed it); never while frozen.
     bool takeDisplaced() noexcept;
     // Told after every save carried out, with how it was written: lets a test model what a
     // power loss would keep of the file.
@@ -119,11 +123,19 @@ public:
     static std::optional<std::string> encode(const std::vector<JournalEntry>& entries);
     // Whether the error is a full disk (or quota), which the reserve is held for.
     static bool fullDisk(const std::error_code& error);
-    // The file a journal was written to: its device and inode.
+    // The file a journal was written to, as it was then: its device and inode, and its size and the
+    // time of its last change, which any write to it since moves on (a file made anew under an inode
+    // number used before too).
     struct FileIdentity {
         dev_t device;
         ino_t inode;
+        off_t size;
+        std::int64_t changedSeconds;
+        std::int64_t changedNanoseconds;
         bool operator==(const FileIdentity&) const = default;
+
+        // What lies at `file` now (never through a link); nothing when none does.
+        static std::optional<FileIdentity> at(const base::FileAt& file);
     };
 
     // Decodes entry by entry, each as soon as it ends: one that breaks the form costs only
@@ -132,20 +144,22 @@ public:
 
 private:
     // The file's entries that decode whole; nothing when it cannot be read.
-    std::optional<Decoded> read() const;
+    std::optional<Decoded> read(const base::UniqueFd& folder) const;
     // No error once written.
     std::error_code write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
-    bool writeText(const std::string& text, TimePoint now, Durability durability);
+    bool writeText(const base::UniqueFd& folder, const std::string& text, TimePoint now,
+                   Durability durability);
     // Makes the reserve hold at least `bytes`, keeping aside what lies in its way first.
-    bool holdReserve(std::uintmax_t bytes, TimePoint now);
+    bool holdReserve(const base::UniqueFd& folder, std::uintmax_t bytes, TimePoint now);
+    base::FileAt journalIn(const base::UniqueFd& folder) const { return {folder, place_->name()}; }
+    base::FileAt reserveIn(const base::UniqueFd& folder) const { return {folder, reservePlace_->name()}; }
 
     std::optional<std::filesystem::path> url_;
-    base::HeldFolder held_;
     // Only with a file location.
+    std::shared_ptr<base::StateFolder> folder_;
     std::optional<base::StateFilePlace> place_;
-    std::optional<base::DiskReserve> reserve_;
     std::optional<base::StateFilePlace> reservePlace_;
-    std::optional<std::filesystem::path> quitNote_;
+    std::string quitNote_;
     std::vector<JournalEntry> memory_;
     bool frozen_ = false;
     int saves_ = 0;

@@ -33,20 +33,25 @@ std::optional<std::string> encode(const std::vector<RunSheet>& sheets) {
     }
 }
 
-std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location) {
-    if (!location) {
-        return {};
-    }
-    const auto text = readWholeFile(*location);
-    if (!text) {
-        return {};
-    }
-    return decode(*text).value_or(std::vector<RunSheet>{});
+namespace {
+
+// What load gives for the file's text, or for no file.
+std::vector<RunSheet> fromText(const std::optional<std::string>& text) {
+    return text ? decode(*text).value_or(std::vector<RunSheet>{}) : std::vector<RunSheet>{};
 }
 
-bool isDamaged(const std::optional<std::filesystem::path>& location) {
-    return location && base::isDamagedStateFile(
-                           *location, [](std::string_view text) { return decode(text).has_value(); });
+} // namespace
+
+std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location) {
+    return fromText(location ? readWholeFile(*location) : std::nullopt);
+}
+
+std::vector<RunSheet> load(const base::FileAt& file) {
+    return fromText(readWholeFile(file));
+}
+
+bool isDamaged(const base::FileAt& file) {
+    return base::isDamagedStateFile(file, [](std::string_view text) { return decode(text).has_value(); });
 }
 
 bool save(const std::vector<RunSheet>& sheets, const std::optional<std::filesystem::path>& location) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Stage/RunSheet.hpp"
+#include "Foundation/FileAt.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -13,9 +14,11 @@ namespace corvelane::RunSheetFile {
 
 // Never fails; a file with any fault anywhere reads as no history at all.
 std::vector<RunSheet> load(const std::optional<std::filesystem::path>& location);
-// Whether something lies at the location that load cannot read: no regular file (a folder in
-// its place) or a file with a fault anywhere. Such a thing is kept aside before a save replaces it.
-bool isDamaged(const std::optional<std::filesystem::path>& location);
+// The same for the file in an open folder.
+std::vector<RunSheet> load(const base::FileAt& file);
+// Whether something lies at the file that load cannot read: no regular file (a folder in its
+// place) or a file with a fault anywhere. Such a thing is kept aside before a save replaces it.
+bool isDamaged(const base::FileAt& file);
 // Never throws; false when the file could not be written, and then the previous file stays as it
 // was. No location writes nothing and is no failure. Waits for the disk (two flushes, a
 // millisecond or more on a busy disk): saved once per show.

@@ -110,6 +110,15 @@ std::optional<StageSettings> decode(std::string_view text) {
     return decoded ? std::optional(decoded->first) : std::nullopt;
 }
 
+namespace {
+
+// What load gives for the file's text, or for no file.
+StageSettings fromText(const std::optional<std::string>& text) {
+    return text ? decode(*text).value_or(StageSettings()) : StageSettings();
+}
+
+} // namespace
+
 std::optional<std::string> encode(const StageSettings& settings) {
     try {
         return jsoncodec::dumpStrict(encodeJson(settings), 2);
@@ -119,21 +128,18 @@ std::optional<std::string> encode(const StageSettings& settings) {
 }
 
 StageSettings load(const std::optional<std::filesystem::path>& location) {
-    if (!location) {
-        return StageSettings();
-    }
-    const auto text = readWholeFile(*location);
-    if (!text) {
-        return StageSettings();
-    }
-    return decode(*text).value_or(StageSettings());
+    return fromText(location ? readWholeFile(*location) : std::nullopt);
 }
 
-bool isDamaged(const std::optional<std::filesystem::path>& location) {
-    return location && base::isDamagedStateFile(*location, [](std::string_view text) {
-               const auto decoded = decodeReporting(text);
-               return decoded && decoded->second;
-           });
+StageSettings load(const base::FileAt& file) {
+    return fromText(readWholeFile(file));
+}
+
+bool isDamaged(const base::FileAt& file) {
+    return base::isDamagedStateFile(file, [](std::string_view text) {
+        const auto decoded = decodeReporting(text);
+        return decoded && decoded->second;
+    });
 }
 
 bool save(const StageSettings& settings, const std::optional<std::filesystem::path>& location) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvelaneCore/Stage/StageSettings.hpp"
+#include "Foundation/FileAt.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -12,10 +13,12 @@ namespace corvelane::SettingsFile {
 
 // Never fails: no location, an unreadable file or text that is not a JSON object give the defaults.
 StageSettings load(const std::optional<std::filesystem::path>& location);
-// Whether something lies at the location that load cannot read whole: no regular file (a folder
-// in its place), not a JSON object, or a key that falls back to its default. Such a thing is kept
+// The same for the file in an open folder.
+StageSettings load(const base::FileAt& file);
+// Whether something lies at the file that load cannot read whole: no regular file (a folder in
+// its place), not a JSON object, or a key that falls back to its default. Such a thing is kept
 // aside before a save replaces it.
-bool isDamaged(const std::optional<std::filesystem::path>& location);
+bool isDamaged(const base::FileAt& file);
 // Never throws; false when the file could not be written (a full disk, a folder in its place, a
 // value that cannot be written faithfully), and then the previous file stays as it was. No
 // location writes nothing and is no failure. Waits for the disk (two flushes, a millisecond or

@@ -54,6 +54,10 @@ bool FileLock::isHeld(const std::filesystem::path& path) {
     return result != 0 && errno == EWOULDBLOCK; // taken, it goes with the descriptor
 }
 
+base::UniqueFd FileLock::descriptor() const {
+    return base::UniqueFd(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+}
+
 bool FileLock::holds(const std::filesystem::path& path) const {
     struct stat there {};
     struct stat held {};

@@ -29,6 +29,9 @@ public:
     // Whether `path` names the file or folder this lock holds: false once it has been deleted,
     // renamed away or replaced there.
     bool holds(const std::filesystem::path& path) const;
+    // Another descriptor of the file or folder held (for a folder: to work in it wherever it lies).
+    // It shares the lock, which stays held while either is open. Invalid when none is left (errno).
+    base::UniqueFd descriptor() const;
 
 private:
     explicit FileLock(base::UniqueFd fd) : fd_(std::move(fd)) {}

@@ -31,6 +31,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Whether what lies at the path now is what it holds.
     bool inPlace() const;
+    // A descriptor of its own of what it holds (FileLock::descriptor).
+    base::UniqueFd descriptor() const { return file_.descriptor(); }
     // Locks what lies at the path now in place of what it held, which it lets go of; false, holding
     // on to both, when another process holds that. Throws std::system_error when it cannot be
     // taken (nothing lies there, for a folder).

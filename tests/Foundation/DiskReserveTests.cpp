@@ -1,5 +1,6 @@
 #include "Foundation/AtomicFile.hpp"
 #include "Foundation/DiskReserve.hpp"
+#include "Foundation/StateFolder.hpp"
 #include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
 
@@ -31,22 +32,24 @@ std::uintmax_t freeBytes(const fs::path& folder) {
 
 TEST(DiskReserve, HoldsAtLeastWhatIsAskedUntilReleased) {
     corvelane::testkit::TempDir dir;
-    DiskReserve reserve(dir / "journal.reserve");
+    const UniqueFd folder = openFolder(dir.path());
+    DiskReserve reserve({folder, "journal.reserve"});
+    const auto path = dir / "journal.reserve";
     EXPECT_EQ(reserve.bytes(), 0u);
     EXPECT_FALSE(reserve.release());
 
     ASSERT_TRUE(reserve.holdAtLeast(10000));
     EXPECT_EQ(reserve.bytes(), 10000u);
-    EXPECT_GE(allocated(reserve.path()), 10000u);
+    EXPECT_GE(allocated(path), 10000u);
     // Grown when asked for more, never shrunk.
     EXPECT_TRUE(reserve.holdAtLeast(5000));
     EXPECT_EQ(reserve.bytes(), 10000u);
     EXPECT_TRUE(reserve.holdAtLeast(70000));
     EXPECT_EQ(reserve.bytes(), 70000u);
-    EXPECT_GE(allocated(reserve.path()), 70000u);
+    EXPECT_GE(allocated(path), 70000u);
 
     EXPECT_TRUE(reserve.release());
-    EXPECT_FALSE(fs::exists(reserve.path()));
+    EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(reserve.bytes(), 0u);
 }
 
@@ -57,9 +60,10 @@ TEST(DiskReserve, WhatLiesInItsPlaceIsNeitherUsedNorRemoved) {
     fs::create_symlink(dir / "target", dir / "link");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const std::pair<const char*, int> places[] = {{"folder", EISDIR}, {"link", ELOOP}, {"fifo", EEXIST}};
+    const UniqueFd folder = openFolder(dir.path());
     for (const auto& [name, why] : places) {
         SCOPED_TRACE(name);
-        DiskReserve reserve(dir / name);
+        DiskReserve reserve({folder, name});
         errno = 0;
         EXPECT_FALSE(reserve.holdAtLeast(4096));
         EXPECT_EQ(errno, why);
@@ -78,7 +82,8 @@ TEST(DiskReserve, AHoldTheDiskHasNoRoomForTakesNothing) {
         GTEST_SKIP() << disk.error;
     }
     disk.free();
-    DiskReserve reserve(dir / "small" / "journal.reserve");
+    const UniqueFd small = openFolder(dir / "small");
+    DiskReserve reserve({small, "journal.reserve"});
     ASSERT_TRUE(reserve.holdAtLeast(16384));
     const auto room = freeBytes(dir / "small");
 
@@ -87,11 +92,11 @@ TEST(DiskReserve, AHoldTheDiskHasNoRoomForTakesNothing) {
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(reserve.bytes(), 16384u);
     EXPECT_EQ(freeBytes(dir / "small"), room);
-    DiskReserve another(dir / "small" / "another.reserve");
+    DiskReserve another({small, "another.reserve"});
     errno = 0;
     EXPECT_FALSE(another.holdAtLeast(1 << 20));
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_FALSE(fs::exists(another.path()));
+    EXPECT_FALSE(fs::exists(dir / "small" / "another.reserve"));
     EXPECT_EQ(freeBytes(dir / "small"), room);
 
     // Given back, its room is there for others.

@@ -1,29 +1,25 @@
 #pragma once
 
-#include "Foundation/HeldFolder.hpp"
+#include "Foundation/StateFolder.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace corvelane::testkit {
 
-// The folder that lies at `path` now, held as the live copy holds its data folder: for as long as
-// that same folder lies at the path.
-inline base::HeldFolder holdFolderAt(const std::filesystem::path& path) {
-    struct stat held {};
-    if (::stat(path.c_str(), &held) != 0) {
+// The folder that lies at `path` now, held as the live copy holds its data folder: written through
+// its descriptor for as long as that same folder lies at the path.
+inline std::shared_ptr<base::StateFolder> holdFolderAt(const std::filesystem::path& path) {
+    base::UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
         throw std::runtime_error("no folder to hold at " + path.string());
     }
-    return [path, held] {
-        struct stat there {};
-        return ::stat(path.c_str(), &there) == 0 && there.st_dev == held.st_dev &&
-               there.st_ino == held.st_ino;
-    };
+    return base::StateFolder::held(path, std::move(folder));
 }
 
 // Swaps what lies at the two paths in one step, so a holder never finds neither there.

@@ -51,7 +51,7 @@ struct LiveRig {
         std::make_shared<platform::runtime::ManualScheduler>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(demoMoment());
     std::optional<std::function<StageSettings()>> sharedSettings;
-    base::HeldFolder folderHeld;
+    std::shared_ptr<base::StateFolder> folderHeld;
 
     std::shared_ptr<StageStore> make() {
         StageStore::LiveParts parts;

@@ -10,7 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace corvelane {
 namespace {
@@ -152,6 +155,38 @@ TEST(StoreFolder, AFolderPutInThePlaceOfTheOneHeldIsNeverWritten) {
     EXPECT_TRUE(fs::is_empty(rig.folder.path()));
     EXPECT_EQ(rig.mac->values.at(dock), JournalValue::boolean(false));
     EXPECT_FALSE(store->director().hasOutstanding());
+}
+
+// Another copy's folder swapped into the place of the one held between the look that lets a save
+// through and the save itself: the save lands in the folder held, wherever it lies now, and none
+// in the other; once the folder held is back, every file holds the store again.
+TEST(StoreFolder, AFolderSwappedInDuringASaveIsNeverWritten) {
+    const std::vector<std::pair<const char*, std::function<void(StageStore&)>>> saves = {
+        {"settings",
+         [](StageStore& store) { store.editSettings([](StageSettings& s) { s.spotlightRadius += 10; }); }},
+        {"journal", [](StageStore& store) { store.setSwitch(SwitchKind::darkMode, true); }},
+        {"run sheets", [](StageStore& store) { store.clearSheets(); }},
+    };
+    LiveRig rig;
+    rig.folderHeld = testkit::holdFolderAt(rig.folder.path());
+    auto store = storeWithAllItsFiles(rig);
+    testkit::TempDir others;
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        rig.folderHeld->afterLook = [&, swapped = false]() mutable {
+            if (!std::exchange(swapped, true)) {
+                testkit::exchangePlaces(others.path(), rig.folder.path());
+            }
+        };
+        save(*store);
+        rig.folderHeld->afterLook = nullptr;
+        EXPECT_TRUE(fs::is_empty(rig.folder.path()));
+        testkit::exchangePlaces(others.path(), rig.folder.path());
+        store->tick();
+    }
+    EXPECT_TRUE(JournalStore(rig.file("journal.json")).load() == store->director().entries());
+    EXPECT_EQ(SettingsFile::load(rig.file("settings.json")), store->settings());
+    EXPECT_TRUE(RunSheetFile::load(rig.file("runsheets.json")).empty());
 }
 
 } // namespace

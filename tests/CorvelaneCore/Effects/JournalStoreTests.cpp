@@ -7,10 +7,12 @@
 #include "Support/TempDir.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace corvelane;
 namespace fs = std::filesystem;
@@ -567,6 +569,104 @@ TEST(JournalStore, NothingIsWrittenInAFolderThatIsNotTheOneHeld) {
     testkit::exchangePlaces(others.path(), dir / "data");
     EXPECT_TRUE(store.save({dndEntry()}, at));
     EXPECT_EQ(JournalStore(dir / "data" / "journal.json").load(), std::vector<JournalEntry>{dndEntry()});
+}
+
+// Another process's folder swapped into the place of the one held just after the look that let a
+// call through: the call stays in the folder held, wherever that lies now, and the other folder's
+// files are never replaced, removed or added to.
+TEST(JournalStore, AFolderSwappedInAfterTheLookIsNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(JournalStore&)> act;
+        // What the folder held then holds.
+        std::vector<JournalEntry> journal;
+        bool quitNoted;
+    };
+    const std::vector<Case> cases = {
+        {"a save",
+         [](JournalStore& store) {
+             store.save({dockEntry(), dndEntry()}, at);
+         },
+         {dockEntry(), dndEntry()},
+         true},
+        {"a save of nothing", [](JournalStore& store) { store.save({}, at); }, {}, true},
+        {"the quit noted again", [](JournalStore& store) { store.noteQuit(later); }, {dockEntry()}, true},
+        {"the quit forgotten", [](JournalStore& store) { store.forgetQuit(); }, {dockEntry()}, false},
+    };
+    const std::map<std::string, std::string> theirs{
+        {"journal.json", validFile}, {"journal.quit", "theirs\n"}, {"journal.reserve", "theirs"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        corvelane::testkit::TempDir dir;
+        corvelane::testkit::TempDir others;
+        const auto data = dir / "data";
+        fs::create_directory(data);
+        const auto held = testkit::holdFolderAt(data);
+        JournalStore store(data / "journal.json", held);
+        ASSERT_TRUE(store.save({dockEntry()}, at));
+        store.noteQuit(at);
+        for (const auto& [name, bytes] : theirs) {
+            ASSERT_TRUE(writeFileAtomically(others / name, bytes));
+        }
+        held->afterLook = [&, swapped = false]() mutable {
+            if (!std::exchange(swapped, true)) {
+                testkit::exchangePlaces(others.path(), data);
+            }
+        };
+        c.act(store);
+        for (const auto& [name, bytes] : theirs) {
+            EXPECT_EQ(readWholeFile(data / name), bytes) << name;
+        }
+        EXPECT_EQ(testkit::namesIn(data).size(), theirs.size());
+        EXPECT_EQ(JournalStore(others / "journal.json").load(), c.journal);
+        EXPECT_EQ(fs::exists(others / "journal.quit"), c.quitNoted);
+    }
+}
+
+// The journal the store wrote, changed from outside: any write to it, in place or by a new file,
+// is noticed at the next look, or at the next save, which tells it once.
+TEST(JournalStore, AJournalChangedFromOutsideIsDisplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool displaced;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](const fs::path&) {}, false},
+        {"its reserve deleted",
+         [](const fs::path& file) { fs::remove(file.parent_path() / "journal.reserve"); }, false},
+        {"written over in place", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "{}"; },
+         true},
+        {"cut short in place", [](const fs::path& file) { fs::resize_file(file, 10); }, true},
+        {"added to in place", [](const fs::path& file) { std::ofstream(file, std::ios::app) << "\n"; }, true},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, true},
+        {"removed and made again",
+         [](const fs::path& file) {
+             fs::remove(file);
+             std::ofstream(file) << "{}";
+         },
+         true},
+        {"replaced whole", [](const fs::path& file) { ASSERT_TRUE(writeFileAtomically(file, validFile)); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        corvelane::testkit::TempDir dir;
+        const auto file = dir / "journal.json";
+        JournalStore store(file);
+        ASSERT_TRUE(store.save({dockEntry()}, at));
+        EXPECT_FALSE(store.takeDisplaced());
+        c.change(file);
+        EXPECT_EQ(store.takeDisplaced(), c.displaced);
+        // A save before the look writes the journal anew, and still tells it once.
+        c.change(file);
+        ASSERT_TRUE(store.save({dockEntry(), dndEntry()}, at));
+        EXPECT_EQ(store.takeDisplaced(), c.displaced);
+        EXPECT_FALSE(store.takeDisplaced());
+        store.freeze();
+        c.change(file);
+        EXPECT_FALSE(store.takeDisplaced()); // a frozen store has left the file
+    }
 }
 
 // Whatever lies in the reserve's place is kept aside whole, a link without its target being

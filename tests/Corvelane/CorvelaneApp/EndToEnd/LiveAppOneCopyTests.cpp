@@ -3,7 +3,8 @@
 // data folder or becomes of the folder itself; the lock goes with the live copy when it is killed,
 // and the next copy puts the Mac back. The live copy keeps both its folders: deleted, or renamed
 // away, each is made again in its place with what belongs in it, and so is its journal deleted
-// from the data folder.
+// from the data folder or written over from outside.
+#include "CorvelaneCore/Effects/JournalStore.hpp"
 #include "Foundation/AtomicFile.hpp"
 #include "JournalChecks.hpp"
 #include "LiveAppRig.hpp"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -167,38 +169,62 @@ TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
     }
 }
 
-// Every file deleted from the data folder mid-show, the folder left: within a second or two the
-// journal is on disk again, with the files that went with it, so a kill and a relaunch put the Mac
-// back.
-TEST(LiveAppOneCopy, FilesDeletedFromTheDataFolderMidShowAreWrittenAgain) {
-    LiveAppRig rig;
-    const auto before = rig.userVisible();
-    ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
-    std::set<std::string> deleted;
-    for (const auto& entry : fs::directory_iterator(rig.support())) {
-        if (entry.is_regular_file() && fs::remove(entry.path())) {
-            deleted.insert(entry.path().filename());
-        }
-    }
-    ASSERT_TRUE(deleted.count("journal.json"));
-    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return rig.journalExists(); }, 2));
-    // Every file that went is back (the run sheets written whole, even empty ones).
-    std::set<std::string> there;
-    EXPECT_TRUE(LiveAppRig::waitUntil(
-        [&] {
-            there.clear();
-            for (const auto& [name, bytes] : contentsOf(rig.support())) {
-                there.insert(name);
-            }
-            return std::includes(there.begin(), there.end(), deleted.begin(), deleted.end());
-        },
-        LiveAppRig::settleTime))
-        << nlohmann::json(there).dump();
+// The journal taken from the data folder mid-show by an outside write, the folder left: within a
+// second or two the live copy's journal is on disk again, with every file that went with it, so a
+// kill and a relaunch put the Mac back.
+TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
+    // Each outside write gives back the names of the files it took.
+    const std::vector<std::pair<const char*, std::function<std::set<std::string>(const fs::path&)>>> writes =
+        {
+            {"every file deleted",
+             [](const fs::path& folder) {
+                 std::set<std::string> deleted;
+                 for (const auto& entry : fs::directory_iterator(folder)) {
+                     if (entry.is_regular_file() && fs::remove(entry.path())) {
+                         deleted.insert(entry.path().filename());
+                     }
+                 }
+                 return deleted;
+             }},
+            {"the journal written over in place",
+             [](const fs::path& folder) {
+                 std::ofstream(folder / "journal.json", std::ios::trunc) << "{}";
+                 return std::set<std::string>{"journal.json"};
+             }},
+            {"the journal removed and made again",
+             [](const fs::path& folder) {
+                 fs::remove(folder / "journal.json");
+                 std::ofstream(folder / "journal.json") << "{}";
+                 return std::set<std::string>{"journal.json"};
+             }},
+        };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        LiveAppRig rig;
+        const auto before = rig.userVisible();
+        ASSERT_TRUE(testkit::launchIntoAShow(rig)) << describe(rig);
+        const auto taken = write(rig.support());
+        ASSERT_TRUE(taken.count("journal.json"));
+        const auto journal = rig.support() / "journal.json";
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !JournalStore(journal).load().empty(); }, 2));
+        // Every file that went is back (the run sheets written whole, even empty ones).
+        std::set<std::string> there;
+        EXPECT_TRUE(LiveAppRig::waitUntil(
+            [&] {
+                there.clear();
+                for (const auto& [name, bytes] : contentsOf(rig.support())) {
+                    there.insert(name);
+                }
+                return std::includes(there.begin(), there.end(), taken.begin(), taken.end());
+            },
+            10))
+            << nlohmann::json(there).dump();
 
-    ASSERT_TRUE(relaunchedAfterAKill(rig));
-    EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitForExit(), 0);
+        ASSERT_TRUE(relaunchedAfterAKill(rig));
+        EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitForExit(), 0);
+    }
 }
 
 // The folder in its place held by another copy (the same folder reached through another path): the

@@ -217,7 +217,7 @@ TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
                 }
                 return std::includes(there.begin(), there.end(), taken.begin(), taken.end());
             },
-            10))
+            LiveAppRig::settleTime))
             << nlohmann::json(there).dump();
 
         ASSERT_TRUE(relaunchedAfterAKill(rig));

@@ -4,10 +4,8 @@
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
-#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace corvelane {
 namespace {
@@ -36,10 +34,6 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     const auto notification =
         rig.start(CORVELANE_HOST_TOOL, {"notify", "app.ostrel.corvelane.cue", "toggle"});
     ASSERT_TRUE(waiting(3));
-    // The retries go well after them, the copy still held, so they still wait when it goes on.
-    std::this_thread::sleep_for(std::chrono::seconds(15));
-    const auto linkAgain = rig.start(CORVELANE_APP, screenSaver);
-    const auto cueAgain = rig.start(CORVELANE_APP, toggle);
 
     std::string said;
     EXPECT_EQ(rig.finish(link, &said, 60), 1);
@@ -49,6 +43,10 @@ TEST(LiveAppHeldStill, OnlyTheSendersStillWaitingWhenTheCopyGoesOnHaveTheirReque
     EXPECT_EQ(rig.finish(notification, &said, 60), 1);
     EXPECT_EQ(said, "corvelane-host: notify: the running app did not answer the notification within 30 s\n");
 
+    // The retries go once those gave up, the copy still held, so they have nearly all of their own
+    // wait left for it when it goes on, however slowly a loaded machine acts on what came first.
+    const auto linkAgain = rig.start(CORVELANE_APP, screenSaver);
+    const auto cueAgain = rig.start(CORVELANE_APP, toggle);
     ASSERT_TRUE(waiting(5));
     rig.signal(SIGCONT);
     EXPECT_EQ(rig.finish(linkAgain, &said), 0) << said;

@@ -19,6 +19,8 @@ void StageStore::recover(bool atLaunch) {
     if (recoveredSheet) {
         saveSheets();
     }
+    // Saved or not, the journal lets go of what the recovery put back.
+    director_->filed();
     noteJournalProblem();
 }
 

@@ -122,7 +122,9 @@ TEST(DamagedJournal, WhatDecodesIsPutBackAndTheWholeFileIsKeptAside) {
                 << key.description();
         }
 
-        // Later saves, of an empty journal and of a full one, leave the copy alone.
+        // Later saves, of an empty journal and of a full one, leave the copy alone: the first once
+        // the recovered sheet is saved, as the store does.
+        director->filed();
         EXPECT_FALSE(fs::exists(file));
         director->claim(dark, JournalValue::boolean(false), "stage");
         director->releaseAll("stage");

@@ -386,7 +386,7 @@ std::vector<Uuid> Show::unfiledSince(std::size_t mark) const {
     return ids;
 }
 
-std::optional<RunSheet> Show::recoverAtLaunch() {
+std::optional<RunSheet> Show::recoverAtLaunch(Director::PutBacks putBacks) {
     // What a sheet already holds was put back by the run that saved it: a kill landed before its
     // journal let go.
     std::set<Uuid> filed;
@@ -401,7 +401,7 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     }
     const bool anyRead = !entries.empty();
     const std::size_t unfiled = director_->unfiled().size();
-    std::vector<CueRecord> records = director_->recoverAtLaunch(Director::PutBacks::keptUntilFiled);
+    std::vector<CueRecord> records = director_->recoverAtLaunch(putBacks);
     if (director_->recoveryWaits()) {
         return std::nullopt;
     }

@@ -75,10 +75,10 @@ public:
     // its sheet in place of the refusal.
     void putBackWaiting();
     // Absent too while the recovery waits for the journal (Director::recoveryWaits()): call again.
-    // What it puts back stays in the journal's file until the caller has saved the sheet (or
-    // failed to) and called Director::filed(); entries a sheet of the history already holds are
-    // dropped unrecorded.
-    std::optional<RunSheet> recoverAtLaunch();
+    // Entries a sheet of the history already holds are dropped unrecorded. With
+    // PutBacks::keptUntilFiled what it puts back stays in the journal's file until the caller has
+    // saved the sheet (or failed to) and called Director::filed().
+    std::optional<RunSheet> recoverAtLaunch(Director::PutBacks putBacks = Director::PutBacks::dropped);
     void clearSheets();
     void restoreSheets(std::vector<RunSheet> sheets);
 

@@ -122,9 +122,7 @@ TEST(DamagedJournal, WhatDecodesIsPutBackAndTheWholeFileIsKeptAside) {
                 << key.description();
         }
 
-        // Later saves, of an empty journal and of a full one, leave the copy alone: the first once
-        // the recovered sheet is saved, as the store does.
-        director->filed();
+        // Later saves, of an empty journal and of a full one, leave the copy alone.
         EXPECT_FALSE(fs::exists(file));
         director->claim(dark, JournalValue::boolean(false), "stage");
         director->releaseAll("stage");

@@ -8,7 +8,7 @@
 namespace corvelane {
 
 bool StageStore::saveJournal() {
-    return director_->store()->save(director_->entries(), clockNow());
+    return director_->store()->save(director_->journalled(), clockNow());
 }
 
 void StageStore::writeFilesAgain() {

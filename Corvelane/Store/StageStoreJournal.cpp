@@ -10,7 +10,7 @@ namespace corvelane {
 void StageStore::recover(bool atLaunch) {
     bool recoveredSheet = false;
     holdingSheetSaves([&] {
-        if (auto sheet = show_->recoverAtLaunch()) {
+        if (auto sheet = show_->recoverAtLaunch(Director::PutBacks::keptUntilFiled)) {
             publish(recoveryWaited_, [atLaunch] { return !atLaunch; });
             setRecovered(std::move(sheet));
             recoveredSheet = true;
@@ -19,6 +19,8 @@ void StageStore::recover(bool atLaunch) {
     if (recoveredSheet) {
         saveSheets();
     }
+    // Saved or not, the journal lets go of what the recovery put back.
+    director_->filed();
     noteJournalProblem();
 }
 

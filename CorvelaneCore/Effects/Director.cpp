@@ -13,6 +13,11 @@ Director::Director(std::shared_ptr<StageSystem> system, std::shared_ptr<JournalS
     entries_ = std::move(opened.entries);
     journalDamage_ = std::move(opened.damage);
     leftByQuit_ = opened.leftByQuit;
+    for (const auto& entry : entries_) {
+        if (entry.owners.empty() && !outlivesApp(entry.key.kind)) {
+            letGoAtOpen_.insert(entry.id);
+        }
+    }
 }
 
 std::optional<std::size_t> Director::position(const EffectKey& key) const {
@@ -79,8 +84,24 @@ std::string Director::describe(const std::exception_ptr& error) {
     }
 }
 
+std::vector<JournalEntry> Director::journalled() const {
+    auto all = entries_;
+    for (const auto& entry : unfiled_) {
+        if (!position(entry.key)) {
+            all.push_back(entry);
+        }
+    }
+    return all;
+}
+
+bool Director::saveJournal(Durability durability) {
+    // No copy while nothing is unfiled, which is nearly always.
+    return unfiled_.empty() ? store_->save(entries_, clock(), durability)
+                            : store_->save(journalled(), clock(), durability);
+}
+
 bool Director::save() {
-    if (store_->save(entries_, clock(), Durability::atomicOnly)) {
+    if (saveJournal(Durability::atomicOnly)) {
         return true;
     }
     // A full disk stops no restore (the reserve is held for it), so what it stops here, such as
@@ -92,7 +113,7 @@ bool Director::save() {
 }
 
 bool Director::saveBeforeWrite() {
-    if (store_->save(entries_, clock(), Durability::onDisk)) {
+    if (saveJournal(Durability::onDisk)) {
         return true;
     }
     // The journal on disk is as it was before the claim, which is undone and waits, for room on
@@ -302,14 +323,29 @@ std::optional<CueOutcome> Director::release(const EffectKey& key, const std::str
     return undo(*at);
 }
 
-std::vector<CueRecord> Director::releaseAll(const std::string& owner) {
+std::vector<CueRecord> Director::releaseAll(const std::string& owner, PutBacks putBacks) {
     const auto logLength = log_.size();
     dropRefused(owner);
     const auto held = keys(owner);
+    putBacks_ = putBacks;
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
         release(*it, owner);
     }
+    putBacks_ = PutBacks::dropped;
     return recordsSince(logLength);
+}
+
+void Director::filed() {
+    if (!unfiled_.empty()) {
+        unfiled_.clear();
+        save();
+    }
+}
+
+void Director::forgetFiled(const std::set<Uuid>& ids) {
+    if (std::erase_if(entries_, [&](const JournalEntry& entry) { return ids.contains(entry.id); }) > 0) {
+        save();
+    }
 }
 
 } // namespace corvelane

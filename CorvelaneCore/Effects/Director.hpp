@@ -62,16 +62,34 @@ public:
     std::vector<CueRecord> claimAll(const std::vector<Cue>& cues, const std::string& owner);
     // Absent when the owner held nothing under that key.
     std::optional<CueOutcome> release(const EffectKey& key, const std::string& owner);
+    // How a release or a recovery leaves what it puts back: gone from the journal at once, or, for
+    // a record saved afterwards (a show's sheet), kept in the journal's file, held by nobody, until
+    // filed(). A kill before the record is saved then leaves the next launch a recovery to record
+    // them in, and one after leaves entries the saved record names (forgetFiled()).
+    enum class PutBacks { dropped, keptUntilFiled };
     // Releases everything the owner holds, newest first; returns the records of the call.
-    std::vector<CueRecord> releaseAll(const std::string& owner);
+    std::vector<CueRecord> releaseAll(const std::string& owner, PutBacks putBacks = PutBacks::dropped);
+    // What was put back with PutBacks::keptUntilFiled while its record is not saved, in the order
+    // taken out.
+    const std::vector<JournalEntry>& unfiled() const { return unfiled_; }
+    // Their record is saved, or cannot be: the journal lets them go. Held on to past that, a change
+    // already back would be put back again after a kill, over what the user set since.
+    void filed();
+    // Drops, unrecorded, the entries whose put-back a saved record holds (a kill landed between
+    // that record's save and filed()); saves the journal when it drops any.
+    void forgetFiled(const std::set<Uuid>& ids);
+    // What the journal's file holds: the entries, then the unfiled ones (but for a key claimed
+    // again since, whose entry stands for it).
+    std::vector<JournalEntry> journalled() const;
 
     // Marks changes the user has made by hand since they settled, of those an owner holds;
     // returns their keys.
     std::vector<EffectKey> reconcile();
     // Puts back what a previous process left in the journal, which no owner of this run holds
     // from then on. While the journal cannot be rewritten nothing is put back and the recovery
-    // waits (recoveryWaits()); call it again.
-    std::vector<CueRecord> recoverAtLaunch();
+    // waits (recoveryWaits()); call it again. Kept until filed, a hold the previous process had let
+    // go of already (at a show's end whose sheet it never saved) is recorded as back.
+    std::vector<CueRecord> recoverAtLaunch(PutBacks putBacks = PutBacks::dropped);
     // Retries the restores that were waiting for a display (not a previous process's while its
     // recovery waits).
     std::vector<CueRecord> retryDeferred();
@@ -128,6 +146,8 @@ private:
     // still pending or already back, which it puts right either way. One that fails is noted
     // in journalRefusal(), and putBackWaiting() makes it again.
     bool save();
+    // The whole list the file holds, written with that durability.
+    bool saveJournal(Durability durability);
     // The write-ahead save, made before the Mac is changed, waits until the journal is on disk
     // (two flushes, most of a claim's cost): otherwise a power loss could leave a change on
     // the Mac that no journal remembers. When it fails the change is not made, and why is noted
@@ -175,6 +195,12 @@ private:
     std::shared_ptr<StageSystem> system_;
     std::shared_ptr<JournalStore> store_;
     std::vector<JournalEntry> entries_;
+    std::vector<JournalEntry> unfiled_;
+    // How putBack() leaves what it puts back, for the release under way.
+    PutBacks putBacks_ = PutBacks::dropped;
+    // Entries of kinds that die with the app which no owner held when the journal was opened: a
+    // previous run had let go of them already, at a show's end whose sheet it did not save.
+    std::set<Uuid> letGoAtOpen_;
     std::vector<CueRecord> log_;
     std::optional<JournalStore::Damage> journalDamage_;
     std::optional<std::string> journalRefusal_;

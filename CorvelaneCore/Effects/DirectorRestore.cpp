@@ -98,11 +98,11 @@ CueOutcome Director::write(const EffectKey& key, const JournalValue& value) {
 
 bool Director::journalRecords() {
     // Whatever stops this save, something waits for it.
-    if (!store_->save(entries_, clock(), Durability::atomicOnly)) {
+    if (!saveJournal(Durability::atomicOnly)) {
         noteRefusal(store_->saveFailure());
         return false;
     }
-    if (entries_.empty()) {
+    if (entries_.empty() && unfiled_.empty()) {
         if (const auto refused = store_->creationRefused(clock())) {
             noteRefusal(refused);
             return false;
@@ -141,6 +141,9 @@ CueOutcome Director::putBack(std::size_t at) {
         entries_[at].owners.clear();
     } else {
         // A failed restore is dropped too: it is not tried again.
+        if (putBacks_ == PutBacks::keptUntilFiled) {
+            unfiled_.push_back(entry);
+        }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     save();
@@ -193,7 +196,8 @@ void Director::watchUnheld() {
     }
 }
 
-std::vector<CueRecord> Director::recoverAtLaunch() {
+std::vector<CueRecord> Director::recoverAtLaunch(PutBacks putBacks) {
+    const bool kept = putBacks == PutBacks::keptUntilFiled;
     if (recoveryWaits_) {
         // What the user changed since the launch is theirs; what changed while no copy ran is
         // read by the restore itself.
@@ -229,14 +233,23 @@ std::vector<CueRecord> Director::recoverAtLaunch() {
             continue;
         }
         if (!outlivesApp(entry.key.kind)) {
-            // Holds and overlays died with the process that made them.
+            // Holds and overlays died with the process that made them, unrecorded, unless that
+            // process had let go of them at a show's end whose sheet it never saved: that show's
+            // put-backs are told here.
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (kept && letGoAtOpen_.contains(entry.id)) {
+                unfiled_.push_back(entry);
+                record(entry.key, CueOutcome::alreadyBack());
+            }
             continue;
         }
         const auto outcome = restore(entry);
         if (outcome == CueOutcome::deferred() && secondsBetween(entry.at, clock()) < deferredLifetime) {
             entries_[i].state = EntryState::deferred;
         } else {
+            if (kept) {
+                unfiled_.push_back(entry);
+            }
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         }
         record(entry.key, outcome);

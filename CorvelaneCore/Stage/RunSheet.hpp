@@ -24,6 +24,9 @@ struct RunSheet {
     std::optional<EndReason> reason;
     std::vector<CueRecord> cues;
     std::vector<CueRecord> strike;
+    // The journal entries the strike took out of the journal: a recovery that finds them still
+    // there (a kill before the journal let go) knows this sheet already holds them.
+    std::vector<Uuid> struckEntries;
 
     // Seconds from start to end; absent while running.
     std::optional<double> duration() const;
@@ -51,6 +54,9 @@ void to_json(J& j, const RunSheet& sheet) {
     jsoncodec::putOptional(j, "reason", sheet.reason);
     jsoncodec::put(j, "cues", sheet.cues);
     jsoncodec::put(j, "strike", sheet.strike);
+    if (!sheet.struckEntries.empty()) {
+        jsoncodec::put(j, "struckEntries", sheet.struckEntries);
+    }
 }
 
 template <class J>
@@ -62,6 +68,9 @@ RunSheet decodeRunSheet(const J& j) {
     sheet.reason = jsoncodec::optional<EndReason>(j, "reason");
     sheet.cues = jsoncodec::required<std::vector<CueRecord>>(j, "cues");
     sheet.strike = jsoncodec::required<std::vector<CueRecord>>(j, "strike");
+    // Absent from sheets saved before it was kept.
+    sheet.struckEntries =
+        jsoncodec::optional<std::vector<Uuid>>(j, "struckEntries").value_or(std::vector<Uuid>{});
     return sheet;
 }
 

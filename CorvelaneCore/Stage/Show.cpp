@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace corvelane {
 
@@ -219,7 +220,9 @@ void Show::stop(EndReason reason) {
     if (reason == EndReason::stopped && source_) {
         dismissed_ = source_;
     }
-    std::vector<CueRecord> strike = director_->releaseAll(std::string(owner));
+    const std::size_t unfiled = director_->unfiled().size();
+    std::vector<CueRecord> strike =
+        director_->releaseAll(std::string(owner), Director::PutBacks::keptUntilFiled);
     // What an earlier show left waiting and this one took up is back now for that show too.
     addToWaitingStrikes(strike);
     const TimePoint now = clock();
@@ -228,6 +231,7 @@ void Show::stop(EndReason reason) {
     sheet.endedAt = now;
     sheet.reason = reason;
     sheet.strike = std::move(strike);
+    sheet.struckEntries = unfiledSince(unfiled);
     sheets_.insert(sheets_.begin(), sheet);
     if (sheets_.size() > maxSheets) {
         sheets_.erase(sheets_.begin() + maxSheets, sheets_.end());
@@ -246,6 +250,8 @@ void Show::stop(EndReason reason) {
     if (onEnded) {
         onEnded(sheet);
     }
+    // The sheet is saved by now, or cannot be: the journal lets go of what the end put back.
+    director_->filed();
     changed();
 }
 
@@ -370,14 +376,32 @@ bool Show::takeReclaimed() {
     return any;
 }
 
-std::optional<RunSheet> Show::recoverAtLaunch() {
+std::vector<Uuid> Show::unfiledSince(std::size_t mark) const {
+    std::vector<Uuid> ids;
+    const auto& unfiled = director_->unfiled();
+    for (auto it = unfiled.begin() + static_cast<std::ptrdiff_t>(std::min(mark, unfiled.size()));
+         it != unfiled.end(); ++it) {
+        ids.push_back(it->id);
+    }
+    return ids;
+}
+
+std::optional<RunSheet> Show::recoverAtLaunch(Director::PutBacks putBacks) {
+    // What a sheet already holds was put back by the run that saved it: a kill landed before its
+    // journal let go.
+    std::set<Uuid> filed;
+    for (const auto& sheet : sheets_) {
+        filed.insert(sheet.struckEntries.begin(), sheet.struckEntries.end());
+    }
+    director_->forgetFiled(filed);
     const auto& entries = director_->entries();
     TimePoint start = entries.empty() ? clock() : entries.front().at;
     for (const auto& entry : entries) {
         start = std::min(start, entry.at);
     }
     const bool anyRead = !entries.empty();
-    std::vector<CueRecord> records = director_->recoverAtLaunch();
+    const std::size_t unfiled = director_->unfiled().size();
+    std::vector<CueRecord> records = director_->recoverAtLaunch(putBacks);
     if (director_->recoveryWaits()) {
         return std::nullopt;
     }
@@ -398,6 +422,7 @@ std::optional<RunSheet> Show::recoverAtLaunch() {
     sheet.endedAt = clock();
     sheet.reason = EndReason::recovered;
     sheet.strike = std::move(records);
+    sheet.struckEntries = unfiledSince(unfiled);
     // Not trimmed here: the next end of a show brings the history back to its limit.
     sheets_.insert(sheets_.begin(), sheet);
     ++sheetsEdits_;

@@ -36,6 +36,8 @@ public:
     std::string selfBundleID = "app.ostrel.corvelane";
     double countdownSeconds = 3.0;
     std::function<void()> onChange;
+    // Saves the history with the closed sheet: what the end put back stays in the journal's file
+    // until it returns, so a kill before the sheet is on disk leaves a recovery to record it.
     std::function<void(const RunSheet&)> onEnded;
 
     const ShowPhase& phase() const { return phase_; }
@@ -73,7 +75,10 @@ public:
     // its sheet in place of the refusal.
     void putBackWaiting();
     // Absent too while the recovery waits for the journal (Director::recoveryWaits()): call again.
-    std::optional<RunSheet> recoverAtLaunch();
+    // Entries a sheet of the history already holds are dropped unrecorded. With
+    // PutBacks::keptUntilFiled what it puts back stays in the journal's file until the caller has
+    // saved the sheet (or failed to) and called Director::filed().
+    std::optional<RunSheet> recoverAtLaunch(Director::PutBacks putBacks = Director::PutBacks::dropped);
     void clearSheets();
     void restoreSheets(std::vector<RunSheet> sheets);
 
@@ -82,6 +87,8 @@ private:
     void sourceStarted(const CaptureSource& found);
     // Appends to the live sheet's cues what the director logged since `mark`.
     void recordSince(std::size_t mark);
+    // The ids of what the director took out of the journal, unfiled, since `mark`.
+    std::vector<Uuid> unfiledSince(std::size_t mark) const;
     void addToNewestStrike(const std::vector<CueRecord>& records);
     void addToWaitingStrikes(const std::vector<CueRecord>& records);
     // Takes the director's records of the live show's claims made late; whether there were any.

@@ -101,6 +101,20 @@ TEST(RunSheetFileTest, WritesFieldOrderAndIsoDatesAndReadsBack) {
     EXPECT_EQ(loaded[1], done);
 }
 
+TEST(RunSheetFileTest, TheJournalEntriesOfAStrikeFollowItAndReadBack) {
+    corvelane::testkit::TempDir folder;
+    const auto location = folder / "runsheets.json";
+    RunSheet done = finished();
+    done.struckEntries = {Uuid(), Uuid()};
+    RunSheetFile::save({done}, location);
+    const auto text = readWholeFile(location);
+    ASSERT_TRUE(text);
+    const ordered_json written = ordered_json::parse(*text);
+    EXPECT_EQ((--written[0].end()).key(), "struckEntries");
+    EXPECT_EQ(written[0]["struckEntries"][1], done.struckEntries[1].text());
+    EXPECT_EQ(RunSheetFile::load(location), std::vector<RunSheet>{done});
+}
+
 const char* const goldenFile = R"golden([
   {
     "id": "FFFFFFFF-EEEE-4DDD-BCCC-BBBBBBBBBBBB",
@@ -203,6 +217,7 @@ TEST(RunSheetFileTest, AnyFaultEmptiesTheWholeHistory) {
         {"/1/id", "not-a-uuid"},
         {"/1/how", nullptr},
         {"/1/strike", ordered_json::object()},
+        {"/1/struckEntries", ordered_json::array({"not-a-uuid"})},
     };
     for (const auto& [pointer, value] : damage) {
         ordered_json broken = good;

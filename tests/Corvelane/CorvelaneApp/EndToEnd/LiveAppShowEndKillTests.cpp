@@ -78,9 +78,10 @@ class Hold {
 public:
     Hold(LiveAppRig& rig, const std::filesystem::path& file, const std::string& calls)
         : rig_(rig), file_(file), calls_(pathCalls.at(calls)) {
+        // The app reaches its files by name within its data folder's descriptor.
         tracer_ = rig.start(strace, {"-f", "-qq", "-o", "/dev/null", "-p", std::to_string(rig.pid()), "-P",
-                                     file.string(), "-e", "trace=" + calls, "-e",
-                                     "inject=" + calls + ":delay_enter=600000000"});
+                                     file.string(), "-P", file.filename().string(), "-e", "trace=" + calls,
+                                     "-e", "inject=" + calls + ":delay_enter=600000000"});
     }
     ~Hold() { reap(); }
     Hold(const Hold&) = delete;
@@ -102,7 +103,12 @@ public:
     }
     // Until the app is held in its call on the file.
     bool holding() const {
-        return LiveAppRig::waitUntil([&] { return pathInCall(rig_.pid(), calls_) == file_.string(); }, 60);
+        return LiveAppRig::waitUntil(
+            [&] {
+                const auto path = pathInCall(rig_.pid(), calls_);
+                return path == file_.string() || path == file_.filename().string();
+            },
+            60);
     }
     // What strace said, once it has ended (with the app).
     std::string reap() {
@@ -146,7 +152,7 @@ TEST(LiveAppShowEndKill, AKillAtEachStepOfAShowsEndLeavesOneSheetOfItAndTheMacPu
         rig.launch();
         ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
         rig.startSharing();
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, 10));
+        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
 
         std::optional<Hold> hold;
         if (step.hold) {
@@ -163,7 +169,7 @@ TEST(LiveAppShowEndKill, AKillAtEachStepOfAShowsEndLeavesOneSheetOfItAndTheMacPu
             ASSERT_TRUE(held) << said << rig.userVisible().dump(1);
         } else {
             ASSERT_TRUE(LiveAppRig::waitUntil(
-                [&] { return rig.runSheets().size() == 1 && !rig.journalExists(); }, 20));
+                [&] { return rig.runSheets().size() == 1 && !rig.journalExists(); }, LiveAppRig::settleTime));
             rig.signal(SIGKILL);
             EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
         }

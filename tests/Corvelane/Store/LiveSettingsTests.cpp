@@ -203,6 +203,17 @@ CaptureSnapshot grown(CaptureSnapshot snapshot) {
     return snapshot;
 }
 
+// The share gone from the grown display: the show ends after the stop delay, with one sheet.
+void shareEndsOnTheGrownDisplay(LiveRig& rig, StageStore& store) {
+    rig.services->snapshot = grown(testkit::deskOnly());
+    for (int i = 1; i <= 3; ++i) {
+        rig.clock->advance(1);
+        store.tick();
+        EXPECT_EQ(store.phase().isLive(), i < 3) << i << " s after the share ended";
+    }
+    EXPECT_EQ(store.show().sheets().size(), 1u);
+}
+
 TEST(LiveSettings, AWakeAfterTheDisplayGrewUnderTheShareKeepsTheShowUntilTheShareEnds) {
     LiveRig rig;
     auto store = liveOnAShare(rig);
@@ -217,13 +228,7 @@ TEST(LiveSettings, AWakeAfterTheDisplayGrewUnderTheShareKeepsTheShowUntilTheShar
     store->didWake();
     EXPECT_TRUE(store->phase().isLive());
 
-    rig.services->snapshot = grown(testkit::deskOnly());
-    for (int i = 1; i <= 3; ++i) {
-        rig.clock->advance(1);
-        store->tick();
-        EXPECT_EQ(store->phase().isLive(), i < 3) << i << " s after the share ended";
-    }
-    EXPECT_EQ(store->show().sheets().size(), 1u);
+    shareEndsOnTheGrownDisplay(rig, *store);
 }
 
 TEST(LiveSettings, AWakeAfterTheShareWasHandedToAnotherAppOnTheGrownDisplayKeepsTheShow) {
@@ -258,13 +263,7 @@ TEST(LiveSettings, AWakeAfterTheShareWasHandedToAnotherAppOnTheGrownDisplayKeeps
         EXPECT_TRUE(store->phase().isLive()) << i;
     }
 
-    rig.services->snapshot = grown(testkit::deskOnly());
-    for (int i = 1; i <= 3; ++i) {
-        rig.clock->advance(1);
-        store->tick();
-        EXPECT_EQ(store->phase().isLive(), i < 3) << i << " s after the share ended";
-    }
-    EXPECT_EQ(store->show().sheets().size(), 1u);
+    shareEndsOnTheGrownDisplay(rig, *store);
 }
 
 TEST(LiveSettings, AShareThatEndsSoonAfterWakeEndsTheShowAfterTheStopDelay) {

@@ -21,7 +21,6 @@ namespace corvelane {
 namespace {
 
 using testkit::LiveAppRig;
-using testkit::showIsOnTheMac;
 using testkit::waitUntilPutBack;
 
 const char* const strace = "/usr/bin/strace";
@@ -149,10 +148,7 @@ TEST(LiveAppShowEndKill, AKillAtEachStepOfAShowsEndLeavesOneSheetOfItAndTheMacPu
         SCOPED_TRACE("killed " + step.name);
         LiveAppRig rig;
         const auto before = rig.userVisible();
-        rig.launch();
-        ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
-        rig.startSharing();
-        ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime));
+        ASSERT_TRUE(testkit::launchIntoAShow(rig)) << testkit::describe(rig);
 
         std::optional<Hold> hold;
         if (step.hold) {

@@ -51,27 +51,25 @@ std::string clickLine(const base::Rect& frame, std::uint64_t modifierFlags = 0) 
 
 // ⌥-click the glyph (the countdown starts), click it (the dropdown opens) and click the
 // dropdown's Cancel button: whether the countdown ended so, before going live (a show brought
-// down would be told of in the dropdown). Three seconds are plenty, but a busy machine may be
-// slower: the show then went live, and once it is down and the dropdown closed, it is tried again.
+// down would be told of in the dropdown). The two clicks and the look for Cancel go to the app at
+// once, so a loaded machine's slow processes cannot let the three seconds run out between them;
+// should the show go live all the same, once it is down and the dropdown closed, it is tried again.
 bool cancelACountdownWithItsButton(LiveAppRig& rig) {
-    // Where the countdown's Cancel button was seen: from then on the three clicks go at once, so a
-    // loaded machine's slow processes cannot let the three seconds run out between them.
-    std::optional<base::Rect> cancel;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto glyph = rig.statusItemFrame();
         if (!glyph) {
             return false;
         }
-        if (cancel) {
-            rig.actAtOnce({clickLine(*glyph, optionKey), clickLine(*glyph), clickLine(*cancel)});
-        } else {
-            optionClickOn(rig, *glyph);
-            // The item grows leftwards by its countdown's title, so the glyph stays where it was:
-            // clicked at once, with no time spent looking.
-            rig.clickOn(*glyph);
-            if ((cancel = rig.waitForElement("button", "Cancel"))) {
-                rig.clickOn(*cancel);
-            }
+        // The item grows leftwards by its countdown's title, so the glyph stays where it was.
+        const auto seen = rig.elementsRightAfter({clickLine(*glyph, optionKey), clickLine(*glyph)});
+        if (!seen) {
+            return false;
+        }
+        const auto cancel = std::find_if(seen->begin(), seen->end(), [](const auto& element) {
+            return element.role == "button" && element.label == "Cancel";
+        });
+        if (cancel != seen->end()) {
+            rig.actAtOnce({clickLine(cancel->frame)});
         }
         if (rig.waitForElement("group", houseOpen) && !endedBannerShows(rig)) {
             return true;

@@ -352,11 +352,7 @@ void LiveAppRig::stopSharing() {
     }
 }
 
-std::vector<LiveAppRig::Element> LiveAppRig::elements() {
-    std::string output;
-    if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
-        return {};
-    }
+std::vector<LiveAppRig::Element> LiveAppRig::parseElements(const std::string& output) {
     // Each line: role "label" [value="…"] [more words] (x,y wxh), indented under its window.
     std::vector<Element> found;
     std::istringstream lines(output);
@@ -385,6 +381,14 @@ std::vector<LiveAppRig::Element> LiveAppRig::elements() {
         }
     }
     return found;
+}
+
+std::vector<LiveAppRig::Element> LiveAppRig::elements() {
+    std::string output;
+    if (run(CORVELANE_HOST_TOOL, {"elements"}, &output) != 0) {
+        return {};
+    }
+    return parseElements(output);
 }
 
 std::optional<base::Rect> LiveAppRig::element(const std::string& role, const std::string& label) {
@@ -464,6 +468,17 @@ std::optional<platform::media::Picture> LiveAppRig::screenshotRightAfter(const s
     const auto file = galleryFile(name);
     return actAtOnce({request, "screenshot " + file.string()}) ? platform::media::loadPicture(file)
                                                                : std::nullopt;
+}
+
+std::optional<std::vector<LiveAppRig::Element>> LiveAppRig::elementsRightAfter(
+    std::vector<std::string> requests) {
+    const auto file = root_ / "elements.txt";
+    requests.push_back("elements " + file.string());
+    if (!actAtOnce(requests)) {
+        return std::nullopt;
+    }
+    const auto text = base::readWholeFile(file);
+    return text ? std::optional(parseElements(*text)) : std::nullopt;
 }
 
 std::filesystem::path LiveAppRig::galleryFile(const std::string& name) {

@@ -136,6 +136,10 @@ public:
     // what fades soon after (a scroller) is still there. None when either is not answered "ok".
     std::optional<platform::media::Picture> screenshotRightAfter(const std::string& request,
                                                                  const std::string& name);
+    // The app's elements as it reads them straight after acting on `requests`, all sent at once
+    // (what a few seconds' countdown shows is then seen before it runs out). None when any line is
+    // not answered "ok".
+    std::optional<std::vector<Element>> elementsRightAfter(std::vector<std::string> requests);
 
     // The emulated Mac as the state file holds it now.
     const platform::host::HostState& state();
@@ -175,6 +179,8 @@ private:
     std::vector<std::string> environment(const std::map<std::string, std::string>& extra) const;
     // Where the screen gallery keeps `name`, its folder made.
     static std::filesystem::path galleryFile(const std::string& name);
+    // The elements in the text that `corvelane-host elements` prints.
+    static std::vector<Element> parseElements(const std::string& output);
 
     TempDir root_;
     std::string app_ = CORVELANE_APP;

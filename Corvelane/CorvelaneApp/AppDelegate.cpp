@@ -28,7 +28,7 @@ void AppDelegate::didFinishLaunching() {
     }
     LaunchPlatform::OtherCopy other = LaunchPlatform::OtherCopy::none;
     try {
-        other = platform_.anotherCopyRuns();
+        other = platform_.anotherCopyRuns(!waiting_.empty());
     } catch (const std::runtime_error& error) {
         platform_.printError(error.what());
         platform_.exit(1);

@@ -15,6 +15,7 @@
 #include "Platform/Runtime/UrlScheme.hpp"
 #include "Platform/Screen/ScreenRemote.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -137,7 +138,7 @@ bool AppPlatform::holdDataFolder() {
     return dataFolderLock_.has_value();
 }
 
-AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
+AppPlatform::OtherCopy AppPlatform::anotherCopyRuns(bool linksToHandOver) {
     // The runtime folder first, its socket opened with its lock: links and cues sent while this
     // copy starts wait there, and a client that finds the data folder held but no socket knows
     // that the copy holding it runs out of its reach.
@@ -150,8 +151,17 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns() {
         std::chrono::steady_clock::now() + std::chrono::seconds(platform::runtime::ipcAnswerSeconds);
     while (oneCopyPerFolder && !held) {
         switch (CueClient::awaitListener(paths_.runtimeDir(), deadline)) {
-        case CueClient::Holder::listening:
-            return OtherCopy::reachable;
+        case CueClient::Holder::listening: {
+            // With nothing to hand over, only a copy that takes the connection runs: one killed
+            // and not gone yet lets it wait on its socket, and once it has gone this copy may.
+            const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            if (linksToHandOver ||
+                platform::runtime::takesConnections(paths_.runtimeDir() / std::string(KnownApps::corvelane),
+                                                    std::max(0.0, left))) {
+                return OtherCopy::reachable;
+            }
+            break;
+        }
         case CueClient::Holder::silent:
             throw std::runtime_error(
                 "Corvelane cannot take its instance lock, so it does not run (another process holds " +

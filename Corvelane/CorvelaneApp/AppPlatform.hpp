@@ -38,7 +38,7 @@ public:
     void runSelfTest(const std::string& dir) override;
     void startKit() override;
     void runSnapshots(const std::string& dir) override;
-    OtherCopy anotherCopyRuns() override;
+    OtherCopy anotherCopyRuns(bool linksToHandOver) override;
     CueClient::Outcome forwardToRunningCopy(const std::string& url) override;
     void printError(const std::string& sentence) override;
     void terminate() override;

@@ -34,8 +34,9 @@ public:
     // opens its socket with it: links and cues sent from then on wait for startListening().
     // Throws std::runtime_error, whose what() is the sentence for the user, when the runtime folder
     // cannot be made private or listened in, its lock or the data folder's cannot be taken, or a
-    // process holds the runtime folder and does not answer.
-    virtual OtherCopy anotherCopyRuns() = 0;
+    // process holds the runtime folder and does not answer. With no links to hand over, a copy in
+    // the runtime folder counts only once it takes a connection (it may be ending).
+    virtual OtherCopy anotherCopyRuns(bool linksToHandOver) = 0;
     // Hands a link to the copy that runs, waiting for it while it starts: what became of it.
     virtual CueClient::Outcome forwardToRunningCopy(const std::string& url) = 0;
     // Says one sentence on standard error.

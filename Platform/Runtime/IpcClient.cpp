@@ -5,6 +5,7 @@
 #include "Platform/Runtime/PrivateFolder.hpp"
 #include "Platform/Runtime/UnixAddress.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -146,6 +147,36 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
 
 bool isListening(const std::filesystem::path& folder) {
     return connectTo(folder).connection.valid();
+}
+
+bool takesConnections(const std::filesystem::path& folder, double timeout) {
+    const Sent sent = connectTo(folder);
+    if (!sent.connection.valid()) {
+        return false;
+    }
+    const int fd = sent.connection.get();
+    shutdown(fd, SHUT_WR); // nothing to say: the instance drops it once taken
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    for (;;) {
+        const auto left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, std::max(0, static_cast<int>(std::ceil(left))));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return true;
+        }
+        char byte = 0;
+        const ssize_t n = read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        // Taken and dropped, it ends as any connection does; still waiting when the socket went,
+        // it is reset.
+        return !(n < 0 && errno == ECONNRESET);
+    }
 }
 
 } // namespace platform::runtime

@@ -47,4 +47,11 @@ IpcDelivery sendIpcMessage(const std::filesystem::path& folder, const IpcMessage
 // with nothing sent (the instance drops it).
 bool isListening(const std::filesystem::path& folder);
 
+// Whether the instance listening in `folder` takes a connection (and drops it, as nothing is sent):
+// false when none can be made, or when it ends untaken, as it does when the process holding the
+// socket ends first (one killed lets connections wait on its socket until it has gone). One
+// neither taken nor ended within `timeout` seconds counts as taken: the instance is there, held
+// still or busy.
+bool takesConnections(const std::filesystem::path& folder, double timeout);
+
 } // namespace platform::runtime

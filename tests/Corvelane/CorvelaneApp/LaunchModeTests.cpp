@@ -31,7 +31,7 @@ public:
     void runSelfTest(const std::string& dir) override { calls.push_back("runSelfTest(" + dir + ")"); }
     void startKit() override { calls.push_back("startKit"); }
     void runSnapshots(const std::string& dir) override { calls.push_back("runSnapshots(" + dir + ")"); }
-    OtherCopy anotherCopyRuns() override {
+    OtherCopy anotherCopyRuns(bool) override {
         calls.push_back("anotherCopyRuns");
         if (dataFolderError) {
             throw std::runtime_error(*dataFolderError);

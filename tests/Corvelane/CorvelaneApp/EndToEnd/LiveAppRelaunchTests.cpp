@@ -1,5 +1,5 @@
-// A copy killed mid-show and started again at once, as a script or a crash reporter would, before
-// the killed one is reaped: the new copy must not keep anything of the old one on the Mac.
+// A copy killed and started again at once, as a script or a crash reporter would, before the killed
+// one is reaped or even gone: the new copy runs, and keeps nothing of the old one on the Mac.
 #include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
@@ -51,6 +51,25 @@ TEST(LiveAppRelaunch, AKilledCopysWindowsAreGoneFromTheNextCopysScreen) {
     rig.stopSharing();
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);
+}
+
+// A launch finds the copy held still, as a loaded machine may hold one just killed: it waits on
+// the copy's socket, and once the copy is killed with that connection still waiting there, the
+// launch runs in its place rather than quitting as a second copy.
+TEST(LiveAppRelaunch, ALaunchThatFindsTheCopyEndingRunsInItsPlace) {
+    LiveAppRig rig;
+    rig.launch();
+    ASSERT_TRUE(rig.waitUntilLive(rig.pid()));
+    const int open = rig.connectionsToApp();
+    rig.signal(SIGSTOP);
+    const auto next = rig.start(CORVELANE_APP, {});
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return rig.connectionsToApp() > open; }, LiveAppRig::settleTime));
+    rig.signal(SIGKILL);
+    EXPECT_EQ(rig.waitForExit(), 128 + SIGKILL);
+    EXPECT_TRUE(rig.waitUntilLive(next.pid));
+    ::kill(next.pid, SIGTERM);
+    std::string output;
+    EXPECT_EQ(rig.finish(next, &output), 0) << output;
 }
 
 } // namespace

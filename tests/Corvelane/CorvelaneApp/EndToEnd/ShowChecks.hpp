@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
 
 #include <algorithm>
@@ -73,14 +74,27 @@ inline bool waitUntilPutBack(LiveAppRig& rig, const nlohmann::json& before) {
                                  LiveAppRig::settleTime);
 }
 
-// Launches the app and starts a share: whether the show is then on the Mac.
+// Whether the journal on disk holds changes, each recorded as made (none still pending).
+inline bool journalRecordsEachAsMade(const LiveAppRig& rig) {
+    const auto text = base::readWholeFile(rig.support() / "journal.json");
+    const auto journal = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const auto entries = journal.is_object() ? journal.value("entries", nlohmann::json()) : nlohmann::json();
+    return entries.is_array() && !entries.empty() && std::none_of(entries.begin(), entries.end(), [](const auto& entry) {
+               return entry.value("state", "") == "pending";
+           });
+}
+
+// Launches the app and starts a share: whether the show is then on the Mac, and its journal has
+// recorded the last change as made (a journal made unwritable before that refuses the show's own
+// record, not what its end puts back).
 inline bool launchIntoAShow(LiveAppRig& rig) {
     rig.launch();
     if (!rig.waitUntilLive(rig.pid())) {
         return false;
     }
     rig.startSharing();
-    return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime);
+    return LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig) && journalRecordsEachAsMade(rig); },
+                                 LiveAppRig::settleTime);
 }
 
 // Launches the app into a show, kills it with SIGKILL mid-show and ends the share: whether it

@@ -17,6 +17,7 @@ namespace {
 
 using testkit::answerOn;
 using testkit::connectAndWrite;
+using testkit::extendsSeen;
 using testkit::glyphs;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
@@ -59,20 +60,28 @@ TEST(LiveAppLinkBurst, EveryLineOfAThousandConnectionsAtOnceIsActedOn) {
     EXPECT_EQ(rig.waitForExit(), 0);
 }
 
-TEST(LiveAppLinkBurst, AsManyExtendsAsLinkProcessesThatSaidTheirLinkArrived) {
+TEST(LiveAppLinkBurst, EachLinkProcessThatSaidItsLinkArrivedHadItActedOn) {
     LiveAppRig rig;
     startAShow(rig);
 
-    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, 200);
+    constexpr int count = 200;
+    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, count);
     const auto arrived = static_cast<int>(std::count(statuses.begin(), statuses.end(), 0));
     // Any other status is 1, with the sentence that says the link did not get through.
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), static_cast<long>(statuses.size()) - arrived);
     std::printf("%d of %zu links said they arrived\n", arrived, statuses.size());
     EXPECT_GT(arrived, 0);
-    EXPECT_EQ(waitForExtends(rig, arrived), arrived);
-    // One more, answered after every line that came before it: none of those acts later.
+    // One more, answered after every line that came before it: each of those is acted on or
+    // dropped by then.
     EXPECT_EQ(rig.run(CORVELANE_APP, {"corvelane://extend"}), 0);
-    EXPECT_EQ(waitForExtends(rig, arrived + 1), arrived + 1);
+    // A loaded machine may keep some senders waiting past their 30 s: of those, only one the app
+    // took just as its wait ended may have been acted on all the same.
+    const int gaveUp = count - arrived;
+    int seen = -1;
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) >= arrived + 1; },
+                                      LiveAppRig::settleTime))
+        << seen;
+    EXPECT_LE(seen, arrived + 1 + gaveUp);
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -594,6 +594,38 @@ TEST(IpcClient, ReportsWhyAMessageWasNotTaken) {
     EXPECT_EQ(sendIpcMessage(folder, IpcMessage::cue("start")), IpcDelivery::failed);
 }
 
+// Whether the copy in a folder is there: one that takes the connection is, and so is one that
+// neither takes nor ends it in time (held still, or busy); one whose socket closes with the
+// connection still waiting (a copy killed, gone only now) is not, nor is a folder where none listens.
+TEST(IpcClient, OnlyAnInstanceWhoseSocketGoesWithTheConnectionStillWaitingDoesNotTakeIt) {
+    corvelane::testkit::TempDir base;
+    const auto folder = preparePrivateFolder(base.path(), bundleId);
+    EXPECT_FALSE(takesConnections(folder, 1));
+
+    const auto address = unixAddress(IpcServer::socketPath(folder));
+    ASSERT_TRUE(address);
+    base::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+    ASSERT_EQ(listen(listener.get(), 4), 0);
+    EXPECT_TRUE(takesConnections(folder, 0.05));
+
+    std::thread taking([&] {
+        for (int connection = 0; connection < 2; ++connection) { // the one above, then the next
+            const base::UniqueFd taken(accept(listener.get(), nullptr, nullptr));
+        }
+    });
+    EXPECT_TRUE(takesConnections(folder, 30));
+    taking.join();
+
+    std::thread ending([&] {
+        pollfd waiting{listener.get(), POLLIN, 0};
+        poll(&waiting, 1, -1);
+        listener.reset();
+    });
+    EXPECT_FALSE(takesConnections(folder, 30));
+    ending.join();
+}
+
 // When the time is up, an answer already there is read; and whatever the outcome, the instance sees
 // the connection closed before the caller learns it, also while a child process holds a copy of
 // the descriptor, so it drops a line whose sender has said it failed rather than act on it.

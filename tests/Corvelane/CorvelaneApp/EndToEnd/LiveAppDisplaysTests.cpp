@@ -76,7 +76,8 @@ TEST(LiveAppDisplays, ABrowserBarBelowTheSmallerResolutionKeepsOneShowGoing) {
     EXPECT_EQ(sheet["how"], "Chrome is sharing your screen");
     EXPECT_EQ(outcomesOf(sheet["strike"], "displayMode"), std::vector<std::string>{"restored"});
     EXPECT_TRUE(displayIs(rig, 2560, 1440));
-    EXPECT_FALSE(rig.journalExists());
+    // What the show's end put back stays in the journal until its sheet is saved.
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !rig.journalExists(); }, LiveAppRig::settleTime));
 
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -4,8 +4,10 @@
 #include "LiveAppRig.hpp"
 #include "ShowChecks.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace corvelane {
 namespace {
@@ -15,6 +17,7 @@ using testkit::LiveAppRig;
 using testkit::ourWindowAtLayer;
 using testkit::sheetNumber;
 using testkit::showIsOnTheMac;
+using testkit::titleSeconds;
 using testkit::waitUntilPutBack;
 
 constexpr std::int64_t popUpMenuLevel = 101;
@@ -39,13 +42,19 @@ TEST(LiveAppStatusItem, OptionClickingTheGlyphStartsAShowAndOptionClickingAgainS
     // The divider's symbol says what it is to assistive software.
     EXPECT_TRUE(rig.element("menuextra", "Corvelane divider"));
 
+    const auto clicked = std::chrono::steady_clock::now();
     optionClickTheGlyph(rig);
     ASSERT_TRUE(LiveAppRig::waitUntil([&] { return showIsOnTheMac(rig); }, LiveAppRig::settleTime))
         << describe(rig);
-    // The title counts the show's time up, as the bar draws it.
-    ASSERT_TRUE(
-        LiveAppRig::waitUntil([&] { return rig.listedStatusItem().value("title", "").rfind(" 0:0", 0) == 0; },
-                              LiveAppRig::settleTime))
+    // The title counts the show's time up, as the bar draws it: from nothing at the click, however
+    // long a loaded machine took to show it.
+    std::optional<double> shown, later;
+    ASSERT_TRUE(LiveAppRig::waitUntil([&] { return (shown = titleSeconds(rig)).has_value(); },
+                                      LiveAppRig::settleTime))
+        << rig.listedStatusItem().dump();
+    EXPECT_LE(*shown, std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count() + 1);
+    EXPECT_TRUE(LiveAppRig::waitUntil([&] { return (later = titleSeconds(rig)) && *later > *shown; },
+                                      LiveAppRig::settleTime))
         << rig.listedStatusItem().dump();
     EXPECT_FALSE(ourWindowAtLayer(rig, popUpMenuLevel)); // no dropdown: a ⌥-click only starts the show
 

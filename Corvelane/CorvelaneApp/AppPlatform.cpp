@@ -154,7 +154,8 @@ AppPlatform::OtherCopy AppPlatform::anotherCopyRuns(bool linksToHandOver) {
         case CueClient::Holder::listening: {
             // With nothing to hand over, only a copy that takes the connection runs: one killed
             // and not gone yet lets it wait on its socket, and once it has gone this copy may.
-            const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            const double left =
+                std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
             if (linksToHandOver ||
                 platform::runtime::takesConnections(paths_.runtimeDir() / std::string(KnownApps::corvelane),
                                                     std::max(0.0, left))) {

@@ -470,8 +470,8 @@ std::optional<platform::media::Picture> LiveAppRig::screenshotRightAfter(const s
                                                                : std::nullopt;
 }
 
-std::optional<std::vector<LiveAppRig::Element>> LiveAppRig::elementsRightAfter(
-    std::vector<std::string> requests) {
+std::optional<std::vector<LiveAppRig::Element>>
+LiveAppRig::elementsRightAfter(std::vector<std::string> requests) {
     const auto file = root_ / "elements.txt";
     requests.push_back("elements " + file.string());
     if (!actAtOnce(requests)) {

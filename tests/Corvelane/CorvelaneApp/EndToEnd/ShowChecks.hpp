@@ -79,9 +79,9 @@ inline bool journalRecordsEachAsMade(const LiveAppRig& rig) {
     const auto text = base::readWholeFile(rig.support() / "journal.json");
     const auto journal = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     const auto entries = journal.is_object() ? journal.value("entries", nlohmann::json()) : nlohmann::json();
-    return entries.is_array() && !entries.empty() && std::none_of(entries.begin(), entries.end(), [](const auto& entry) {
-               return entry.value("state", "") == "pending";
-           });
+    return entries.is_array() && !entries.empty() &&
+           std::none_of(entries.begin(), entries.end(),
+                        [](const auto& entry) { return entry.value("state", "") == "pending"; });
 }
 
 // Launches the app and starts a share: whether the show is then on the Mac, and its journal has

@@ -83,7 +83,8 @@ Result inFolderOf(const std::filesystem::path& path, Result failed, Act act) {
 
 } // namespace
 
-bool writeFileAtomically(const FileAt& file, std::string_view bytes, Durability durability) noexcept {
+bool writeFileAtomically(const FileAt& file, std::string_view bytes, Durability durability,
+                         struct stat* written) noexcept {
     try {
         if (file.name.empty()) {
             errno = EINVAL;
@@ -94,6 +95,8 @@ bool writeFileAtomically(const FileAt& file, std::string_view bytes, Durability 
         if (!fd.valid()) {
             return false;
         }
+        // The written file itself, looked at after the rename (which changes its status).
+        const UniqueFd kept(written ? ::dup(fd.get()) : -1);
         const FileAt temp{file.folder, name};
         if (!writeTemporary(temp, std::move(fd), bytes, durability)) {
             return false;
@@ -101,6 +104,10 @@ bool writeFileAtomically(const FileAt& file, std::string_view bytes, Durability 
         if (::renameat(file.folder.get(), name.c_str(), file.folder.get(), file.name.c_str()) != 0) {
             unlinkKeepingErrno(temp);
             return false;
+        }
+        if (written && (!kept.valid() || ::fstat(kept.get(), written) != 0)) {
+            // Written all the same; a status that matches nothing makes the next look write it again.
+            *written = {};
         }
         // The rename is only durable once the folder's entry is on disk.
         return durability != Durability::onDisk || ::fsync(file.folder.get()) == 0;

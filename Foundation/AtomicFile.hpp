@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace base {
@@ -28,9 +29,11 @@ enum class Durability {
 // the new one: a temporary file in the same folder is written, flushed to disk when asked,
 // renamed over the target, and the folder is flushed when asked. On failure the previous
 // file stays as it was, no temporary is left behind and errno says why (ENOSPC: the disk is
-// full). The folder must exist already; it is never created.
+// full). The folder must exist already; it is never created. `written`, when given, receives the
+// status of the file written, read through its own descriptor once it lies at the name: a file
+// another process puts there the moment after is never taken for it.
 bool writeFileAtomically(const FileAt& file, std::string_view bytes,
-                         Durability durability = Durability::onDisk) noexcept;
+                         Durability durability = Durability::onDisk, struct stat* written = nullptr) noexcept;
 // The same in the folder that lies at the path's folder now.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          Durability durability = Durability::onDisk) noexcept;

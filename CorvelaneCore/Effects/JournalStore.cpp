@@ -49,6 +49,10 @@ std::optional<JournalStore::FileIdentity> JournalStore::FileIdentity::at(const b
     if (::fstatat(file.folder.get(), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return std::nullopt;
     }
+    return of(info);
+}
+
+JournalStore::FileIdentity JournalStore::FileIdentity::of(const struct stat& info) {
     return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
@@ -235,11 +239,12 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
     const base::FileAt journal = journalIn(folder);
     displaced_ = displaced_ || (written_ && FileIdentity::at(journal) != written_);
     std::error_code failure;
+    struct stat wrote {};
     const bool written = place_->write(
         folder,
         [&](const base::FileAt& file) {
             // Only a file is removed: anything else in its place is kept aside first.
-            const bool done = text ? writeText(folder, *text, now, durability)
+            const bool done = text ? writeText(folder, *text, now, durability, wrote)
                                    : ::unlinkat(folder.get(), file.name.c_str(), 0) == 0 || errno == ENOENT;
             failure = done ? std::error_code() : lastError();
             return done;
@@ -250,8 +255,9 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
         failure = lastError();
     }
     if (written) {
-        // What a later look compares with; a failed write leaves the file it wrote before.
-        written_ = text ? FileIdentity::at(journal) : std::nullopt;
+        // What a later look compares with, the file written itself: one put at its name since is
+        // not this store's. A failed write leaves the file it wrote before.
+        written_ = text ? std::optional(FileIdentity::of(wrote)) : std::nullopt;
     }
     // A journal just written is there; after a removal or a failure, look.
     if (!(written && text) && !isFileAt(journal)) {
@@ -268,7 +274,7 @@ bool JournalStore::holdReserve(const base::UniqueFd& folder, std::uintmax_t byte
 }
 
 bool JournalStore::writeText(const base::UniqueFd& folder, const std::string& text, TimePoint now,
-                             Durability durability) {
+                             Durability durability, struct stat& written) {
     const base::FileAt journal = journalIn(folder);
     struct stat info {};
     const bool there = ::fstatat(folder.get(), journal.name.c_str(), &info, 0) == 0;
@@ -285,9 +291,10 @@ bool JournalStore::writeText(const base::UniqueFd& folder, const std::string& te
         errno = why;
         return false;
     }
-    if (!writeFileAtomically(journal, text, durability)) {
+    if (!writeFileAtomically(journal, text, durability, &written)) {
         const bool full = errno == ENOSPC || errno == EDQUOT;
-        if (grows || !full || !reserve.release() || !writeFileAtomically(journal, text, durability)) {
+        if (grows || !full || !reserve.release() ||
+            !writeFileAtomically(journal, text, durability, &written)) {
             return false;
         }
     }

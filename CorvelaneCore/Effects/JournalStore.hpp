@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
 #include <vector>
@@ -136,6 +137,7 @@ public:
 
         // What lies at `file` now (never through a link); nothing when none does.
         static std::optional<FileIdentity> at(const base::FileAt& file);
+        static FileIdentity of(const struct stat& info);
     };
 
     // Decodes entry by entry, each as soon as it ends: one that breaks the form costs only
@@ -147,8 +149,9 @@ private:
     std::optional<Decoded> read(const base::UniqueFd& folder) const;
     // No error once written.
     std::error_code write(const std::vector<JournalEntry>& entries, TimePoint now, Durability durability);
+    // `written` receives the status of the file it wrote.
     bool writeText(const base::UniqueFd& folder, const std::string& text, TimePoint now,
-                   Durability durability);
+                   Durability durability, struct stat& written);
     // Makes the reserve hold at least `bytes`, keeping aside what lies in its way first.
     bool holdReserve(const base::UniqueFd& folder, std::uintmax_t bytes, TimePoint now);
     base::FileAt journalIn(const base::UniqueFd& folder) const { return {folder, place_->name()}; }

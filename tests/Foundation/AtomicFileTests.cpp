@@ -1,4 +1,6 @@
 #include "Foundation/AtomicFile.hpp"
+#include "Foundation/StateFolder.hpp"
+#include "Foundation/UniqueFd.hpp"
 #include "Support/FolderNames.hpp"
 #include "Support/TempDir.hpp"
 
@@ -24,6 +26,21 @@ TEST(AtomicFile, WritesAndReplacesLeavingOnlyTheFile) {
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"state.json"});
         EXPECT_FALSE(writeFileAtomically(dir / "missing" / "state.json", "x", durability));
     }
+}
+
+// The status given is the written file's own, as it lies at the name once renamed there.
+TEST(AtomicFile, TheStatusGivenIsTheWrittenFilesOwn) {
+    corvelane::testkit::TempDir dir;
+    const UniqueFd folder = openFolder(dir.path());
+    ASSERT_TRUE(folder.valid());
+    struct stat written {};
+    ASSERT_TRUE(writeFileAtomically(FileAt{folder, "state.json"}, "ours", Durability::atomicOnly, &written));
+    struct stat there {};
+    ASSERT_EQ(::stat((dir / "state.json").c_str(), &there), 0);
+    EXPECT_EQ(written.st_ino, there.st_ino);
+    EXPECT_EQ(written.st_size, 4);
+    EXPECT_EQ(written.st_ctim.tv_sec, there.st_ctim.tv_sec);
+    EXPECT_EQ(written.st_ctim.tv_nsec, there.st_ctim.tv_nsec); // the rename's change included
 }
 
 TEST(AtomicFile, FailureLeavesThePreviousStateAndNoTemporary) {

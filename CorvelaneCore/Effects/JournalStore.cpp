@@ -258,6 +258,8 @@ std::error_code JournalStore::write(const std::vector<JournalEntry>& entries, Ti
         // What a later look compares with, the file written itself: one put at its name since is
         // not this store's. A failed write leaves the file it wrote before.
         written_ = text ? std::optional(FileIdentity::of(wrote)) : std::nullopt;
+        // Written over in place before that look: not what this store wrote.
+        displaced_ = displaced_ || (text && wrote.st_size != static_cast<off_t>(text->size()));
     }
     // A journal just written is there; after a removal or a failure, look.
     if (!(written && text) && !isFileAt(journal)) {

@@ -101,9 +101,12 @@ void checkReach(LiveAppRig& rig, const base::Rect& window) {
         LiveAppRig::settleTime))
         << before.pageEnd->label << " stays below the footer";
     ASSERT_EQ(after.controls.size(), footer.size());
-    EXPECT_EQ(after.topInWindow(), before.topInWindow())
-        << "the footer moved in its window from " << before.topInWindow().y << " to "
-        << after.topInWindow().y;
+    // A control's frame on the screen is its window's origin plus its place there, summed in
+    // floating point: at an origin with a fraction the difference back may be off in its last
+    // bits. A footer that moves at all moves by far more.
+    constexpr double rounding = 1e-6;
+    EXPECT_NEAR(after.topInWindow().x, before.topInWindow().x, rounding) << "the footer moved in its window";
+    EXPECT_NEAR(after.topInWindow().y, before.topInWindow().y, rounding) << "the footer moved in its window";
 }
 
 bool dropdownShows(LiveAppRig& rig, const std::string& start) {

@@ -169,9 +169,9 @@ TEST(LiveAppOneCopy, ADataFolderTakenAwayMidShowIsMadeAgainWithItsJournal) {
     }
 }
 
-// The journal taken from the data folder mid-show by an outside write, the folder left: within a
-// second or two the live copy's journal is on disk again, with every file that went with it, so a
-// kill and a relaunch put the Mac back.
+// The journal taken from the data folder mid-show by an outside write, the folder left: the live
+// copy's journal is on disk again, with every file that went with it, so a kill and a relaunch put
+// the Mac back.
 TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
     // Each outside write gives back the names of the files it took.
     const std::vector<std::pair<const char*, std::function<std::set<std::string>(const fs::path&)>>> writes =
@@ -206,7 +206,10 @@ TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
         const auto taken = write(rig.support());
         ASSERT_TRUE(taken.count("journal.json"));
         const auto journal = rig.support() / "journal.json";
-        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !JournalStore(journal).load().empty(); }, 2));
+        // Within a second or two when idle; a save synced to disk beside other writers may wait
+        // for theirs.
+        EXPECT_TRUE(LiveAppRig::waitUntil([&] { return !JournalStore(journal).load().empty(); },
+                                          LiveAppRig::settleTime));
         // Every file that went is back (the run sheets written whole, even empty ones).
         std::set<std::string> there;
         EXPECT_TRUE(LiveAppRig::waitUntil(

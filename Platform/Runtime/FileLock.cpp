@@ -1,13 +1,33 @@
 #include "Platform/Runtime/FileLock.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace platform::runtime {
+
+namespace {
+
+// Longer than a look holds the lock shared, even on a busy machine: a shared hold kept past it is
+// no look, and keeps a taker out as a holder does.
+constexpr auto lookLasts = std::chrono::seconds(2);
+
+// Takes or changes the lock without waiting: 0, or why not (EWOULDBLOCK: another holds it so).
+int tryFlock(int fd, int operation) {
+    while (flock(fd, operation | LOCK_NB) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 std::optional<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
     base::UniqueFd fd(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -29,17 +49,30 @@ std::optional<FileLock> FileLock::lock(base::UniqueFd fd, const std::filesystem:
         throw std::system_error(errno, std::generic_category(), path.string());
     }
     // An open file description of its own, so another lock in this process conflicts too.
-    while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
+    const auto lookEnds = std::chrono::steady_clock::now() + lookLasts;
+    for (;;) {
+        const int taken = tryFlock(fd.get(), LOCK_EX);
+        if (taken == 0) {
+            return FileLock(std::move(fd));
         }
-        if (error == EWOULDBLOCK) {
+        if (taken != EWOULDBLOCK) {
+            throw std::system_error(taken, std::generic_category(), path.string());
+        }
+        // Held exclusively, it is a holder's; held only shared, someone is looking at it this
+        // instant (isHeld), which must not keep a taker out.
+        const int shared = tryFlock(fd.get(), LOCK_SH);
+        if (shared == EWOULDBLOCK) {
             return std::nullopt;
         }
-        throw std::system_error(error, std::generic_category(), path.string());
+        if (shared != 0) {
+            throw std::system_error(shared, std::generic_category(), path.string());
+        }
+        flock(fd.get(), LOCK_UN);
+        if (std::chrono::steady_clock::now() >= lookEnds) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return FileLock(std::move(fd));
 }
 
 bool FileLock::isHeld(const std::filesystem::path& path) {
@@ -48,10 +81,7 @@ bool FileLock::isHeld(const std::filesystem::path& path) {
     if (!fd.valid()) {
         return false;
     }
-    int result = 0;
-    while ((result = flock(fd.get(), LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    return result != 0 && errno == EWOULDBLOCK; // taken, it goes with the descriptor
+    return tryFlock(fd.get(), LOCK_SH) == EWOULDBLOCK; // taken, it goes with the descriptor
 }
 
 base::UniqueFd FileLock::descriptor() const {

@@ -15,7 +15,7 @@ public:
     // Locks `file`, made with mode 0600 when missing (one that is there is locked also where it
     // cannot be opened for writing); a symbolic link in its place is not followed. Absent when another open
     // file of it holds the lock (in this process too); throws std::system_error when the file cannot be
-    // opened or locked.
+    // opened or locked. Someone looking at the lock that instant (isHeld) is waited for.
     static std::optional<FileLock> tryLock(const std::filesystem::path& file);
     // Locks the folder itself, which must exist, through a descriptor that only reads it. Unlike a
     // lock file, it cannot be deleted from under its holder, and it is taken also where nothing may be

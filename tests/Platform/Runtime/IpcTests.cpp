@@ -11,15 +11,18 @@
 #include "Support/TempDir.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -376,6 +379,42 @@ TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
         EXPECT_FALSE(kind.take(path).has_value());
         first.reset();
         EXPECT_TRUE(kind.take(path).has_value());
+    }
+}
+
+// A look at a lock holds it shared for an instant: a copy taking the lock just then waits for the
+// look to end rather than taking the looker for a holder, and only a shared hold that outlasts any
+// look keeps it out. A file's lock and a folder's alike.
+TEST(FileLock, ALookAtTheLockDoesNotKeepATakerOut) {
+    struct Kind {
+        bool folder;
+        std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
+    };
+    const Kind kinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.folder ? "a folder" : "a file");
+        corvelane::testkit::TempDir base;
+        const auto path = base / "held";
+        if (kind.folder) {
+            std::filesystem::create_directory(path);
+        } else {
+            std::ofstream(path).flush();
+        }
+        const ::base::UniqueFd look(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(flock(look.get(), LOCK_SH | LOCK_NB), 0);
+        std::thread ends([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            flock(look.get(), LOCK_UN);
+        });
+        auto taken = kind.take(path);
+        ends.join();
+        EXPECT_TRUE(taken.has_value());
+        EXPECT_FALSE(kind.take(path).has_value()); // taken whole
+        taken.reset();
+
+        // Held shared for good, by whatever: no look.
+        ASSERT_EQ(flock(look.get(), LOCK_SH | LOCK_NB), 0);
+        EXPECT_FALSE(kind.take(path).has_value());
     }
 }
 

@@ -306,15 +306,23 @@ int LiveAppRig::finish(const Child& child, std::string* output, double timeout) 
 }
 
 std::vector<int> LiveAppRig::runAtOnce(const std::string& executable,
-                                       const std::vector<std::string>& arguments, int count) {
+                                       const std::vector<std::string>& arguments, int count,
+                                       std::vector<std::string>* outputs) {
+    const auto outputOf = [&](int i) { return root_ / "logs" / ("at-once-" + std::to_string(i) + ".txt"); };
     std::vector<pid_t> children;
     for (int i = 0; i < count; ++i) {
-        children.push_back(spawn(executable, arguments, environment({}),
-                                 root_ / "logs" / ("at-once-" + std::to_string(i) + ".txt")));
+        children.push_back(spawn(executable, arguments, environment({}), outputOf(i)));
     }
     // Each ends by itself, bounded by its own time-outs once it runs; only a hang is cut short.
     constexpr double hung = 600;
-    return waitForAll(children, hung);
+    auto statuses = waitForAll(children, hung);
+    if (outputs) {
+        outputs->clear();
+        for (int i = 0; i < count; ++i) {
+            outputs->push_back(base::readWholeFile(outputOf(i)).value_or(""));
+        }
+    }
+    return statuses;
 }
 
 std::string LiveAppRig::host(const std::vector<std::string>& arguments) {

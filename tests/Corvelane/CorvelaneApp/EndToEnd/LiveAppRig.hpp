@@ -57,10 +57,11 @@ public:
 
     // Runs another process in the app's environment (with `extra` variables) and waits for it;
     // its exit status, and in `output` what it wrote. One still running after `timeout` seconds
-    // is killed (128 + SIGKILL), so a copy that should have ended never holds the test up.
+    // is killed (128 + SIGKILL), so a copy that should have ended never holds the test up; by
+    // default longer than a sender's start and its 30 s wait for the app's answer together.
     int run(const std::string& executable, const std::vector<std::string>& arguments,
             std::string* output = nullptr, const std::map<std::string, std::string>& extra = {},
-            double timeout = 30);
+            double timeout = settleTime);
     // The same in two steps, for processes that run side by side: one started, and not waited for yet.
     struct Child {
         pid_t pid = -1;
@@ -71,9 +72,10 @@ public:
     int finish(const Child& child, std::string* output = nullptr, double timeout = 30);
     // Starts `count` copies of a process in the app's environment at once and waits for each to
     // end by itself, however long so many take to start; their exit statuses, in the order they
-    // were started (128 + SIGKILL for one killed as hung, still running after ten minutes).
+    // were started (128 + SIGKILL for one killed as hung, still running after ten minutes), and
+    // what each said in `outputs` when given.
     std::vector<int> runAtOnce(const std::string& executable, const std::vector<std::string>& arguments,
-                               int count);
+                               int count, std::vector<std::string>* outputs = nullptr);
     // corvelane-host with these arguments; its first line of output.
     std::string host(const std::vector<std::string>& arguments);
     // `text` piped into corvelane-host pbcopy: on the emulated Mac's pasteboard, as a person puts it.

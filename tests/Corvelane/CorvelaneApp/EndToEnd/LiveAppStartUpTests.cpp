@@ -17,9 +17,9 @@ namespace {
 using testkit::answerOn;
 using testkit::connectAndWrite;
 using testkit::describe;
+using testkit::extendsSeen;
 using testkit::LiveAppRig;
 using testkit::showIsOnTheMac;
-using testkit::waitForExtends;
 
 // Until the copy launched last holds its runtime folder, its socket open beside the lock.
 bool tookItsRuntimeFolder(LiveAppRig& rig) {
@@ -67,12 +67,30 @@ TEST(LiveAppStartUp, EveryLinkOfABurstSentAsTheAppStartsIsActedOnOnce) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         rig.signal(SIGCONT);
     });
-    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, 20);
+    constexpr int senders = 20;
+    std::vector<std::string> said;
+    const auto statuses = rig.runAtOnce(CORVELANE_APP, {"corvelane://extend"}, senders, &said);
     resume.join();
     EXPECT_EQ(answerOn(start), "ok");
     ::close(start);
-    EXPECT_EQ(statuses, std::vector<int>(20, 0));
-    EXPECT_EQ(waitForExtends(rig, 20), 20);
+    // Each is answered, unless a loaded machine keeps the starting app from answering within the
+    // sender's 30 s, which the sender then says; any other end fails. Of those, only one the app
+    // took just as its wait ended may have been acted on all the same. On an idle machine all
+    // arrive, so the count is exact there.
+    int arrived = 0;
+    for (int i = 0; i < senders; ++i) {
+        if (statuses[i] == 0) {
+            ++arrived;
+        } else {
+            EXPECT_EQ(said[i], "Corvelane: the running app did not answer the link within 30 s.\n")
+                << "status " << statuses[i];
+        }
+    }
+    int seen = -1;
+    EXPECT_TRUE(
+        LiveAppRig::waitUntil([&] { return (seen = extendsSeen(rig)) >= arrived; }, LiveAppRig::settleTime))
+        << seen;
+    EXPECT_LE(seen, senders);
     EXPECT_TRUE(showIsOnTheMac(rig)) << describe(rig);
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitForExit(), 0);

@@ -354,15 +354,17 @@ TEST(FileLock, NeverTakenThroughALinkOrAFileThatCannotBeMade) {
     EXPECT_THROW(FileLock::tryLockFolder(base / "linked.lock"), std::system_error); // no folder there
 }
 
+// The two kinds of lock: a lock file, and a folder's own.
+struct LockKind {
+    bool folder;
+    std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
+};
+const LockKind lockKinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
+
 // A lock that cannot be written, a file or a folder, is still taken once: each is taken through
 // a descriptor that only reads.
 TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
-    struct Kind {
-        bool folder;
-        std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
-    };
-    const Kind kinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
-    for (const Kind& kind : kinds) {
+    for (const LockKind& kind : lockKinds) {
         SCOPED_TRACE(kind.folder ? "a folder" : "a file");
         corvelane::testkit::TempDir base;
         const auto path = base / "held";
@@ -386,12 +388,7 @@ TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
 // look to end rather than taking the looker for a holder, and only a shared hold that outlasts any
 // look keeps it out. A file's lock and a folder's alike.
 TEST(FileLock, ALookAtTheLockDoesNotKeepATakerOut) {
-    struct Kind {
-        bool folder;
-        std::function<std::optional<FileLock>(const std::filesystem::path&)> take;
-    };
-    const Kind kinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
-    for (const Kind& kind : kinds) {
+    for (const LockKind& kind : lockKinds) {
         SCOPED_TRACE(kind.folder ? "a folder" : "a file");
         corvelane::testkit::TempDir base;
         const auto path = base / "held";

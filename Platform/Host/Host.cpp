@@ -230,7 +230,10 @@ void Host::save() {
     }
     damagedOnDisk_ = false;
     const auto text = base::jsoncodec::dumpStrict(encodeState(state_), 2);
-    lastSaveSucceeded_ = text && base::writeFileAtomically(*file_, *text);
+    // The Mac's live state, as a window server keeps it in memory: it outlives the process that
+    // changed it, and a power loss takes it with the Mac. Not waiting for the disk keeps the lock
+    // (and every process that waits for it) from being held while other programs flush theirs.
+    lastSaveSucceeded_ = text && base::writeFileAtomically(*file_, *text, base::Durability::atomicOnly);
     seen_ = signature(*file_);
 }
 

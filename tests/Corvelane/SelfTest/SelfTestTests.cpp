@@ -6,6 +6,7 @@
 #include "Support/EmptiedEnvironment.hpp"
 #include "Support/FullFolder.hpp"
 #include "Support/TempDir.hpp"
+#include "Support/WholeRun.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -259,7 +260,7 @@ platform::runtime::ProcessResult runApp(const std::vector<std::string>& given,
         arguments.insert(arguments.begin(), {"-C", workingFolder->string()});
     }
     arguments.push_back(CORVELANE_APP);
-    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
+    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = testkit::wholeRunLimit});
 }
 
 TEST(SelfTestApp, ReportsEveryCheckAndExitsZeroLeavingTheHostAlone) {

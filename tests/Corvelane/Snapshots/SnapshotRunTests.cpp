@@ -9,6 +9,7 @@
 #include "Support/EmptiedEnvironment.hpp"
 #include "Support/EnvironmentOverride.hpp"
 #include "Support/TempDir.hpp"
+#include "Support/WholeRun.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -106,7 +107,7 @@ platform::runtime::ProcessResult runApp(const fs::path& shots, const fs::path& h
         {"CORVELANE_SNAPSHOT_DIR=" + shots.string(), "TZ=Europe/Berlin", "HOME=" + home.string()});
     arguments.insert(arguments.begin(), {"-C", home.string()});
     arguments.insert(arguments.end(), {"/bin/sh", "-c", "exec \"$0\" 2>&1", CORVELANE_APP});
-    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = 120});
+    return platform::runtime::runProcess("/usr/bin/env", arguments, {.timeout = testkit::wholeRunLimit});
 }
 
 // The top of a settings picture, down to the foot of its title bar.

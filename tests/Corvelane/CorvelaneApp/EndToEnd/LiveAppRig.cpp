@@ -456,18 +456,21 @@ bool LiveAppRig::closeButtonLit(const platform::media::Picture& picture, const b
 }
 
 bool LiveAppRig::actAtOnce(const std::vector<std::string>& requests) {
-    // The app takes the lines in the order they arrive.
-    std::vector<int> connections;
+    // Written at once on one connection, the lines are read by the app together and acted on one
+    // after another, with nothing of its own (such as a frame for the display) between them.
+    std::string lines;
     for (const auto& request : requests) {
-        connections.push_back(connectAndWrite(appSocket(), request + "\n"));
+        lines += request + "\n";
+    }
+    const int fd = connectAndWrite(appSocket(), lines);
+    if (fd < 0) {
+        return false;
     }
     bool answered = true;
-    for (const int fd : connections) {
-        answered = fd >= 0 && answerOn(fd) == "ok" && answered;
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    for (std::size_t i = 0; i < requests.size() && answered; ++i) {
+        answered = answerOn(fd) == "ok";
     }
+    ::close(fd);
     return answered;
 }
 

@@ -128,10 +128,10 @@ public:
     // red: the window is drawn over whatever lies there, as the key window of this app or as the
     // active app's frontmost window.
     bool closeButtonLit(const platform::media::Picture& picture, const base::Rect& frame);
-    // Lines of the app's socket (such as "click 330 12" or "key escape") sent at once, each on its
+    // Lines of the app's socket (such as "click 330 12" or "key escape") sent at once, on one
     // connection, so no process starts between them and what the app does in a few seconds (a
-    // countdown) still lies ahead after the last; the app acts on them in that order. Whether
-    // each was answered "ok".
+    // countdown) still lies ahead after the last; the app acts on them in that order, one straight
+    // after another. Whether each was answered "ok".
     bool actAtOnce(const std::vector<std::string>& requests);
     // The same, taken by the app straight after it has acted on `request` (a line of its socket,
     // such as "scroll 330 400 40"): both go to it at once, so no process starts between them and

@@ -4,6 +4,7 @@
 #include "Foundation/AtomicFile.hpp"
 #include "LiveAppRig.hpp"
 #include "Support/FullFolder.hpp"
+#include "Support/WholeRun.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -19,7 +20,8 @@ std::string windowListLine(LiveAppRig& rig, const std::filesystem::path& folder)
     std::string listedBefore, listedAfter, output;
     EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &listedBefore), 0);
     const auto fileBefore = base::readWholeFile(rig.stateFile());
-    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, {{"CORVELANE_SELFTEST", folder.string()}}, 120), 0)
+    EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, {{"CORVELANE_SELFTEST", folder.string()}},
+                      testkit::wholeRunLimit), 0)
         << output;
     EXPECT_NE(output.find("\n54 passed, 0 failed\n"), std::string::npos) << output;
     EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &listedAfter), 0);

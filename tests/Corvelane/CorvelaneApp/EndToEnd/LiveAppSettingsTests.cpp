@@ -272,9 +272,9 @@ TEST(LiveAppSettings, AScrollShowsTheOverlayScrollerAndItFades) {
     act(rig, "pointer", window, 330, 400);
     const auto still = pixels(rig, window, strip, "settings-stage-top.png");
 
-    // The app draws the screen as soon as the wheel has turned, within the scroller's moment; a
-    // machine so busy that the app misses it gets another turn (down, then back up), until one is
-    // caught.
+    // The app takes the picture straight after the turn, within the scroller's moment; a machine
+    // so busy that the app is held up past it between the two gets another turn (down, then back
+    // up), until one is caught.
     const auto at = std::to_string(static_cast<int>(window.minX() + 330)) + " " +
                     std::to_string(static_cast<int>(window.minY() + 400));
     int turns = 0;

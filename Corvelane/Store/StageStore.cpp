@@ -212,6 +212,11 @@ void StageStore::captureChanged(const CaptureWatcher::Change& change) {
 
 void StageStore::sync() {
     willChange_.fire();
+    if (liveServices()) {
+        // What changed is shown against the time it changed at: the last tick's may lie seconds
+        // back, and a show extended since would show more time left than it has.
+        publish(now_, [this] { return clockNow(); });
+    }
     publish(phase_, [this] { return show_->phase(); });
     publish(countdown_, [this] { return show_->countdownRemaining(); });
     publish(detecting_, [this] { return watcher_->active(); });

@@ -304,6 +304,20 @@ TEST(LiveStore, ACopyThatNeverWentLiveLeavesTheRunningCopysWorkAlone) {
     EXPECT_TRUE(std::filesystem::exists(rig.file("journal.json")));
 }
 
+// Time left is shown from the moment of the change, not from the last tick's: after a wait the
+// loop has not ticked through yet (a busy machine, a start), an extend shows a quarter hour, not
+// more, which would read as one extend too many.
+TEST(LiveStore, AChangeToTheShowIsShownAgainstTheClockNotTheLastTick) {
+    LiveRig rig;
+    auto store = rig.make();
+    store->startLive();
+    store->startShow("Started from the menu", false);
+    ASSERT_TRUE(store->phase().isLive());
+    rig.clock->advance(5);
+    store->cue("extend", "Started from a Shortcut or link");
+    EXPECT_EQ(store->show().remaining(store->now()), 15 * 60);
+}
+
 TEST(LiveStore, StartAndStopRunInsideTheCurtainOrItsFadeAsTheSystemAsksNow) {
     LiveRig rig;
     auto store = rig.make();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace corvelane {
 namespace {
@@ -178,10 +179,22 @@ TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
         {
             {"every file deleted",
              [](const fs::path& folder) {
-                 std::set<std::string> deleted;
+                 // The journal last: the app, which looks at the journal, may look while the others
+                 // go, and a file deleted after it has been written again would stay gone.
+                 std::vector<fs::path> files;
                  for (const auto& entry : fs::directory_iterator(folder)) {
-                     if (entry.is_regular_file() && fs::remove(entry.path())) {
-                         deleted.insert(entry.path().filename());
+                     if (entry.is_regular_file() && entry.path().filename() != "journal.json") {
+                         files.push_back(entry.path());
+                     }
+                 }
+                 files.push_back(folder / "journal.json");
+                 std::set<std::string> deleted;
+                 for (const auto& file : files) {
+                     const std::string name = file.filename();
+                     // A dot name is a write under way (on a busy disk it lies there for seconds):
+                     // it goes too, but never comes back under that name.
+                     if (fs::remove(file) && !name.starts_with(".")) {
+                         deleted.insert(name);
                      }
                  }
                  return deleted;
@@ -221,7 +234,7 @@ TEST(LiveAppOneCopy, AJournalTakenFromTheDataFolderMidShowIsWrittenAgain) {
                 return std::includes(there.begin(), there.end(), taken.begin(), taken.end());
             },
             LiveAppRig::settleTime))
-            << nlohmann::json(there).dump();
+            << nlohmann::json(there).dump() << " of " << nlohmann::json(taken).dump();
 
         ASSERT_TRUE(relaunchedAfterAKill(rig));
         EXPECT_TRUE(waitUntilPutBack(rig, before)) << rig.userVisible().dump(1);

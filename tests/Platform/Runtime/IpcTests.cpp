@@ -361,16 +361,24 @@ struct LockKind {
 };
 const LockKind lockKinds[] = {{false, FileLock::tryLock}, {true, FileLock::tryLockFolder}};
 
+// The place of a lock of `kind` in `base`, made there: an empty file or an empty folder.
+std::filesystem::path lockPlace(const corvelane::testkit::TempDir& base, const LockKind& kind) {
+    const auto path = base / "held";
+    if (kind.folder) {
+        std::filesystem::create_directory(path);
+    } else {
+        std::ofstream(path).flush();
+    }
+    return path;
+}
+
 // A lock that cannot be written, a file or a folder, is still taken once: each is taken through
 // a descriptor that only reads.
 TEST(FileLock, ALockThatCannotBeWrittenIsStillTakenOnce) {
     for (const LockKind& kind : lockKinds) {
         SCOPED_TRACE(kind.folder ? "a folder" : "a file");
         corvelane::testkit::TempDir base;
-        const auto path = base / "held";
-        if (kind.folder) {
-            std::filesystem::create_directory(path);
-        }
+        const auto path = lockPlace(base, kind);
         ASSERT_TRUE(kind.take(path).has_value());
         corvelane::testkit::Immutable locked(path);
         if (!locked.held()) {
@@ -391,12 +399,7 @@ TEST(FileLock, ALookAtTheLockDoesNotKeepATakerOut) {
     for (const LockKind& kind : lockKinds) {
         SCOPED_TRACE(kind.folder ? "a folder" : "a file");
         corvelane::testkit::TempDir base;
-        const auto path = base / "held";
-        if (kind.folder) {
-            std::filesystem::create_directory(path);
-        } else {
-            std::ofstream(path).flush();
-        }
+        const auto path = lockPlace(base, kind);
         const ::base::UniqueFd look(open(path.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_EQ(flock(look.get(), LOCK_SH | LOCK_NB), 0);
         std::thread ends([&] {

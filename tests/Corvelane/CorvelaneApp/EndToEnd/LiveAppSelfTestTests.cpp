@@ -21,7 +21,8 @@ std::string windowListLine(LiveAppRig& rig, const std::filesystem::path& folder)
     EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &listedBefore), 0);
     const auto fileBefore = base::readWholeFile(rig.stateFile());
     EXPECT_EQ(rig.run(CORVELANE_APP, {}, &output, {{"CORVELANE_SELFTEST", folder.string()}},
-                      testkit::wholeRunLimit), 0)
+                      testkit::wholeRunLimit),
+              0)
         << output;
     EXPECT_NE(output.find("\n54 passed, 0 failed\n"), std::string::npos) << output;
     EXPECT_EQ(rig.run(CORVELANE_HOST_TOOL, {"list"}, &listedAfter), 0);
